@@ -38,14 +38,16 @@ DESCRIPTION_SIZE = 64
 GAMMA = 96
 ORDER = 352
 
+# The description is also the file's base name: the USB export finds the scan file by the
+# description stored in the screen settings.
 # (file name, description, colours, scan divisor, width, height, data polarity, OE polarity,
 #  row decoder, clock divider, blanking)
 MODULES = [
     ("通用P10单红.zx", "通用P10单红", 1, 4, 32, 16, 0, 0, 1, 2, 8),
     ("通用P10双色.zx", "通用P10双色", 2, 4, 32, 16, 0, 0, 1, 2, 8),
-    ("P10三色1-4扫.zx", "P10三色1/4扫", 3, 4, 32, 16, 1, 0, 1, 3, 12),
-    ("P16单红1-8扫.zx", "P16单红1/8扫", 1, 8, 16, 16, 0, 1, 1, 2, 6),
-    ("P4.75单红1-16扫.zx", "P4.75单红1/16扫", 1, 16, 64, 32, 1, 0, 1, 1, 4),
+    ("P10三色四扫.zx", "P10三色四扫", 3, 4, 32, 16, 1, 0, 1, 3, 12),
+    ("P16单红八扫.zx", "P16单红八扫", 1, 8, 16, 16, 0, 1, 1, 2, 6),
+    ("P4.75单红十六扫.zx", "P4.75单红十六扫", 1, 16, 64, 32, 1, 0, 1, 1, 4),
 ]
 
 
