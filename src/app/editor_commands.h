@@ -1,0 +1,91 @@
+// The editor's commands (新建, 节目, the four window commands, 删除) and the tree's selection rules,
+// headless. It owns the selection (screen, program i, or window j of program i), keeps the model's
+// current program and window in step with it and drives the canvas box pool. The tree and canvas
+// widgets follow its signals; the project reader replays the same commands.
+#pragma once
+
+#include "app/box_pool.h"
+#include "model/editing.h"
+
+#include <QObject>
+
+namespace ledsmith {
+
+class Reporter;
+
+class EditorCommands : public QObject {
+    Q_OBJECT
+public:
+    enum class Level { None = -1, Screen = 0, Program = 1, Window = 2 };
+    struct Node {
+        Level level = Level::None;
+        int program = -1;
+        int window = -1;
+        bool operator==(const Node&) const = default;
+        static Node screen() { return {Level::Screen, -1, -1}; }
+        static Node programNode(int p) { return {Level::Program, p, -1}; }
+        static Node windowNode(int p, int w) { return {Level::Window, p, w}; }
+    };
+
+    EditorCommands(screen_list_struct& root, Reporter& reporter, QObject* parent = nullptr);
+
+    screen_list_struct& root() { return m_root; }
+    Reporter& reporter() { return m_reporter; }
+    ModelEditor& editor() { return m_editor; }
+    BoxPool& boxes() { return m_boxes; }
+
+    Node selection() const { return m_selection; }
+    // Runs the selection rules for a node; an out-of-range node is ignored.
+    void select(Node node);
+    // The window node of a window of the current program, seen from the current selection.
+    void selectWindowOfCurrentProgram(int windowIndex);
+
+    // 新建: every program deleted, the tree back to the screen node, `prj_file` empty.
+    void newProject();
+    // 节目: adds a program after the current one and selects it.
+    bool addProgram();
+    // 图文 / 时间 / 字幕 / 表盘. `replay` leaves out the subtitle's extra log line (project reading).
+    bool addWindow(int kind, bool replay = false);
+    // 删除: asks for confirmation, then deletes the selected program or window.
+    bool deleteSelected();
+    // A press on the empty display area while a window is selected selects its program.
+    void clickDisplayArea();
+
+    // Canvas operations.
+    bool placeWindowBox();
+    void showProgramWindows(bool hide);
+    // Moves/resizes the current window (a committed drag or an attribute edit).
+    void setWindowGeometry(int left, int top, int width, int height, bool render);
+
+    // The loading flag, set while a project file is read.
+    bool loading() const { return m_loading; }
+    void setLoading(bool on) { m_loading = on; }
+
+    // Renames the selected program or window (and its tree node).
+    void renameSelected(const QString& name);
+
+Q_SIGNALS:
+    void treeReset();                               // only the screen node is left
+    void programNodeInserted(int program);          // a program node at that position
+    void windowNodeInserted(int program, int window);
+    void nodeRemoved(ledsmith::EditorCommands::Node node);
+    void nodeTextChanged(ledsmith::EditorCommands::Node node);
+    void selectionChanged(ledsmith::EditorCommands::Node node);
+    void programShown(int program);                 // the canvas now shows this program (border, inset)
+    void renderRequested(ledsmith::panel_struct* window);
+
+private:
+    void switchProgram(int index);
+    void selectAfterRemoval(Node removed, int remainingSiblings);
+
+    screen_list_struct& m_root;
+    Reporter& m_reporter;
+    ModelEditor m_editor;
+    BoxPool m_boxes;
+    Node m_selection;
+    bool m_loading = false;
+};
+
+} // namespace ledsmith
+
+Q_DECLARE_METATYPE(ledsmith::EditorCommands::Node)

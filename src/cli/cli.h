@@ -1,0 +1,59 @@
+// The command line's shared pieces: sub-command registration, the printing Reporter and the model
+// context every sub-command starts from.
+#pragma once
+
+#include "app/app_paths.h"
+#include "app/editor_commands.h"
+#include "model/records.h"
+#include "model/reporter.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
+
+namespace ledsmith::cli {
+
+// Prints log lines and messages to standard error; answers questions from a fixed policy.
+class PrintingReporter : public Reporter {
+public:
+    bool quiet = false;
+    bool assumeYes = true;
+    void log(LogColor color, const QString& text) override;
+    void message(const QString& text, const QString& title = {}) override;
+    bool confirm(const QString& text, const QString& title) override;
+    bool question(const QString& text, const QString& title) override;
+    bool input(const QString& title, const QString& prompt, int mode, QString& value) override;
+};
+
+struct Context {
+    AppPaths paths;
+    PrintingReporter reporter;
+    screen_list_struct root;
+    std::unique_ptr<EditorCommands> commands;
+    QTextStream out{stdout};
+    QTextStream err{stderr};
+
+    // Creates the root screen from led.ctl; false (with the message) when led.ctl is missing.
+    bool startModel();
+};
+
+struct Command {
+    QString name;
+    QString usage;
+    QString summary;
+    std::function<int(Context&, QStringList)> run;
+};
+
+// Sub-commands register themselves from their own source files.
+struct Registration {
+    explicit Registration(Command c);
+};
+const std::vector<Command>& commands();
+
+// Pops "--name VALUE" from args; returns the value or an empty string.
+QString takeOption(QStringList& args, const QString& name);
+bool takeFlag(QStringList& args, const QString& name);
+
+} // namespace ledsmith::cli

@@ -1,0 +1,39 @@
+// ledsmith-cli: the LedSmith core from a shell.
+#include "cli/cli.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+using namespace ledsmith;
+
+static void usage() {
+    std::fprintf(stderr, "usage: ledsmith-cli [--app-dir DIR] COMMAND [ARGS]\n\ncommands:\n");
+    for (const cli::Command& c : cli::commands())
+        std::fprintf(stderr, "  %-40s %s\n", c.usage.toUtf8().constData(), c.summary.toUtf8().constData());
+}
+
+int main(int argc, char** argv) {
+    // Works over ssh, in cron and in CI: no display needed.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ledsmith"));
+    QStringList args = app.arguments().mid(1);
+
+    cli::Context ctx;
+    ctx.paths = AppPaths::resolve(QCoreApplication::applicationDirPath(), cli::takeOption(args, QStringLiteral("--app-dir")));
+    if (args.isEmpty() || args.front() == QLatin1String("--help") || args.front() == QLatin1String("help")) {
+        usage();
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString name = args.takeFirst();
+    for (const cli::Command& c : cli::commands())
+        if (c.name == name)
+            return c.run(ctx, args);
+    std::fprintf(stderr, "ledsmith-cli: unknown command '%s'\n", name.toUtf8().constData());
+    usage();
+    return 2;
+}

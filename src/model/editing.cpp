@@ -1,0 +1,228 @@
+#include "model/editing.h"
+
+#include "model/catalogue.h"
+#include "model/reporter.h"
+
+namespace ledsmith {
+
+namespace {
+const QString kNoScreen = QStringLiteral("请先创建显示屏!");
+const QString kNoProgram = QStringLiteral("请先创建节目!");
+const QString kNoWindow = QStringLiteral("请先创建窗口!");
+} // namespace
+
+void applyControllerDefaults(play_list_struct& pl, const ControllerDefaults& d) {
+    pl.first_program = nullptr;
+    pl.current_program = nullptr;
+    pl.program_count = 0;
+    pl.current_program_index = -1;
+    pl.next_program_number = 1;
+    pl.controller_id = 161;
+    pl.screen_control = QStringLiteral("RK-V7");
+    pl.color_modes = 2;
+    pl.screen_color = ColorThree;
+    if (d.present) {
+        pl.screen_control = d.model.isEmpty() ? QStringLiteral("ZN-4H8") : d.model;
+        pl.controller_id = d.id;
+        pl.screen_type = d.module.isEmpty() ? QStringLiteral("通用P10单红") : d.module;
+        pl.screen_da = 2;
+        pl.screen_oe = 2;
+    }
+    pl.screen_b_mode = 0;
+    pl.screen_b[0] = 16;
+    pl.screen_width = 512;
+    pl.screen_height = 32;
+}
+
+void createRootScreen(screen_list_struct& root, const ControllerDefaults& defaults) {
+    if (root.first_screen)
+        return;
+    auto* screen = new screen_struct;
+    screen->play_list = new play_list_struct;
+    root.first_screen = screen;
+    root.current_screen = screen;
+    root.screen_count = 1;
+    applyControllerDefaults(*screen->play_list, defaults);
+}
+
+void initialiseWindow(panel_struct& w, const play_list_struct& pl, const program_struct& program, int kind) {
+    w.panel_type = kind;
+    w.panel_width = seventyPercent(pl.screen_width);
+    w.panel_height = seventyPercent(pl.screen_height);
+    w.panel_top = 0;
+    w.panel_left = pl.screen_width - w.panel_width - (program.frame ? 2 * program.frame_width : 0);
+    if (kind == PanelClock) {
+        w.custom_com = defaultClockLayout();
+        w.custom_str = defaultClockGlyphs();
+        w.font_name = QStringLiteral("宋体");
+        w.font_size = 12;
+        w.action = 0;
+        w.show_type = 0;
+        w.date_show = w.week_show = 0;
+        w.time_show = 1;
+        w.date_color = w.week_color = w.time_color = 0;
+        w.date_style = w.week_style = w.time_style = 0;
+    } else if (kind == PanelDial) {
+        w.dial = dial_bytes{};
+    }
+}
+
+bool ModelEditor::addProgram() {
+    play_list_struct* pl = m_root.playList();
+    if (!pl) {
+        m_reporter.log(LogColor::Red, kNoScreen);
+        return false;
+    }
+    if (pl->program_count >= m_root.current_screen->max_programs) {
+        m_reporter.log(LogColor::Red, QStringLiteral("节目数量已满!"));
+        return false;
+    }
+    const QString name = QStringLiteral("节目-%1").arg(pl->next_program_number);
+    ++pl->next_program_number;
+    auto* p = new program_struct;
+    const bool wasEmpty = pl->program_count == 0;
+    ProgramList::addAfterCurrent(pl->programs(), p);
+    if (!wasEmpty)
+        m_reporter.log(LogColor::Blue, QStringLiteral("在当前节目后添加新节目!"));
+    p->play_list = pl;
+    p->program_name = name;
+    return true;
+}
+
+void ModelEditor::releaseWindow(panel_struct& w) {
+    if (m_release)
+        m_release(w);
+}
+
+bool ModelEditor::deleteProgram() {
+    play_list_struct* pl = m_root.playList();
+    if (!pl) {
+        m_reporter.log(LogColor::Red, kNoScreen);
+        return false;
+    }
+    if (pl->program_count == 0 || !pl->current_program) {
+        m_reporter.log(LogColor::Red, QStringLiteral("无节目可删!"));
+        return false;
+    }
+    program_struct* p = pl->current_program;
+    for (int i = 0; i < p->window_count; ++i)
+        releaseWindow(*p->windowAt(i));
+    delete ProgramList::removeCurrent(pl->programs());
+    return true;
+}
+
+bool ModelEditor::addWindow(int kind) {
+    play_list_struct* pl = m_root.playList();
+    if (!pl) {
+        m_reporter.log(LogColor::Red, kNoScreen);
+        return false;
+    }
+    program_struct* p = pl->current_program;
+    if (pl->program_count == 0 || !p) {
+        m_reporter.log(LogColor::Red, kNoProgram);
+        return false;
+    }
+    if (p->window_count >= m_root.current_screen->screen_w_max) {
+        const QString full = QStringLiteral("窗口数量已满!");
+        m_reporter.log(LogColor::Red, full);
+        m_reporter.message(full);
+        return false;
+    }
+    int32_t* counter = nullptr;
+    switch (kind) {
+    case PanelImageText:
+        counter = &p->next_image_number;
+        break;
+    case PanelClock:
+        counter = &p->next_clock_number;
+        break;
+    case PanelSubtitle:
+        counter = &p->next_subtitle_number;
+        break;
+    case PanelDial:
+        counter = &p->next_dial_number;
+        break;
+    default:
+        break;
+    }
+    QString name = panelKindPrefix(kind);
+    if (counter)
+        name += QString::number((*counter)++);
+    auto* w = new panel_struct;
+    WindowList::addAfterCurrent(p->windows(), w);
+    w->panel_name = name;
+    w->program = p;
+    initialiseWindow(*w, *pl, *p, kind);
+    return true;
+}
+
+bool ModelEditor::deleteWindow() {
+    play_list_struct* pl = m_root.playList();
+    if (!pl) {
+        m_reporter.log(LogColor::Red, kNoScreen);
+        return false;
+    }
+    program_struct* p = pl->current_program;
+    if (!p || p->window_count == 0 || !p->current_window) {
+        m_reporter.log(LogColor::Red, QStringLiteral("无窗口可删!"));
+        return false;
+    }
+    releaseWindow(*p->current_window);
+    delete WindowList::removeCurrent(p->windows());
+    if (p->window_count == 0) {
+        p->next_image_number = p->next_clock_number = p->next_subtitle_number = p->next_dial_number = 1;
+    }
+    return true;
+}
+
+bool ModelEditor::addFile(const QString& path) {
+    play_list_struct* pl = m_root.playList();
+    if (!pl) {
+        m_reporter.log(LogColor::Red, kNoScreen);
+        return false;
+    }
+    program_struct* p = pl->current_program;
+    if (pl->program_count == 0 || !p) {
+        m_reporter.log(LogColor::Red, kNoProgram);
+        return false;
+    }
+    panel_struct* w = p->current_window;
+    if (p->window_count == 0 || !w) {
+        m_reporter.log(LogColor::Red, kNoWindow);
+        return false;
+    }
+    if (w->file_count >= m_root.current_screen->max_files) {
+        m_reporter.log(LogColor::Red, QStringLiteral("文件数已满!"));
+        return false;
+    }
+    auto* f = new file_struct;
+    FileList::addAfterCurrent(w->files(), f);
+    f->file_name = path;
+    return true;
+}
+
+bool ModelEditor::deleteFile() {
+    play_list_struct* pl = m_root.playList();
+    if (!pl) {
+        m_reporter.log(LogColor::Red, kNoScreen);
+        return false;
+    }
+    program_struct* p = pl->current_program;
+    if (pl->program_count < 1 || !p) {
+        m_reporter.log(LogColor::Red, kNoProgram);
+        return false;
+    }
+    panel_struct* w = p->current_window;
+    if (p->window_count == 0 || !w) {
+        m_reporter.log(LogColor::Red, kNoWindow);
+        return false;
+    }
+    if (w->file_count == 0 || !w->current_file) {
+        m_reporter.log(LogColor::Red, QStringLiteral("无文件可删!"));
+        return false;
+    }
+    delete FileList::removeCurrent(w->files());
+    return true;
+}
+
+} // namespace ledsmith

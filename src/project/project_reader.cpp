@@ -1,0 +1,314 @@
+#include "project/project_reader.h"
+
+#include "app/editor_commands.h"
+#include "model/border.h"
+#include "model/reporter.h"
+#include "project/xml_tree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace ledsmith {
+
+namespace {
+
+// A required attribute that is missing or not a number aborts the reading.
+struct Damage {
+    QString why;
+};
+
+class Reader {
+public:
+    Reader(EditorCommands& c, QString folder) : m_c(c), m_folder(std::move(folder)) {}
+
+    void readScreen(const XmlElement& e);
+
+private:
+    play_list_struct& pl() { return *m_c.root().playList(); }
+
+    static int64_t number(const XmlElement& e, const QString& attr, int64_t lo, int64_t hi) {
+        bool ok = false;
+        const qlonglong v = e.value(attr).trimmed().toLongLong(&ok);
+        if (!ok || v < lo || v > hi)
+            throw Damage{QStringLiteral("<%1> %2=\"%3\" is not a number").arg(e.name, attr, e.value(attr))};
+        return v;
+    }
+    static int32_t int32(const XmlElement& e, const QString& attr) {
+        return int32_t(number(e, attr, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
+    static uint32_t uint32(const XmlElement& e, const QString& attr) {
+        return uint32_t(number(e, attr, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max()));
+    }
+    static void require(const XmlElement& e, const QString& attr) {
+        if (!e.has(attr))
+            throw Damage{QStringLiteral("<%1> lacks %2").arg(e.name, attr)};
+    }
+    // Optional numeric attribute into a field of any width (stored values are cut to the field,
+    // as the fixed records always did).
+    template <typename T> static void optional(const XmlElement& e, const QString& attr, T& field) {
+        if (e.has(attr))
+            field = T(int32(e, attr));
+    }
+    template <typename T> static T requiredNumber(const XmlElement& e, const QString& attr) {
+        require(e, attr);
+        return T(int32(e, attr));
+    }
+
+    void readProgram(const XmlElement& e);
+    void readPanel(const XmlElement& e);
+    void readFiles(const XmlElement& e, panel_struct& w, bool subtitle);
+    void readClock(const XmlElement& e, panel_struct& w);
+    void readDial(const XmlElement& e, panel_struct& w);
+    QString resolve(const QString& name) const;
+
+    EditorCommands& m_c;
+    QString m_folder;
+};
+
+void Reader::readScreen(const XmlElement& e) {
+    play_list_struct& p = pl();
+    if (e.has(QStringLiteral("Screen_Name")))
+        p.screen_name_text = e.value(QStringLiteral("Screen_Name"));
+    optional(e, QStringLiteral("Screen_Width"), p.screen_width);
+    optional(e, QStringLiteral("Screen_Height"), p.screen_height);
+    if (e.has(QStringLiteral("Screen_Control")))
+        p.screen_control = e.value(QStringLiteral("Screen_Control"));
+    if (e.has(QStringLiteral("Screen_Type")))
+        p.screen_type = e.value(QStringLiteral("Screen_Type"));
+    if (e.has(QStringLiteral("Screen_Com")))
+        p.screen_com = e.value(QStringLiteral("Screen_Com"));
+    if (e.has(QStringLiteral("Screen_ComB")))
+        p.screen_com_b = e.value(QStringLiteral("Screen_ComB"));
+    optional(e, QStringLiteral("Screen_Color"), p.screen_color);
+    optional(e, QStringLiteral("Screen_Oe"), p.screen_oe);
+    optional(e, QStringLiteral("Screen_Da"), p.screen_da);
+    optional(e, QStringLiteral("Screen_W_Max"), m_c.root().current_screen->screen_w_max);
+    if (e.has(QStringLiteral("Prj_File")))
+        p.prj_file = e.value(QStringLiteral("Prj_File"));
+    optional(e, QStringLiteral("Screen_B_Mode"), p.screen_b_mode);
+    for (int k = 0; k < 4; ++k) {
+        const QString attr = QStringLiteral("Screen_B_%1").arg(k + 1);
+        if (!e.has(attr))
+            continue;
+        const uint32_t v = uint32(e, attr);
+        for (int b = 0; b < 4; ++b)
+            p.screen_b[size_t(4 * k + b)] = uint8_t(v >> (8 * b));
+    }
+    for (const auto& child : e.children)
+        readProgram(*child);
+}
+
+void Reader::readProgram(const XmlElement& e) {
+    if (!m_c.addProgram())
+        return; // over the program limit: this element and everything in it are skipped
+    program_struct& p = *pl().current_program;
+    require(e, QStringLiteral("Program_Name"));
+    m_c.renameSelected(e.value(QStringLiteral("Program_Name")));
+    p.play_mode = 1;
+    p.play_counts = 1;
+    optional(e, QStringLiteral("Play_Mode"), p.play_mode);
+    optional(e, QStringLiteral("Play_Counts"), p.play_counts);
+    if (e.has(QStringLiteral("Frame")) && int32(e, QStringLiteral("Frame")) == 1) {
+        p.frame = 1;
+        p.frame_mode = 1;
+        p.frame_color = 0;
+        p.frame_style = 1;
+        uint8_t speed = 7, action = 1;
+        optional(e, QStringLiteral("Frame_Mode"), p.frame_mode);
+        optional(e, QStringLiteral("Frame_Color"), p.frame_color);
+        optional(e, QStringLiteral("Frame_Style"), p.frame_style);
+        optional(e, QStringLiteral("Frame_Speed"), speed);
+        optional(e, QStringLiteral("Frame_Action"), action);
+        p.frame_speed.fill(speed);
+        p.frame_action.fill(action);
+        buildFramePattern(p, pl().screen_color);
+    }
+    for (const auto& child : e.children)
+        readPanel(*child);
+}
+
+void Reader::readPanel(const XmlElement& e) {
+    require(e, QStringLiteral("Panel_Type"));
+    const int type = int32(e, QStringLiteral("Panel_Type"));
+    int kind = -1;
+    switch (type) {
+    case 'B':
+        kind = PanelImageText;
+        break;
+    case 'S':
+        kind = PanelSubtitle;
+        break;
+    case 'C':
+        kind = PanelClock;
+        break;
+    case 'D':
+        kind = PanelDial;
+        break;
+    case 70:
+        return;
+    default:
+        m_c.reporter().log(LogColor::Blue, QStringLiteral("unknow"));
+        return;
+    }
+    if (!m_c.addWindow(kind, true))
+        return; // window limit or no free box: skipped with everything in it
+    panel_struct& w = *pl().current_program->current_window;
+    require(e, QStringLiteral("Panel_Name"));
+    m_c.renameSelected(e.value(QStringLiteral("Panel_Name")));
+    const int32_t left = requiredNumber<int32_t>(e, QStringLiteral("Panel_Left"));
+    const int32_t top = requiredNumber<int32_t>(e, QStringLiteral("Panel_Top"));
+    const int32_t height = requiredNumber<int32_t>(e, QStringLiteral("Panel_Height"));
+    const int32_t width = requiredNumber<int32_t>(e, QStringLiteral("Panel_Width"));
+    m_c.setWindowGeometry(left, top, width, height, false);
+    switch (kind) {
+    case PanelImageText:
+        readFiles(e, w, false);
+        break;
+    case PanelSubtitle:
+        readFiles(e, w, true);
+        break;
+    case PanelClock:
+        readClock(e, w);
+        break;
+    case PanelDial:
+        readDial(e, w);
+        break;
+    default:
+        break;
+    }
+    Q_EMIT m_c.renderRequested(&w);
+}
+
+QString Reader::resolve(const QString& name) const {
+    // A relative name is relative to the project's folder, so a project travels with its content.
+    if (name.isEmpty() || QDir::isAbsolutePath(name))
+        return name;
+    return QDir::cleanPath(m_folder + QLatin1Char('/') + name);
+}
+
+void Reader::readFiles(const XmlElement& e, panel_struct& w, bool subtitle) {
+    for (const auto& child : e.children) {
+        const XmlElement& f = *child;
+        require(f, QStringLiteral("Name"));
+        if (!m_c.editor().addFile(resolve(f.value(QStringLiteral("Name")))))
+            continue;
+        file_struct& file = *w.current_file;
+        file.current_frame = 0;
+        file.in_action = requiredNumber<int32_t>(f, QStringLiteral("In_Action"));
+        file.in_speed = requiredNumber<int32_t>(f, QStringLiteral("In_Speed"));
+        file.stay = requiredNumber<int32_t>(f, QStringLiteral("Stay"));
+        if (subtitle) {
+            file.align = requiredNumber<int32_t>(f, QStringLiteral("Algin"));
+            file.rotate = requiredNumber<int32_t>(f, QStringLiteral("Rotate"));
+            optional(f, QStringLiteral("Enter_Stay"), file.enter_stay);
+            optional(f, QStringLiteral("V_Algin"), file.v_align);
+        }
+    }
+}
+
+void Reader::readClock(const XmlElement& e, panel_struct& w) {
+    if (e.children.empty())
+        throw Damage{QStringLiteral("clock window without attributes")};
+    const XmlElement& a = *e.children.front();
+    optional(a, QStringLiteral("Action"), w.action);
+    optional(a, QStringLiteral("Font_Size"), w.font_size);
+    optional(a, QStringLiteral("Font_Para"), w.font_para);
+    if (a.has(QStringLiteral("Font_Name")))
+        w.font_name = a.value(QStringLiteral("Font_Name"));
+    if (a.has(QStringLiteral("Custom_Com")))
+        w.custom_com = a.value(QStringLiteral("Custom_Com"));
+    if (a.has(QStringLiteral("Custom_Str")))
+        w.custom_str = a.value(QStringLiteral("Custom_Str"));
+    optional(a, QStringLiteral("Show_Type"), w.show_type);
+    optional(a, QStringLiteral("Date_Show"), w.date_show);
+    optional(a, QStringLiteral("Week_Show"), w.week_show);
+    optional(a, QStringLiteral("Time_Show"), w.time_show);
+    optional(a, QStringLiteral("Date_Style"), w.date_style);
+    optional(a, QStringLiteral("Week_Style"), w.week_style);
+    optional(a, QStringLiteral("Time_Style"), w.time_style);
+    optional(a, QStringLiteral("Date_Color"), w.date_color);
+    optional(a, QStringLiteral("Week_Color"), w.week_color);
+    optional(a, QStringLiteral("Time_Color"), w.time_color);
+}
+
+void Reader::readDial(const XmlElement& e, panel_struct& w) {
+    if (e.children.empty())
+        throw Damage{QStringLiteral("dial window without attributes")};
+    const XmlElement& a = *e.children.front();
+    auto get = [&a](const QString& attr) -> uint32_t { return a.has(attr) ? uint32(a, attr) : 0; };
+    auto unpack3 = [](uint32_t v, uint8_t* out) {
+        out[0] = uint8_t(v >> 16);
+        out[1] = uint8_t(v >> 8);
+        out[2] = uint8_t(v);
+    };
+    dial_bytes& d = w.dial;
+    const uint32_t c03 = get(QStringLiteral("C03"));
+    d.dial_color[0] = uint8_t(c03 >> 24);
+    d.dial_color[1] = uint8_t(c03 >> 16);
+    d.dial_color[2] = uint8_t(c03 >> 8);
+    d.dial_color[3] = uint8_t(c03);
+    unpack3(get(QStringLiteral("C46")), d.dial_color + 4);
+    unpack3(get(QStringLiteral("MT03")), d.mark_type);
+    unpack3(get(QStringLiteral("MS03")), d.mark_size);
+    unpack3(get(QStringLiteral("LW03")), d.line_width);
+}
+
+void finish(EditorCommands& c) {
+    c.select(EditorCommands::Node::screen());
+    if (c.root().playList()->program_count > 0)
+        c.select(EditorCommands::Node::programNode(0));
+    c.setLoading(false);
+}
+
+} // namespace
+
+OpenResult openProject(EditorCommands& commands, const QString& path, QString* detail) {
+    Reporter& reporter = commands.reporter();
+    play_list_struct* pl = commands.root().playList();
+    if (!pl)
+        return OpenResult::Damaged;
+    commands.setLoading(true);
+    commands.newProject();
+
+    auto damaged = [&](const QString& why) {
+        if (detail)
+            *detail = why;
+        reporter.message(QStringLiteral("文件已损坏无法识别的格式"));
+        commands.setLoading(false);
+        return OpenResult::Damaged;
+    };
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return damaged(file.errorString());
+    QString error;
+    std::unique_ptr<XmlElement> root = parseXmlTree(file.readAll(), &error);
+    if (!root)
+        return damaged(error);
+    if (root->name != QLatin1String("Media")) {
+        finish(commands);
+        return OpenResult::NotAProject;
+    }
+    if (!root->has(QStringLiteral("Version")) || root->value(QStringLiteral("Version")) != QLatin1String("1.0.0")) {
+        reporter.message(QStringLiteral("无法识别的版本"));
+        commands.setLoading(false);
+        return OpenResult::BadVersion;
+    }
+    const QString previousPath = pl->prj_file;
+    Reader reader(commands, QFileInfo(path).absolutePath());
+    try {
+        for (const auto& screen : root->children)
+            reader.readScreen(*screen);
+    } catch (const Damage& d) {
+        pl->prj_file = previousPath;
+        return damaged(d.why);
+    }
+    pl->prj_file = path;
+    finish(commands);
+    return OpenResult::Opened;
+}
+
+} // namespace ledsmith

@@ -1,0 +1,63 @@
+#include "project/xml_tree.h"
+
+#include <QXmlStreamReader>
+
+namespace ledsmith {
+
+std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error, const XmlLimits& limits) {
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return std::unique_ptr<XmlElement>();
+    };
+    if (data.size() > limits.maxBytes)
+        return fail(QStringLiteral("file too large"));
+    QXmlStreamReader xml(data);
+    xml.setNamespaceProcessing(false);
+    std::unique_ptr<XmlElement> root;
+    std::vector<XmlElement*> stack;
+    int elements = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            return fail(QStringLiteral("document type declarations are not accepted"));
+        case QXmlStreamReader::EntityReference:
+            return fail(QStringLiteral("undeclared entity"));
+        case QXmlStreamReader::StartElement: {
+            if (++elements > limits.maxElements)
+                return fail(QStringLiteral("too many elements"));
+            if (int(stack.size()) >= limits.maxDepth)
+                return fail(QStringLiteral("elements nested too deeply"));
+            auto e = std::make_unique<XmlElement>();
+            e->name = xml.name().toString();
+            e->attributes = xml.attributes();
+            XmlElement* raw = e.get();
+            if (stack.empty()) {
+                if (root)
+                    return fail(QStringLiteral("more than one root element"));
+                root = std::move(e);
+            } else {
+                stack.back()->children.push_back(std::move(e));
+            }
+            stack.push_back(raw);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!stack.empty())
+                stack.pop_back();
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        return fail(QStringLiteral("line %1, column %2: %3")
+                        .arg(xml.lineNumber())
+                        .arg(xml.columnNumber())
+                        .arg(xml.errorString()));
+    if (!root)
+        return fail(QStringLiteral("no root element"));
+    return root;
+}
+
+} // namespace ledsmith

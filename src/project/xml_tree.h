@@ -1,0 +1,32 @@
+// A small element tree read with QXmlStreamReader, with limits that keep a hostile file harmless:
+// no document type declarations (so no entity tricks), bounded depth, element count and size.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamAttributes>
+
+#include <memory>
+#include <vector>
+
+namespace ledsmith {
+
+struct XmlElement {
+    QString name;
+    QXmlStreamAttributes attributes;
+    std::vector<std::unique_ptr<XmlElement>> children;
+
+    bool has(const QString& attr) const { return attributes.hasAttribute(attr); }
+    QString value(const QString& attr) const { return attributes.value(attr).toString(); }
+};
+
+struct XmlLimits {
+    int maxDepth = 32;
+    int maxElements = 100000;
+    qint64 maxBytes = 64 * 1024 * 1024;
+};
+
+// Parses a whole document; returns the root element, or nullptr with an error text.
+std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error, const XmlLimits& limits = {});
+
+} // namespace ledsmith

@@ -1,0 +1,29 @@
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace ledsmith::test {
+
+QString dataDir() {
+    QString d = qEnvironmentVariable("LEDSMITH_DATA");
+    return d.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : d;
+}
+
+QString sourceDir() { return qEnvironmentVariable("LEDSMITH_SOURCE"); }
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+} // namespace ledsmith::test

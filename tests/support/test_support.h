@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace ledsmith::test {
+
+// The build's folder of deployment data (led.ctl, zx/, sample/).
+QString dataDir();
+// The source tree's root (fixtures live under tests/).
+QString sourceDir();
+QByteArray readAll(const QString& path);
+bool writeAll(const QString& path, const QByteArray& bytes);
+
+} // namespace ledsmith::test
