@@ -124,24 +124,87 @@ void letters(Painter& p, std::string_view text, uint32_t colour, bool tall = fal
 }
 
 // Shapes shared by both lists, 7 x 7 unless noted.
-const std::initializer_list<std::string_view> kDiamondOutline = {"...#...", "..#.#..", ".#...#.", "#.....#",
-                                                                 ".#...#.", "..#.#..", "...#..."};
-const std::initializer_list<std::string_view> kDiamondFilled = {"...#...", "..###..", ".#####.", "#######",
-                                                                ".#####.", "..###..", "...#..."};
-const std::initializer_list<std::string_view> kRing = {"..###..", ".#...#.", "#.....#", "#.....#",
-                                                       "#.....#", ".#...#.", "..###.."};
-const std::initializer_list<std::string_view> kDisc = {"..###..", ".#####.", "#######", "#######",
-                                                       "#######", ".#####.", "..###.."};
-const std::initializer_list<std::string_view> kInnerRing = {"..#..", ".#.#.", "..#.."};
+// clang-format off
+const std::initializer_list<std::string_view> kDiamondOutline = {
+    "...#...",
+    "..#.#..",
+    ".#...#.",
+    "#.....#",
+    ".#...#.",
+    "..#.#..",
+    "...#...",
+};
+const std::initializer_list<std::string_view> kDiamondFilled = {
+    "...#...",
+    "..###..",
+    ".#####.",
+    "#######",
+    ".#####.",
+    "..###..",
+    "...#...",
+};
+const std::initializer_list<std::string_view> kRing = {
+    "..###..",
+    ".#...#.",
+    "#.....#",
+    "#.....#",
+    "#.....#",
+    ".#...#.",
+    "..###..",
+};
+const std::initializer_list<std::string_view> kDisc = {
+    "..###..",
+    ".#####.",
+    "#######",
+    "#######",
+    "#######",
+    ".#####.",
+    "..###..",
+};
+const std::initializer_list<std::string_view> kInnerRing = {
+    "..#..",
+    ".#.#.",
+    "..#..",
+};
 // The Greek key: a base line with a hook rising from it, 8 columns per unit.
-const std::initializer_list<std::string_view> kMeander = {".######.", ".#....#.", ".#.##.#.", ".#..#.#.",
-                                                          ".####.#.", "......#.", "########"};
-const std::initializer_list<std::string_view> kRing6 = {"..##..", ".#..#.", "#....#",
-                                                        "#....#", ".#..#.", "..##.."};
-const std::initializer_list<std::string_view> kHeartOutline = {".##.##.", "#..#..#", "#.....#", "#.....#",
-                                                               ".#...#.", "..#.#..", "...#...", "......."};
-const std::initializer_list<std::string_view> kHeartFilled = {".##.##.", "#######", "#######", "#######",
-                                                              ".#####.", "..###..", "...#...", "......."};
+const std::initializer_list<std::string_view> kMeander = {
+    ".######.",
+    ".#....#.",
+    ".#.##.#.",
+    ".#..#.#.",
+    ".####.#.",
+    "......#.",
+    "########",
+};
+const std::initializer_list<std::string_view> kRing6 = {
+    "..##..",
+    ".#..#.",
+    "#....#",
+    "#....#",
+    ".#..#.",
+    "..##..",
+};
+const std::initializer_list<std::string_view> kHeartOutline = {
+    ".##.##.",
+    "#..#..#",
+    "#.....#",
+    "#.....#",
+    ".#...#.",
+    "..#.#..",
+    "...#...",
+    ".......",
+};
+const std::initializer_list<std::string_view> kHeartFilled = {
+    ".##.##.",
+    "#######",
+    "#######",
+    "#######",
+    ".#####.",
+    "..###..",
+    "...#...",
+    ".......",
+};
+// clang-format on
 
 // A wave of period 16 over rows 0..6: the row of each column, joined vertically.
 constexpr int kWave[16] = {3, 2, 1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 6, 6, 5, 4};
