@@ -1,5 +1,7 @@
 #include "model/records.h"
 
+#include "model/clock_source.h"
+
 namespace ledsmith {
 
 char panelKindLetter(int32_t panel_type) {
@@ -40,6 +42,11 @@ int32_t seventyPercent(int32_t dimension) {
     const wide product = wide(dimension) * kNumerator;
     const wide q = product / (wide(1) << 52); // truncates toward zero
     return int32_t(q);
+}
+
+ClockSource& systemClock() {
+    static SystemClock clock;
+    return clock;
 }
 
 } // namespace ledsmith
