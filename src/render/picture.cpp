@@ -1,0 +1,254 @@
+#include "render/picture.h"
+
+#include "render/led_raster.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace ledsmith {
+
+namespace {
+
+// A GIF whose frame count the reader cannot tell is counted by decoding; past this we stop.
+constexpr int kMaxCountedFrames = 10000;
+
+// The one decoded-picture object of the application. It keeps the file's bytes and a reader
+// positioned after the last frame it decoded, so generating frame 0, 1, 2, ... of a GIF decodes
+// each frame once instead of restarting from frame 0 for every page.
+class PictureLoader {
+public:
+    // Decodes frame `index` (held to the file's frames) of `bytes`; null when nothing decodes.
+    QImage frame(const QByteArray& bytes, const QByteArray& format, int index) {
+        if (bytes != bytes_ || format != format_) {
+            reset();
+            bytes_ = bytes;
+            format_ = format;
+        }
+        if (index == currentIndex_ && !current_.isNull()) return current_;
+        if (!reader_ || nextFrame_ > index) openReader();
+        while (nextFrame_ <= index) {
+            QImage image = reader_->read();
+            if (image.isNull()) break; // a damaged later frame: keep the last one that decoded
+            current_ = std::move(image);
+            currentIndex_ = nextFrame_++;
+        }
+        return current_;
+    }
+
+    // Frames of the loaded file as its reader reports them, else counted by decoding.
+    int frameCount() {
+        if (frameCount_ >= 0) return frameCount_;
+        QBuffer buffer(&bytes_);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format_);
+        configure(reader);
+        int n = reader.imageCount();
+        if (n <= 0) {
+            n = 0;
+            while (n < kMaxCountedFrames && !reader.read().isNull())
+                ++n;
+        }
+        frameCount_ = n;
+        return n;
+    }
+
+    void reset() {
+        reader_.reset();
+        buffer_.reset();
+        bytes_.clear();
+        format_.clear();
+        nextFrame_ = 0;
+        frameCount_ = -1;
+        current_ = QImage();
+        currentIndex_ = -1;
+    }
+
+private:
+    static void configure(QImageReader& reader) {
+        // The content decides when it disagrees with the extension; the extension's format is the
+        // fallback. Orientation tags are not applied: the card software never did.
+        reader.setDecideFormatFromContent(true);
+        reader.setAutoTransform(false);
+        reader.setAllocationLimit(kPictureAllocationLimitMiB);
+    }
+
+    void openReader() {
+        reader_.reset();
+        buffer_ = std::make_unique<QBuffer>(&bytes_);
+        buffer_->open(QIODevice::ReadOnly);
+        reader_ = std::make_unique<QImageReader>(buffer_.get(), format_);
+        configure(*reader_);
+        nextFrame_ = 0;
+        current_ = QImage();
+        currentIndex_ = -1;
+    }
+
+    QByteArray bytes_;
+    QByteArray format_;
+    std::unique_ptr<QBuffer> buffer_;
+    std::unique_ptr<QImageReader> reader_;
+    int nextFrame_ = 0;
+    int frameCount_ = -1;
+    QImage current_;
+    int currentIndex_ = -1;
+};
+
+PictureLoader& loader() {
+    static PictureLoader instance;
+    return instance;
+}
+
+// Source positions of target positions 0 .. n - 1: trunc(i x (s / n)), ratio and product in single
+// precision, held inside the source against rounding at the last position.
+std::vector<int> nearestMap(int s, int n) {
+    std::vector<int> map(static_cast<size_t>(n));
+    const float ratio = float(s) / float(n);
+    for (int i = 0; i < n; ++i) {
+        const float f = float(i) * ratio;
+        map[size_t(i)] = std::min(int(f), s - 1);
+    }
+    return map;
+}
+
+// The logical rectangle of the painter's device: what painting at (0, 0) can reach.
+QRect reachable(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (!device || device->width() <= 0 || device->height() <= 0) return {};
+    bool invertible = false;
+    const QTransform inverse = painter.combinedTransform().inverted(&invertible);
+    if (!invertible) return {};
+    return inverse.mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
+}
+
+} // namespace
+
+QByteArray pictureFormat(const QString& path) {
+    // A path whose file name has no dot has no extension, even if a folder name does.
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty()) return {};
+    static const char* const kFormats[][2] = {{"GIF", "gif"},   {"ICO", "ico"},  {"TIF", "tiff"},
+                                              {"JPG", "jpeg"},  {"PNG", "png"},  {"BMP", "bmp"},
+                                              {"TIFF", "tiff"}, {"JPEG", "jpeg"}};
+    for (const auto& f : kFormats)
+        if (suffix.compare(QLatin1String(f[0]), Qt::CaseInsensitive) == 0) return QByteArray(f[1]);
+    return {};
+}
+
+std::array<uint8_t, 256> levelTable(double mean) {
+    const double brightness = std::trunc((128.0 - mean) * 0.25);
+    const double contrast = (120.0 + 100.0) / 100.0;
+    std::array<uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v) {
+        const double t = std::trunc((v - 128) * contrast + 128.0 + brightness + 0.5);
+        table[size_t(v)] = uint8_t(std::clamp(t, 0.0, 255.0));
+    }
+    return table;
+}
+
+QImage preparePicture(const QImage& source, int width, int height, const QRect& visible, double* mean) {
+    if (mean) *mean = 0.0;
+    if (source.isNull() || width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+        return {};
+    const QImage src = toWorkFormat(source);
+    if (src.isNull()) return {};
+    const int sw = src.width(), sh = src.height();
+    const std::vector<int> mapX = nearestMap(sw, width);
+    const std::vector<int> mapY = nearestMap(sh, height);
+
+    // Mean grey of the full width x height result without building it: each source pixel counts
+    // as often as the target takes it.
+    std::vector<qint64> countX(size_t(sw), 0), countY(size_t(sh), 0);
+    for (int sx : mapX)
+        ++countX[size_t(sx)];
+    for (int sy : mapY)
+        ++countY[size_t(sy)];
+    std::vector<int> usedX;
+    for (int sx = 0; sx < sw; ++sx)
+        if (countX[size_t(sx)] > 0) usedX.push_back(sx);
+    qint64 sum = 0;
+    for (int sy = 0; sy < sh; ++sy) {
+        if (countY[size_t(sy)] == 0) continue;
+        const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        qint64 rowSum = 0;
+        for (int sx : usedX)
+            rowSum += countX[size_t(sx)] * greyLevel(line[sx]);
+        sum += rowSum * countY[size_t(sy)];
+    }
+    const double m = double(sum) / (double(width) * double(height));
+    if (mean) *mean = m;
+    const std::array<uint8_t, 256> table = levelTable(m);
+
+    const QRect area = visible & QRect(0, 0, width, height);
+    if (area.isEmpty()) return {};
+    QImage out(area.size(), kWorkFormat);
+    if (out.isNull()) return {};
+    for (int y = 0; y < area.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(mapY[size_t(area.top() + y)]));
+        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb p = line[mapX[size_t(area.left() + x)]];
+            dst[x] = qRgb(table[size_t(qRed(p))], table[size_t(qGreen(p))], table[size_t(qBlue(p))]);
+        }
+    }
+    return out;
+}
+
+int DrawPicture(const QString& path, int frame_index, QPainter& target, int width, int height) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) return -1;
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return 0;
+    if (!target.isActive()) return 0;
+    const QRect reach = reachable(target);
+    if (reach.isEmpty()) return 0;
+    const QByteArray format = pictureFormat(path);
+    if (format.isEmpty()) return 0;
+    if (info.size() > kMaxPictureFileBytes) return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray bytes = file.read(kMaxPictureFileBytes);
+    file.close();
+
+    PictureLoader& pictures = loader();
+    const bool gif = format == "gif";
+    int frames = 0;
+    int index = 0;
+    if (gif) {
+        // Decoding must succeed before the count means anything.
+        if (pictures.frame(bytes, format, 0).isNull()) return 0;
+        frames = pictures.frameCount();
+        index = std::clamp(frame_index, 0, std::max(frames - 1, 0));
+    }
+    const QImage decoded = pictures.frame(bytes, format, index);
+    if (decoded.isNull()) return 0;
+
+    const QImage picture = preparePicture(decoded, width, height, reach);
+    if (!picture.isNull()) {
+        target.save();
+        target.setCompositionMode(QPainter::CompositionMode_Source);
+        target.drawImage((reach & QRect(0, 0, width, height)).topLeft(), picture);
+        target.restore();
+    }
+    return frames;
+}
+
+int DrawPicture(const QString& path, int frame_index, QImage& target, int width, int height) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) return -1;
+    if (target.isNull()) return 0;
+    QPainter painter(&target);
+    return DrawPicture(path, frame_index, painter, width, height);
+}
+
+void resetPictureLoader() {
+    loader().reset();
+}
+
+} // namespace ledsmith

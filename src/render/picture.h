@@ -1,0 +1,53 @@
+// The picture loader: decodes a picture file, scales it to a window by nearest pixel, stretches its
+// levels for LED display and paints it at (0, 0). Both the full-colour preview and the raster
+// reduced for the controller come from here.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QPainter;
+
+namespace ledsmith {
+
+// Returns -1 when no file exists at `path` (nothing painted); 0 when it cannot be decoded, has an
+// extension other than .gif .ico .tif .tiff .jpg .jpeg .png .bmp, or width, height or the target
+// is empty (nothing painted); otherwise the frame count of a GIF and 0 for every other format.
+// `frame_index` selects the GIF frame and is held to 0 .. count - 1.
+int DrawPicture(const QString& path, int frame_index, QPainter& target, int width, int height);
+int DrawPicture(const QString& path, int frame_index, QImage& target, int width, int height);
+
+// Largest width or height DrawPicture accepts; the card's sizes are 16-bit.
+constexpr int kMaxPictureSide = 1 << 20;
+// Decoder allocation limit in MiB, and the largest picture file read.
+constexpr int kPictureAllocationLimitMiB = 128;
+constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;
+
+// The format hint for a path's extension ("gif", "ico", "tiff", "jpeg", "png", "bmp"), checked in
+// that order ignoring case; empty for any other extension.
+QByteArray pictureFormat(const QString& path);
+
+// Grey level (0-255) of a pixel: (299 R + 587 G + 114 B) / 1000.
+constexpr int greyLevel(QRgb p) {
+    return (299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p)) / 1000;
+}
+
+// The level stretch for a picture of mean grey `mean`: brightness b = trunc((128 - mean) x 0.25),
+// contrast 2.2, entry v = trunc((v - 128) x 2.2 + 128 + b + 0.5) clamped to 0-255.
+std::array<uint8_t, 256> levelTable(double mean);
+
+// Nearest-pixel resampling of `source` to width x height (ratios in single precision), of which
+// only the `visible` part is materialised; `mean` receives the mean grey level of the whole
+// width x height result, computed from how often each source pixel is taken. The result is in
+// the work raster format with the level stretch applied, sized visible & (0, 0, width, height).
+QImage preparePicture(const QImage& source, int width, int height, const QRect& visible,
+                      double* mean = nullptr);
+
+// Forgets the shared loader's decoded picture (the next call decodes again).
+void resetPictureLoader();
+
+} // namespace ledsmith

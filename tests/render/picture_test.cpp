@@ -1,0 +1,294 @@
+#include "render/picture.h"
+
+#include "render/led_raster.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace ledsmith;
+using ledsmith::test::readAll;
+using ledsmith::test::sourceDir;
+using ledsmith::test::writeAll;
+
+namespace {
+
+const QRgb kSentinel = qRgb(1, 2, 3);
+
+QString fixture(const QString& name) {
+    return sourceDir() + "/tests/render/fixtures/pictures/" + name;
+}
+
+QImage sentinelImage(int w, int h) {
+    QImage image(w, h, kWorkFormat);
+    image.fill(kSentinel);
+    return image;
+}
+
+bool untouched(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kSentinel) return false;
+    return true;
+}
+
+// What a uniformly coloured picture becomes: its own grey is the mean.
+QRgb stretchedUniform(QRgb c) {
+    const auto t = levelTable(greyLevel(c));
+    return qRgb(t[qRed(c)], t[qGreen(c)], t[qBlue(c)]);
+}
+
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetPictureLoader();
+        ASSERT_TRUE(dir.isValid());
+    }
+    // A copy of a fixture under another name in a scratch folder.
+    QString copy(const QString& name, const QString& as) {
+        const QString path = dir.filePath(as);
+        EXPECT_TRUE(writeAll(path, readAll(fixture(name))));
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(PictureTest, MissingFileReturnsMinusOne) {
+    QImage target = sentinelImage(4, 4);
+    EXPECT_EQ(DrawPicture(fixture("no_such_picture.png"), 0, target, 4, 4), -1);
+    EXPECT_EQ(DrawPicture(QString(), 0, target, 4, 4), -1);
+    EXPECT_EQ(DrawPicture(dir.path(), 0, target, 4, 4), -1); // a folder is no file
+    QImage null;
+    EXPECT_EQ(DrawPicture(fixture("no_such_picture.png"), 0, null, 4, 4), -1);
+    EXPECT_TRUE(untouched(target));
+}
+
+TEST_F(PictureTest, ExtensionsAreMatchedIgnoringCase) {
+    const struct {
+        const char* path;
+        const char* format;
+    } cases[] = {{"a.gif", "gif"},  {"a.ICO", "ico"},   {"a.Tif", "tiff"},  {"a.tiff", "tiff"},
+                 {"a.JPG", "jpeg"}, {"a.jpeg", "jpeg"}, {"x/a.png", "png"}, {"a.bmp", "bmp"},
+                 {"a.webp", ""},    {"a.txt", ""},      {"a", ""},          {"dir.png/a", ""},
+                 {"a.png.bak", ""}, {".png", "png"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pictureFormat(QString::fromLatin1(c.path)), QByteArray(c.format)) << c.path;
+}
+
+TEST_F(PictureTest, StillPicturesOfEveryFormatPaintAndReturnZero) {
+    const struct {
+        const char* name;
+        QRgb colour;
+        bool exact;
+    } cases[] = {
+        {"still.png", qRgb(200, 40, 0), true},  {"still.bmp", qRgb(0, 0, 255), true},
+        {"still.jpg", qRgb(0, 255, 0), false},  {"still.tif", qRgb(255, 255, 0), true},
+        {"still.ico", qRgb(255, 0, 255), true},
+    };
+    for (const auto& c : cases) {
+        for (const QString& path : {fixture(c.name), copy(c.name, QString::fromLatin1(c.name).toUpper())}) {
+            QImage target = sentinelImage(9, 7);
+            EXPECT_EQ(DrawPicture(path, 3, target, 9, 7), 0) << path.toStdString();
+            if (c.exact)
+                EXPECT_EQ(target.pixel(8, 6), stretchedUniform(c.colour)) << path.toStdString();
+            else
+                EXPECT_NE(target.pixel(8, 6), kSentinel) << path.toStdString();
+        }
+    }
+    // The two longer spellings.
+    QImage target = sentinelImage(3, 3);
+    EXPECT_EQ(DrawPicture(copy("still.tif", "copy.tiff"), 0, target, 3, 3), 0);
+    EXPECT_EQ(target.pixel(0, 0), stretchedUniform(qRgb(255, 255, 0)));
+    target = sentinelImage(3, 3);
+    EXPECT_EQ(DrawPicture(copy("still.jpg", "copy.JPEG"), 0, target, 3, 3), 0);
+    EXPECT_NE(target.pixel(0, 0), kSentinel);
+}
+
+TEST_F(PictureTest, AnimatedGifReportsTwelveFramesForEveryIndex) {
+    // Frame k of the fixture is uniformly (20k, 255 - 20k, 10k). Forward, then backward, so the
+    // loader both continues and restarts its reader.
+    std::vector<int> order;
+    for (int k = 0; k < 12; ++k)
+        order.push_back(k);
+    for (int k = 11; k >= 0; --k)
+        order.push_back(k);
+    for (int k : order) {
+        QImage target = sentinelImage(6, 5);
+        ASSERT_EQ(DrawPicture(fixture("anim12.gif"), k, target, 6, 5), 12) << k;
+        EXPECT_EQ(target.pixel(5, 4), stretchedUniform(qRgb(20 * k, 255 - 20 * k, 10 * k))) << k;
+    }
+    // Out-of-range indices are held to the first and last frame.
+    for (auto [index, frame] : {std::pair{-4, 0}, {12, 11}, {1000, 11}}) {
+        QImage target = sentinelImage(2, 2);
+        EXPECT_EQ(DrawPicture(fixture("anim12.gif"), index, target, 2, 2), 12) << index;
+        EXPECT_EQ(target.pixel(1, 1), stretchedUniform(qRgb(20 * frame, 255 - 20 * frame, 10 * frame)))
+            << index;
+    }
+}
+
+TEST_F(PictureTest, PicturesThatDoNotDecodeLeaveTheTargetAlone) {
+    const QString cases[] = {
+        fixture("not_a_picture.png"),
+        copy("not_a_picture.png", "garbage.gif"),
+        copy("not_a_picture.png", "garbage.tif"),
+        copy("not_a_picture.png", "garbage.ico"),
+        copy("still.png", "still.webp"), // an extension outside the list decodes nothing
+        copy("still.png", "noextension"),
+        copy("anim12.gif", "cut.gif"),
+    };
+    // A GIF cut inside its header.
+    writeAll(cases[6], readAll(fixture("anim12.gif")).left(10));
+    writeAll(dir.filePath("empty.png"), QByteArray());
+    for (const QString& path :
+         {cases[0], cases[1], cases[2], cases[3], cases[4], cases[5], cases[6], dir.filePath("empty.png")}) {
+        QImage target = sentinelImage(5, 5);
+        EXPECT_EQ(DrawPicture(path, 0, target, 5, 5), 0) << path.toStdString();
+        EXPECT_TRUE(untouched(target)) << path.toStdString();
+    }
+}
+
+TEST_F(PictureTest, ContentDecidesWhenTheExtensionIsWrong) {
+    QImage target = sentinelImage(4, 3);
+    const int n = DrawPicture(fixture("png_content.gif"), 0, target, 4, 3);
+    EXPECT_GE(n, 0);
+    EXPECT_LE(n, 1); // counted as one frame by the callers either way
+    EXPECT_EQ(target.pixel(0, 0), stretchedUniform(qRgb(200, 40, 0)));
+
+    target = sentinelImage(5, 4);
+    EXPECT_EQ(DrawPicture(copy("anim12.gif", "gif_inside.bmp"), 0, target, 5, 4), 0);
+    EXPECT_EQ(target.pixel(0, 0), stretchedUniform(qRgb(0, 255, 0)));
+}
+
+TEST_F(PictureTest, LevelStretchOfAMidGreyPicture) {
+    // Mean (140 + 70 + 128 + 174) / 4 = 128: brightness 0.
+    QImage target = sentinelImage(2, 2);
+    ASSERT_EQ(DrawPicture(fixture("grey_mean128.png"), 0, target, 2, 2), 0);
+    EXPECT_EQ(target.pixel(0, 0), qRgb(154, 154, 154));
+    EXPECT_EQ(target.pixel(1, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(target.pixel(0, 1), qRgb(128, 128, 128));
+    EXPECT_EQ(target.pixel(1, 1), qRgb(229, 229, 229));
+}
+
+TEST_F(PictureTest, LevelTable) {
+    const struct {
+        double mean;
+        int v, out;
+    } cases[] = {
+        {128, 128, 128},   {128, 140, 154}, {128, 70, 0},
+        {128, 0, 0},       {128, 255, 255}, {100, 100, 73},    // brightness +7
+        {200, 150, 158},                                       // brightness -18
+        {200, 200, 255},   {60, 60, 0},     {131.9, 128, 128}, // brightness trunc(-0.975) = 0, not -1
+        {132, 128, 127},                                       // brightness -1
+        {127.5, 129, 130},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(levelTable(c.mean)[size_t(c.v)], c.out) << "mean " << c.mean << " value " << c.v;
+}
+
+TEST_F(PictureTest, NearestPixelResamplingAndMean) {
+    // A source with distinct columns and rows, resampled up, down and to its own size.
+    QImage source(5, 4, kWorkFormat);
+    std::mt19937 gen(3);
+    std::uniform_int_distribution<int> channel(0, 255);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            source.setPixel(x, y, qRgb(channel(gen), channel(gen), channel(gen)));
+    for (QSize size : {QSize(5, 4), QSize(13, 7), QSize(3, 2), QSize(37, 23), QSize(1, 1), QSize(100, 1)}) {
+        const int w = size.width(), h = size.height();
+        double mean = -1;
+        const QImage out = preparePicture(source, w, h, QRect(0, 0, w, h), &mean);
+        ASSERT_EQ(out.size(), size);
+        // The mean of the whole result, counted the slow way.
+        const float rx = float(5) / float(w), ry = float(4) / float(h);
+        qint64 sum = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                sum += greyLevel(source.pixel(int(float(x) * rx), int(float(y) * ry)));
+        EXPECT_DOUBLE_EQ(mean, double(sum) / (w * h)) << w << "x" << h;
+        const auto table = levelTable(mean);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb s = source.pixel(int(float(x) * rx), int(float(y) * ry));
+                ASSERT_EQ(out.pixel(x, y), qRgb(table[qRed(s)], table[qGreen(s)], table[qBlue(s)]))
+                    << w << "x" << h << " at " << x << "," << y;
+            }
+    }
+    // Only the visible part is built, with the mean of the whole.
+    double whole = 0, part = 0;
+    const QImage full = preparePicture(source, 37, 23, QRect(0, 0, 37, 23), &whole);
+    const QImage corner = preparePicture(source, 37, 23, QRect(30, 20, 100, 100), &part);
+    EXPECT_EQ(whole, part);
+    ASSERT_EQ(corner.size(), QSize(7, 3));
+    EXPECT_EQ(corner.pixel(6, 2), full.pixel(36, 22));
+}
+
+TEST_F(PictureTest, TransparentPartsAreDark) {
+    QImage target = sentinelImage(2, 1);
+    ASSERT_EQ(DrawPicture(fixture("alpha.png"), 0, target, 2, 1), 0);
+    EXPECT_EQ(target.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(target.pixel(1, 0), qRgb(255, 255, 255));
+}
+
+TEST_F(PictureTest, EmptyAndHugeTargets) {
+    for (QSize size : {QSize(0, 4), QSize(4, 0), QSize(-5, 4), QSize(4, -1), QSize(kMaxPictureSide + 1, 4)}) {
+        QImage target = sentinelImage(4, 4);
+        EXPECT_EQ(DrawPicture(fixture("anim12.gif"), 0, target, size.width(), size.height()), 0);
+        EXPECT_TRUE(untouched(target));
+    }
+    QImage null;
+    EXPECT_EQ(DrawPicture(fixture("still.png"), 0, null, 4, 4), 0);
+
+    // A window far wider than the target: only what the target holds is built and painted.
+    QImage target = sentinelImage(8, 8);
+    EXPECT_EQ(DrawPicture(fixture("anim12.gif"), 2, target, 100000, 8), 12);
+    EXPECT_EQ(target.pixel(7, 7), stretchedUniform(qRgb(40, 215, 20)));
+    target = sentinelImage(8, 8);
+    EXPECT_EQ(DrawPicture(fixture("still.png"), 0, target, 100000, 100000), 0);
+    EXPECT_EQ(target.pixel(7, 7), stretchedUniform(qRgb(200, 40, 0)));
+
+    // A window smaller than the target paints only its own rectangle.
+    target = sentinelImage(8, 8);
+    EXPECT_EQ(DrawPicture(fixture("still.png"), 0, target, 3, 2), 0);
+    EXPECT_NE(target.pixel(2, 1), kSentinel);
+    EXPECT_EQ(target.pixel(3, 1), kSentinel);
+    EXPECT_EQ(target.pixel(2, 2), kSentinel);
+}
+
+TEST_F(PictureTest, PainterTargetPaintsAtItsOrigin) {
+    QImage target = sentinelImage(10, 10);
+    {
+        QPainter painter(&target);
+        painter.translate(4, 5);
+        EXPECT_EQ(DrawPicture(fixture("still.bmp"), 0, painter, 3, 3), 0);
+    }
+    EXPECT_EQ(target.pixel(3, 5), kSentinel);
+    EXPECT_EQ(target.pixel(4, 5), stretchedUniform(qRgb(0, 0, 255)));
+    EXPECT_EQ(target.pixel(9, 9), kSentinel);
+    EXPECT_EQ(target.pixel(6, 7), stretchedUniform(qRgb(0, 0, 255)));
+    // Painting into a 24-bit target works the same.
+    QImage rgb888(3, 3, QImage::Format_RGB888);
+    rgb888.fill(Qt::black);
+    EXPECT_EQ(DrawPicture(fixture("still.bmp"), 0, rgb888, 3, 3), 0);
+    EXPECT_EQ(rgb888.pixel(2, 2), stretchedUniform(qRgb(0, 0, 255)));
+}
+
+TEST_F(PictureTest, ReplacedFileIsDecodedAgain) {
+    // Same path, same size, different picture: the loader must not serve the old one.
+    const QString path = copy("still.png", "swap.png");
+    QImage target = sentinelImage(2, 2);
+    ASSERT_EQ(DrawPicture(path, 0, target, 2, 2), 0);
+    EXPECT_EQ(target.pixel(0, 0), stretchedUniform(qRgb(200, 40, 0)));
+    QImage other(4, 3, QImage::Format_RGB32);
+    other.fill(qRgb(0, 0, 200));
+    ASSERT_TRUE(other.save(path, "PNG"));
+    target = sentinelImage(2, 2);
+    ASSERT_EQ(DrawPicture(path, 0, target, 2, 2), 0);
+    EXPECT_EQ(target.pixel(0, 0), stretchedUniform(qRgb(0, 0, 200)));
+}
