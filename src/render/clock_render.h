@@ -36,11 +36,21 @@ std::vector<uint32_t> parseClockLine(const QString& line);
 
 ClockCodeKind clockCodeKind(uint32_t code);
 // Fields of the codes: S n / D r c b / C k / E r c.
-inline int clockStaticGlyph(uint32_t code) { return int(code & 0xFFFF); }
-inline int clockDigitRow(uint32_t code) { return int((code >> 16) & 0x0F); }
-inline int clockDigitColumn(uint32_t code) { return int((code >> 24) & 0x07); }
-inline int clockBaseGlyph(uint32_t code) { return int(code & 0xFFFF); }
-inline int clockColourCode(uint32_t code) { return int(code & 0x07); }
+inline int clockStaticGlyph(uint32_t code) {
+    return int(code & 0xFFFF);
+}
+inline int clockDigitRow(uint32_t code) {
+    return int((code >> 16) & 0x0F);
+}
+inline int clockDigitColumn(uint32_t code) {
+    return int((code >> 24) & 0x07);
+}
+inline int clockBaseGlyph(uint32_t code) {
+    return int(code & 0xFFFF);
+}
+inline int clockColourCode(uint32_t code) {
+    return int(code & 0x07);
+}
 
 // The lines of `custom_com` or `custom_str`. Lines end with CR LF, LF or CR; a final line break
 // does not start another line, so "a\r\nb\r\n" is two lines and "" none.
@@ -104,9 +114,9 @@ struct ClockLineHead {
 };
 
 struct ClockGlyph {
-    int width = 0;  // text width of the glyph's text
-    int height = 0; // text height
-    int bpr = 0;    // (width + 7) div 8
+    int width = 0;   // text width of the glyph's text
+    int height = 0;  // text height
+    int bpr = 0;     // (width + 7) div 8
     QByteArray bits; // height rows of bpr bytes, layout B, lit where red >= 101
 };
 

@@ -73,7 +73,7 @@ struct DialData {
     DialHandTable secondHand;
     DialLayer hourMarks;
     DialLayer minuteMarks;
-    uint8_t elementFlags = 0;             // which marks and hands the card shows
+    uint8_t elementFlags = 0;            // which marks and hands the card shows
     std::array<uint8_t, 7> colorCodes{}; // colour code of each `dial_color` entry
 };
 

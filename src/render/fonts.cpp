@@ -34,13 +34,27 @@ QList<Substitution> substitutions() {
     const QStringList mono{QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS"),
                            QStringLiteral("DejaVu Sans Mono"), kHei};
     return {
-        {u"宋体", song},         {u"SimSun", song},          {u"新宋体", song},
-        {u"NSimSun", song},      {u"仿宋", song},            {u"仿宋_GB2312", song},
-        {u"FangSong", song},     {u"楷体", song},            {u"楷体_GB2312", song},
-        {u"KaiTi", song},        {u"黑体", hei},             {u"SimHei", hei},
-        {u"微软雅黑", hei},      {u"Microsoft YaHei", hei},  {u"Tahoma", sans},
-        {u"MS Sans Serif", sans}, {u"MS Shell Dlg", sans},   {u"MS Shell Dlg 2", sans},
-        {u"Verdana", sans},      {u"Arial", arial},          {u"Times New Roman", serif},
+        {u"宋体", song},
+        {u"SimSun", song},
+        {u"新宋体", song},
+        {u"NSimSun", song},
+        {u"仿宋", song},
+        {u"仿宋_GB2312", song},
+        {u"FangSong", song},
+        {u"楷体", song},
+        {u"楷体_GB2312", song},
+        {u"KaiTi", song},
+        {u"黑体", hei},
+        {u"SimHei", hei},
+        {u"微软雅黑", hei},
+        {u"Microsoft YaHei", hei},
+        {u"Tahoma", sans},
+        {u"MS Sans Serif", sans},
+        {u"MS Shell Dlg", sans},
+        {u"MS Shell Dlg 2", sans},
+        {u"Verdana", sans},
+        {u"Arial", arial},
+        {u"Times New Roman", serif},
         {u"Courier New", mono},
     };
 }
@@ -56,10 +70,8 @@ void installFontSubstitutions() {
             const QStringList have = QFont::substitutes(face);
             QStringList add;
             for (const QString& t : s.targets)
-                if (!have.contains(t))
-                    add << t;
-            if (!add.isEmpty())
-                QFont::insertSubstitutions(face, add);
+                if (!have.contains(t)) add << t;
+            if (!add.isEmpty()) QFont::insertSubstitutions(face, add);
         }
     });
 }

@@ -23,7 +23,9 @@ std::unique_ptr<panel_struct> dialWindow(int w, int h) {
     return p;
 }
 
-FixedClock at(int h, int m, int s) { return FixedClock(QDateTime(QDate(2012, 3, 18), QTime(h, m, s))); }
+FixedClock at(int h, int m, int s) {
+    return FixedClock(QDateTime(QDate(2012, 3, 18), QTime(h, m, s)));
+}
 
 QSet<QRgb> coloursOf(const QImage& img) {
     QSet<QRgb> set;
@@ -37,8 +39,7 @@ QList<QPoint> litPixels(const DialLayer& layer) {
     QList<QPoint> lit;
     for (int y = 0; y < layer.height; ++y)
         for (int x = 0; x < layer.width; ++x)
-            if (uint8_t(layer.bits[y * layer.bpr + x / 8]) & (1u << (x % 8)))
-                lit << QPoint(x, y);
+            if (uint8_t(layer.bits[y * layer.bpr + x / 8]) & (1u << (x % 8))) lit << QPoint(x, y);
     return lit;
 }
 
@@ -105,12 +106,8 @@ TEST(DialGeometryTest, HourNumbersAndAngles) {
         int h, m, s;
         int second, minute, hour;
     } cases[] = {
-        {3, 0, 0, 0, 0, 90},
-        {10, 30, 40, 240, 184, 315},
-        {9, 5, 7, 42, 30, 272},
-        {23, 59, 59, 354, 359, 359},
-        {12, 0, 9, 54, 0, 0},
-        {0, 1, 10, 60, 7, 0},
+        {3, 0, 0, 0, 0, 90},         {10, 30, 40, 240, 184, 315}, {9, 5, 7, 42, 30, 272},
+        {23, 59, 59, 354, 359, 359}, {12, 0, 9, 54, 0, 0},        {0, 1, 10, 60, 7, 0},
         {15, 2, 0, 0, 12, 91},
     };
     for (const auto& c : cases) {
@@ -151,9 +148,8 @@ TEST(DialGeneratorTest, FlagsAndColourCodes) {
         uint8_t hourMarks, minuteMarks, hour, minute, second;
         uint8_t flags;
     } cases[] = {
-        {2, 1, 2, 2, 1, 0x3E}, {0, 1, 2, 2, 1, 0x1E}, {2, 0, 2, 2, 1, 0x2E},
-        {2, 1, 0, 2, 1, 0x36}, {2, 1, 2, 0, 1, 0x3A}, {2, 1, 2, 2, 0, 0x3C},
-        {0, 0, 0, 0, 0, 0x00},
+        {2, 1, 2, 2, 1, 0x3E}, {0, 1, 2, 2, 1, 0x1E}, {2, 0, 2, 2, 1, 0x2E}, {2, 1, 0, 2, 1, 0x36},
+        {2, 1, 2, 0, 1, 0x3A}, {2, 1, 2, 2, 0, 0x3C}, {0, 0, 0, 0, 0, 0x00},
     };
     for (const auto& c : cases) {
         dial_bytes b;
@@ -178,9 +174,8 @@ TEST(DialGeneratorTest, MinuteLayerHoldsOneDotPerMinute) {
         uint8_t size;
         int lit;
     } cases[] = {
-        {64, 64, 1, 48}, {64, 64, 0, 0}, {64, 64, 2, 0}, // only size 1 draws the dots
-        {64, 32, 1, 48}, {128, 96, 1, 48},
-        {11, 11, 1, 1}, // collapsed onto the centre
+        {64, 64, 1, 48}, {64, 64, 0, 0},   {64, 64, 2, 0}, // only size 1 draws the dots
+        {64, 32, 1, 48}, {128, 96, 1, 48}, {11, 11, 1, 1}, // collapsed onto the centre
     };
     for (const auto& c : cases) {
         dial_bytes b;
@@ -231,8 +226,7 @@ TEST(DialGeneratorTest, HourLayerDotsAndNumbers) {
     auto inkCentre = [&](QRect area) {
         QRect box;
         for (const QPoint& p : litPixels(layer))
-            if (area.contains(p))
-                box |= QRect(p, QSize(1, 1));
+            if (area.contains(p)) box |= QRect(p, QSize(1, 1));
         return box;
     };
     const QRect twelve = inkCentre(QRect(20, 0, 24, 14));
@@ -259,8 +253,9 @@ TEST(DialPreviewTest, MarksMatchTheLayersOfTheDataFile) {
         int differing = 0;
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x) {
-                const bool lit = (uint8_t(d.hourMarks.bits[y * 8 + x / 8]) | uint8_t(d.minuteMarks.bits[y * 8 + x / 8])) &
-                                 (1u << (x % 8));
+                const bool lit =
+                    (uint8_t(d.hourMarks.bits[y * 8 + x / 8]) | uint8_t(d.minuteMarks.bits[y * 8 + x / 8])) &
+                    (1u << (x % 8));
                 differing += (preview.pixel(x, y) == qRgb(255, 0, 0)) != lit;
             }
         EXPECT_EQ(differing, 0) << "mark type " << int(type);
@@ -289,7 +284,8 @@ TEST(DialPreviewTest, HandsPointAtTheTime) {
         EXPECT_EQ(three.pixel(32, y), blue) << y;
     for (int y = 34; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            EXPECT_EQ(three.pixel(x, y), qRgb(0, 0, 0)) << "nothing below the centre at 3:00, " << x << ',' << y;
+            EXPECT_EQ(three.pixel(x, y), qRgb(0, 0, 0))
+                << "nothing below the centre at 3:00, " << x << ',' << y;
 
     // 10:30:40 with the second hand: minute hand down (184 degrees), second hand towards eight.
     w->dial.line_width[2] = 1;

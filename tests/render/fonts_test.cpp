@@ -41,15 +41,16 @@ TEST(FontTest, WindowsFaceNamesResolveToInstalledFaces) {
         const char* face;
         bool needsCjk;
     } cases[] = {
-        {"宋体", true},  {"SimSun", true},  {"新宋体", true},         {"黑体", true},
-        {"SimHei", true}, {"Tahoma", false}, {"MS Sans Serif", false}, {"Arial", false},
-        {"Times New Roman", false},
+        {"宋体", true},           {"SimSun", true}, {"新宋体", true},
+        {"黑体", true},           {"SimHei", true}, {"Tahoma", false},
+        {"MS Sans Serif", false}, {"Arial", false}, {"Times New Roman", false},
     };
     for (const auto& c : cases) {
         const QString face = QString::fromUtf8(c.face);
         const QStringList subs = QFont::substitutes(face);
         ASSERT_FALSE(subs.isEmpty()) << c.face;
-        EXPECT_EQ(subs.size(), QSet<QString>(subs.begin(), subs.end()).size()) << c.face << ": duplicated substitutes";
+        EXPECT_EQ(subs.size(), QSet<QString>(subs.begin(), subs.end()).size())
+            << c.face << ": duplicated substitutes";
 
         const QFont font = ledFont(face, 12);
         const QString resolved = QFontInfo(font).family();
@@ -81,8 +82,8 @@ TEST(FontTest, LedTextHasOnlyPureColours) {
             const QSet<QRgb> colours = coloursOf(img);
             EXPECT_TRUE(colours.contains(qRgb(255, 0, 0))) << face << ' ' << points;
             const QSet<QRgb> pure{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)};
-            EXPECT_TRUE((colours - pure).isEmpty()) << face << ' ' << points << ": " << (colours - pure).size()
-                                                    << " blended colours";
+            EXPECT_TRUE((colours - pure).isEmpty())
+                << face << ' ' << points << ": " << (colours - pure).size() << " blended colours";
         }
     }
 }
