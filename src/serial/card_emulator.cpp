@@ -1,0 +1,377 @@
+#include "serial/card_emulator.h"
+
+#include "model/text.h"
+#include "serial/frames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace ledsmith {
+
+namespace {
+
+bool useCount(int& n) {
+    if (n == 0)
+        return false;
+    if (n > 0)
+        --n;
+    return true;
+}
+
+const uint8_t* bytesOf(const QByteArray& b) { return reinterpret_cast<const uint8_t*>(b.constData()); }
+
+} // namespace
+
+QDateTime CardEmulator::cardTime() const { return QDateTime::currentDateTime().addSecs(run.clock_offset_s); }
+
+QByteArray CardEmulator::identityPayload() const {
+    QByteArray p(128, '\0');
+    p[0] = char(identity.model_code);
+    p[1] = char(identity.model_byte2);
+    p[2] = char(identity.hardware);
+    p[3] = char(identity.software);
+    const QByteArray serial = identity.serial.left(12);
+    std::memcpy(p.data() + 4, serial.constData(), size_t(serial.size()));
+    const QByteArray name = toGbk(truncateGbk(identity.name, 31));
+    std::memcpy(p.data() + 32, name.constData(), size_t(name.size()));
+    p[112] = char(identity.width >> 8);
+    p[113] = char(identity.width & 0xFF);
+    p[114] = char(identity.height >> 8);
+    p[115] = char(identity.height & 0xFF);
+    p[116] = char(identity.color);
+    p[117] = char(identity.oe);
+    p[118] = char(identity.da);
+    p.append(toGbk(truncateGbk(identity.scan, 63)));
+    p.append('\0');
+    return p;
+}
+
+QByteArray CardEmulator::statusPayload() const {
+    const QDateTime t = cardTime();
+    QByteArray p(32, '\0');
+    p[0] = char(t.date().year() - 1900);
+    p[1] = char(t.date().month());
+    p[2] = char(t.date().day());
+    p[3] = char(t.date().dayOfWeek() % 7);
+    p[4] = char(t.time().hour());
+    p[5] = char(t.time().minute());
+    p[6] = char(t.time().second());
+    p[7] = char(run.max_programs);
+    p[8] = char(programs.size());
+    p[9] = char(run.playing);
+    p[10] = char(run.fps);
+    p[11] = char(run.load);
+    return p;
+}
+
+bool CardEmulator::validPackage(const QByteArray& p) {
+    return p.size() >= 32 && p.size() <= wire::MaxPackageSize && p.startsWith("gui_kdxw") &&
+           checkByte(bytesOf(p), int(p.size())) == 0;
+}
+
+QByteArray CardEmulator::receive(const QByteArray& bytes) {
+    QByteArray out;
+    if (!bytes.isEmpty() && !m_tail.isEmpty()) {
+        out += m_tail;
+        m_tail.clear();
+    }
+    m_in += bytes;
+    for (;;) {
+        // Resynchronise on 0x55 0xAA; a lone 0x55 at the end may still be a frame start.
+        qsizetype start = 0;
+        while (start < m_in.size() && !(uint8_t(m_in[start]) == 0x55 &&
+                                        (start + 1 == m_in.size() || uint8_t(m_in[start + 1]) == 0xAA)))
+            ++start;
+        m_in.remove(0, start);
+        if (m_in.size() < wire::HeaderSize)
+            break;
+        const auto* h = bytesOf(m_in);
+        const int n = h[6] * 256 + h[7];
+        if (n > wire::BufferSize) {
+            m_in.remove(0, 1);
+            continue;
+        }
+        if (m_in.size() < n + 9)
+            break;
+        const QByteArray data = m_in.mid(wire::HeaderSize, n);
+        const bool ok = checkByte(bytesOf(data), n) == h[wire::HeaderSize + n];
+        const uint8_t cmd = h[2], sub = h[3];
+        const uint16_t addr = uint16_t(h[4] * 256 + h[5]);
+        m_in.remove(0, n + 9);
+        if (!ok) {
+            ++counters.bad_frames;
+            continue;
+        }
+        ++counters.frames;
+        out += handle(cmd, sub, addr, data);
+    }
+    return out;
+}
+
+QByteArray CardEmulator::ack() {
+    ++m_ack_serial;
+    if (useCount(faults.lose_acks) || (faults.lose_every > 0 && m_ack_serial % faults.lose_every == 0)) {
+        ++counters.dropped;
+        return {};
+    }
+    ++counters.acks;
+    return QByteArray(1, char(faults.only_one ? 1 : faults.ack_code));
+}
+
+QByteArray CardEmulator::reply(const QByteArray& payload) {
+    QByteArray frame = replyFrame(payload);
+    if (useCount(faults.bad_check))
+        frame[frame.size() - 1] = char(frame[frame.size() - 1] ^ 0x5A);
+    QByteArray out;
+    static const char noise[] = {'\x13', '\x55', '\x00', '\x7E', '\x55', '\x55', '\x01'};
+    for (int i = 0; i < faults.noise; ++i)
+        out.append(noise[i % int(sizeof noise)]);
+    out += frame;
+    if (useCount(faults.split)) {
+        const qsizetype half = out.size() / 2;
+        m_tail = out.mid(half);
+        out.truncate(half);
+    }
+    return out;
+}
+
+void CardEmulator::store(const QString& name, const QByteArray& bytes) const {
+    if (store_dir.isEmpty())
+        return;
+    QDir().mkpath(store_dir);
+    QFile f(store_dir + u'/' + name);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+QByteArray CardEmulator::handle(uint8_t cmd, uint8_t sub, uint16_t addr, const QByteArray& data) {
+    const int n = int(data.size());
+    auto reject = [&] {
+        ++counters.rejected;
+        return QByteArray();
+    };
+    switch (cmd) {
+    case wire::CmdParameter:
+        if (sub != wire::SubParameter)
+            return reject();
+        if (addr == wire::AddrIdentify)
+            return reply(identityPayload());
+        if (addr == wire::AddrStatus)
+            return reply(statusPayload());
+        if (addr >= wire::AddrScan && addr < wire::AddrScan + 3 && n == wire::MaxBlock) {
+            m_pending_scan[addr - wire::AddrScan] = data;
+            return ack();
+        }
+        if (addr == wire::AddrParameters && n == wire::ParameterBlockSize) {
+            if (!data.startsWith("LED_GUI") || checkByte(bytesOf(data), n) != 0)
+                return reject();
+            m_pending_params = data;
+            return ack();
+        }
+        if (addr == wire::AddrClock && n == wire::ClockDataSize) {
+            const auto* c = bytesOf(data);
+            const QDateTime t(QDate(c[0] * 256 + c[1], c[2], c[3]), QTime(c[5], c[6], c[7]));
+            if (!t.isValid())
+                return reject();
+            last_clock = t;
+            run.clock_offset_s = QDateTime::currentDateTime().secsTo(t);
+            store(QStringLiteral("clock.txt"), t.toString(Qt::ISODate).toUtf8());
+            return ack();
+        }
+        return reject();
+    case wire::CmdApply:
+        ++counters.applies;
+        if (!m_pending_params.isEmpty()) {
+            parameters = m_pending_params;
+            const ScreenParameters p = readParameterBlock(bytesOf(parameters));
+            identity.name = p.name;
+            identity.width = uint16_t(p.width);
+            identity.height = uint16_t(p.height);
+            identity.color = uint8_t(p.color);
+            identity.oe = uint8_t(p.oe);
+            identity.da = uint8_t(p.da);
+            store(QStringLiteral("parameters.bin"), parameters);
+            m_pending_params.clear();
+        }
+        if (!m_pending_scan[0].isEmpty() && !m_pending_scan[1].isEmpty() && !m_pending_scan[2].isEmpty()) {
+            scan_file = m_pending_scan[0] + m_pending_scan[1] + m_pending_scan[2];
+            identity.scan = fromGbk(scan_file.mid(32, 64));
+            store(QStringLiteral("scan.zx"), scan_file);
+            m_pending_scan = {};
+        }
+        return ack();
+    case wire::CmdBrightness:
+        if (n != wire::BrightnessDataSize)
+            return reject();
+        brightness = data;
+        store(QStringLiteral("brightness.bin"), data);
+        return ack();
+    case wire::CmdSlot: {
+        if (n != 1)
+            return reject();
+        const uint8_t code = uint8_t(data[0]);
+        if (sub == wire::SlotAll && code == wire::SlotClear) {
+            ++counters.clears;
+            for (const auto& [slot, bytes] : programs)
+                if (!store_dir.isEmpty())
+                    QFile::remove(store_dir + QStringLiteral("/slot%1.prz").arg(slot));
+            programs.clear();
+            m_building.clear();
+            return ack();
+        }
+        if (code == wire::SlotClear) {
+            m_building[sub] = Building{};
+            return ack();
+        }
+        if (code == wire::SlotEnd) {
+            auto it = m_building.find(sub);
+            if (it == m_building.end()) {
+                // The end request again after its acknowledgement was lost.
+                return programs.count(sub) ? ack() : reject();
+            }
+            const QByteArray package = it->second.data;
+            m_building.erase(it);
+            if (!validPackage(package))
+                return reject();
+            programs[sub] = package;
+            store(QStringLiteral("slot%1.prz").arg(sub), package);
+            return ack();
+        }
+        return reject();
+    }
+    case wire::CmdData: {
+        if (n > wire::MaxBlock)
+            return reject();
+        if (addr == 0)
+            m_building[sub] = Building{}; // block 0 begins the slot after a clear-all
+        auto it = m_building.find(sub);
+        if (it == m_building.end())
+            return reject();
+        Building& b = it->second;
+        if (addr + 1 == b.next_block) {
+            ++counters.data_blocks; // resent after a lost acknowledgement
+            return ack();
+        }
+        if (addr != b.next_block || b.data.size() + n > wire::MaxPackageSize)
+            return reject();
+        b.data += data;
+        ++b.next_block;
+        ++counters.data_blocks;
+        return ack();
+    }
+    default:
+        return reject();
+    }
+}
+
+PtyCardEmulator::PtyCardEmulator() = default;
+
+PtyCardEmulator::~PtyCardEmulator() {
+    stop();
+    for (int fd : {m_master, m_slave, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+bool PtyCardEmulator::open(QString* error) {
+    char name[256] = {};
+    struct termios raw {};
+    cfmakeraw(&raw);
+    cfsetispeed(&raw, B57600);
+    cfsetospeed(&raw, B57600);
+    if (openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // The slave stays open here too, so the master never sees a hang-up between clients.
+    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    fcntl(m_slave, F_SETFD, FD_CLOEXEC);
+    if (pipe(m_wake) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_path = QString::fromLocal8Bit(name);
+    return true;
+}
+
+void PtyCardEmulator::writeAll(const QByteArray& bytes) {
+    qsizetype done = 0;
+    int stalls = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (w > 0) {
+            done += w;
+            m_produced += w;
+            continue;
+        }
+        if (w < 0 && errno != EAGAIN && errno != EINTR)
+            return;
+        // Nobody reads the other end: give up after a while rather than hang the card.
+        struct pollfd p {m_master, POLLOUT, 0};
+        if (::poll(&p, 1, 100) <= 0 && ++stalls > 20)
+            return;
+    }
+}
+
+bool PtyCardEmulator::serveOnce(int timeoutMs) {
+    struct pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+    if (::poll(fds, 2, timeoutMs) <= 0)
+        return true;
+    if (fds[1].revents)
+        return false;
+    if (!(fds[0].revents & POLLIN))
+        return true;
+    char buf[4096];
+    const ssize_t r = ::read(m_master, buf, sizeof buf);
+    if (r <= 0)
+        return true;
+    QMutexLocker lock(&m_mutex);
+    const QByteArray answer = m_card.receive(QByteArray(buf, r));
+    writeAll(answer);
+    // Counted after the answer went out, so a reader that sees all its bytes consumed sees the answer too.
+    m_consumed += r;
+    return true;
+}
+
+void PtyCardEmulator::serve(const std::atomic<bool>& stopFlag) {
+    while (!stopFlag.load() && !m_stop.load())
+        if (!serveOnce(100))
+            break;
+}
+
+void PtyCardEmulator::start() {
+    if (m_thread || m_master < 0)
+        return;
+    m_stop = false;
+    m_thread.reset(QThread::create([this] {
+        const std::atomic<bool> never{false};
+        serve(never);
+    }));
+    m_thread->start();
+}
+
+void PtyCardEmulator::stop() {
+    if (!m_thread)
+        return;
+    m_stop = true;
+    const char c = 0;
+    if (::write(m_wake[1], &c, 1) < 0) {
+        // The flag alone ends the loop within its poll period.
+    }
+    m_thread->wait();
+    m_thread.reset();
+}
+
+} // namespace ledsmith

@@ -1,0 +1,46 @@
+// Sending the packed programs to a card's program slots in 512-byte blocks.
+#pragma once
+
+#include "serial/link_result.h"
+#include "serial/serial_link.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace ledsmith {
+
+// One line of the program list: line i goes to slot i.
+struct TransferLine {
+    QString text; // "%s   ( %d 字节 )"
+    QString path; // the package file
+    bool checked = true;
+};
+
+QString transferLineText(const QString& programName, qint64 size);
+// tmp/prgN/prgN.prz of line index (N = index + 1).
+QString packagePath(const QString& tmpDir, int index);
+
+// What the window shows while the transfer runs; every hook is optional.
+struct TransferView {
+    std::function<void(int line)> selectLine;
+    std::function<void(int value, int maximum)> progress;
+    std::function<void(const QString& percent)> percent; // "%d%"
+};
+
+struct TransferOutcome {
+    LinkResult result = LinkResult::Done;
+    int sent = 0;    // programs acknowledged to the end of their slot
+    int skipped = 0; // checked programs not sent (too large, not readable)
+};
+
+// Percentage shown after s of size bytes; an empty file counts as complete.
+int transferPercent(qint64 sent, qint64 size);
+
+// The whole transfer: port switch, optional clear-all, then every checked line. Log lines go to log
+// (black progress, red problems); messages too.
+TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& port,
+                             const std::vector<TransferLine>& lines, bool autoClear, const TransferView& view = {});
+
+} // namespace ledsmith

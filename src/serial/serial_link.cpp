@@ -1,0 +1,109 @@
+#include "serial/serial_link.h"
+
+#include "model/reporter.h"
+
+namespace ledsmith {
+
+SerialLink::Session::Session(SerialLink& link, Reporter* reporter) : m_link(link) {
+    if (link.m_session) {
+        (reporter ? *reporter : link.out()).message(msg::busy());
+        return;
+    }
+    link.m_session = true;
+    link.m_reporter_override = reporter;
+    m_owner = true;
+}
+
+SerialLink::Session::~Session() {
+    if (m_owner) {
+        m_link.m_session = false;
+        m_link.m_reporter_override = nullptr;
+    }
+}
+
+bool SerialLink::switchPort(const QString& name) {
+    if (m_port.isOpen() && m_port.portName() != name)
+        m_port.close();
+    if (!m_port.isOpen() && !m_port.open(name)) {
+        out().message(msg::cannotOpen(name));
+        return false;
+    }
+    return true;
+}
+
+int SerialLink::readReply() {
+    rx_count = m_port.read(rx, wire::BufferSize);
+    return rx_count;
+}
+
+void SerialLink::discardInput() {
+    // Bounded: a line that never stops talking must not hold the operation forever.
+    for (int i = 0; i < 64 && readReply() > 0; ++i) {
+    }
+}
+
+uint8_t SerialLink::WaitAck() {
+    uint8_t m = 0;
+    int passes = 0;
+    while (passes < 2 && ack_state != 2 && ack_state != 3) {
+        ++passes;
+        m_pause.pause(AckPollMs);
+        const int n = readReply();
+        for (int i = 0; i < n; ++i) {
+            if (rx[i] > m)
+                m = rx[i];
+            if (m >= 1 && m <= 3)
+                ack_state = m;
+        }
+        if (m == 2)
+            m_pause.pause(AckTwoExtraMs);
+    }
+    // A code that came only in the second pass stays in ack_state for the next call.
+    return passes == 2 ? 0 : ack_state;
+}
+
+int SerialLink::SendConfirmed(const uint8_t* frame, int length) {
+    if (busy == 1) {
+        out().message(msg::busy());
+        return 2;
+    }
+    busy = 1;
+    bool acknowledged = false;
+    for (int t = 0; t < Tries && !acknowledged; ++t) {
+        writeFrame(frame, length);
+        m_pause.processEvents();
+        m_pause.pause(ConfirmPauseMs);
+        if (WaitAck() > 0) {
+            ack_state = 0;
+            acknowledged = true;
+        }
+    }
+    // A card that only ever answers 1 leaves ack_state at 1 and counts as acknowledged.
+    if (acknowledged || ack_state != 0) {
+        busy = 0;
+        return 1;
+    }
+    out().message(msg::commError());
+    busy = 0;
+    return 0;
+}
+
+bool SerialLink::sendAcknowledged(const uint8_t* frame, int length, Retry kind) {
+    bool acknowledged = false;
+    for (int t = 0; t < Tries && !acknowledged; ++t) {
+        writeFrame(frame, length);
+        if (kind == Retry::DataBlock) {
+            m_pause.processEvents();
+            m_pause.pause(ConfirmPauseMs);
+        } else {
+            m_pause.pause(SlotPauseMs);
+        }
+        if (WaitAck() > 0) {
+            ack_state = 0;
+            acknowledged = true;
+        }
+    }
+    return acknowledged || ack_state != 0;
+}
+
+} // namespace ledsmith
