@@ -68,6 +68,9 @@ int SerialLink::SendConfirmed(const uint8_t* frame, int length) {
         return 2;
     }
     busy = 1;
+    // A code left over from an earlier exchange (a 1-only card, a late 3) must not acknowledge this
+    // frame: every exchange starts from 0; within it the state carries over as the card expects.
+    ack_state = 0;
     bool acknowledged = false;
     for (int t = 0; t < Tries && !acknowledged; ++t) {
         writeFrame(frame, length);
@@ -89,6 +92,7 @@ int SerialLink::SendConfirmed(const uint8_t* frame, int length) {
 }
 
 bool SerialLink::sendAcknowledged(const uint8_t* frame, int length, Retry kind) {
+    ack_state = 0;
     bool acknowledged = false;
     for (int t = 0; t < Tries && !acknowledged; ++t) {
         writeFrame(frame, length);

@@ -175,8 +175,9 @@ TEST(SendConfirmed, OutcomesTriesAndMessages) {
         EXPECT_EQ(f.link.ack_state, 1);
         EXPECT_TRUE(f.rep.messages.isEmpty());
     }
-    {   // silence: five tries, the message, 0
+    {   // silence: five tries, the message, 0 -- also right after a 1-only exchange left ack_state at 1
         LinkFixture f;
+        f.link.ack_state = 1;
         EXPECT_EQ(f.link.SendConfirmed(fp, int(frame.size())), 0);
         EXPECT_EQ(f.line.writes.size(), 5u);
         EXPECT_EQ(f.rep.messages, QStringList{QStringLiteral("通信错误,请检查串口连接!")});
@@ -184,6 +185,7 @@ TEST(SendConfirmed, OutcomesTriesAndMessages) {
     }
     {   // the code comes late (second pass): the next try's WaitAck returns it without waiting
         LinkFixture f;
+        f.link.ack_state = 3; // left by an earlier exchange: does not acknowledge this one
         f.line.delay = 515;
         f.line.answer = [](const QByteArray&) { return hex("03"); };
         EXPECT_EQ(f.link.SendConfirmed(fp, int(frame.size())), 1);
