@@ -222,9 +222,13 @@ void EditorCommands::clickDisplayArea() {
 }
 
 void EditorCommands::setWindowGeometry(int left, int top, int width, int height, bool render) {
-    panel_struct* w = m_root.currentWindow();
-    if (!w)
-        return;
+    if (panel_struct* w = m_root.currentWindow())
+        setWindowGeometry(*w, left, top, width, height, render);
+}
+
+void EditorCommands::setWindowGeometry(panel_struct& window, int left, int top, int width, int height,
+                                       bool render) {
+    panel_struct* w = &window;
     w->panel_left = left;
     w->panel_top = top;
     w->panel_width = width;

@@ -56,6 +56,8 @@ public:
     void showProgramWindows(bool hide);
     // Moves/resizes the current window (a committed drag or an attribute edit).
     void setWindowGeometry(int left, int top, int width, int height, bool render);
+    // The same for any window (a shrunken window area pulls every window of the program inside).
+    void setWindowGeometry(panel_struct& window, int left, int top, int width, int height, bool render);
 
     // The loading flag, set while a project file is read.
     bool loading() const { return m_loading; }
