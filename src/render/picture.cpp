@@ -3,6 +3,7 @@
 #include "render/led_raster.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -20,23 +21,32 @@ namespace {
 // A GIF whose frame count the reader cannot tell is counted by decoding; past this we stop.
 constexpr int kMaxCountedFrames = 10000;
 
+// Formats a picture file may hold, whatever its extension says.
+bool pictureContentFormat(const QByteArray& format) {
+    static const QByteArray kAllowed[] = {"gif", "ico", "tiff", "tif", "jpeg", "jpg", "png", "bmp"};
+    return std::find(std::begin(kAllowed), std::end(kAllowed), format.toLower()) != std::end(kAllowed);
+}
+
 // The one decoded-picture object of the application. It keeps the file's bytes and a reader
 // positioned after the last frame it decoded, so generating frame 0, 1, 2, ... of a GIF decodes
 // each frame once instead of restarting from frame 0 for every page.
 class PictureLoader {
 public:
-    // Decodes frame `index` (held to the file's frames) of `bytes`; null when nothing decodes.
-    QImage frame(const QByteArray& bytes, const QByteArray& format, int index) {
-        if (bytes != bytes_ || format != format_) {
+    // Decodes frame `index` of `bytes`, the last frame that decodes when a later one is damaged;
+    // null when nothing decodes. `hint` is the extension's format.
+    QImage frame(const QByteArray& bytes, const QByteArray& hint, int index) {
+        if (bytes != bytes_ || hint != hint_) {
             reset();
             bytes_ = bytes;
-            format_ = format;
+            hint_ = hint;
+            format_ = chooseFormat();
         }
+        if (format_.isEmpty()) return {};
         if (index == currentIndex_ && !current_.isNull()) return current_;
         if (!reader_ || nextFrame_ > index) openReader();
         while (nextFrame_ <= index) {
             QImage image = reader_->read();
-            if (image.isNull()) break; // a damaged later frame: keep the last one that decoded
+            if (image.isNull()) break;
             current_ = std::move(image);
             currentIndex_ = nextFrame_++;
         }
@@ -46,6 +56,7 @@ public:
     // Frames of the loaded file as its reader reports them, else counted by decoding.
     int frameCount() {
         if (frameCount_ >= 0) return frameCount_;
+        if (format_.isEmpty()) return frameCount_ = 0;
         QBuffer buffer(&bytes_);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, format_);
@@ -64,6 +75,7 @@ public:
         reader_.reset();
         buffer_.reset();
         bytes_.clear();
+        hint_.clear();
         format_.clear();
         nextFrame_ = 0;
         frameCount_ = -1;
@@ -73,11 +85,26 @@ public:
 
 private:
     static void configure(QImageReader& reader) {
-        // The content decides when it disagrees with the extension; the extension's format is the
-        // fallback. Orientation tags are not applied: the card software never did.
-        reader.setDecideFormatFromContent(true);
+        // Orientation tags are not applied: the card software never did.
+        reader.setAutoDetectImageFormat(false);
         reader.setAutoTransform(false);
         reader.setAllocationLimit(kPictureAllocationLimitMiB);
+    }
+
+    // The extension's decoder when it recognises the content; otherwise the content decides, but
+    // only among the picture formats, so garbage is not taken for a headerless format such as
+    // WBMP or TGA, nor text for SVG. Empty when nothing fits.
+    QByteArray chooseFormat() {
+        QBuffer buffer(&bytes_);
+        buffer.open(QIODevice::ReadOnly);
+        {
+            QImageReader reader(&buffer, hint_);
+            configure(reader);
+            if (reader.canRead()) return hint_;
+        }
+        buffer.seek(0);
+        const QByteArray detected = QImageReader::imageFormat(&buffer);
+        return pictureContentFormat(detected) ? detected : QByteArray();
     }
 
     void openReader() {
@@ -92,7 +119,8 @@ private:
     }
 
     QByteArray bytes_;
-    QByteArray format_;
+    QByteArray hint_;
+    QByteArray format_; // the decoder chosen for bytes_
     std::unique_ptr<QBuffer> buffer_;
     std::unique_ptr<QImageReader> reader_;
     int nextFrame_ = 0;
@@ -103,6 +131,12 @@ private:
 
 PictureLoader& loader() {
     static PictureLoader instance;
+    static const bool registered = [] {
+        // Image handlers live in plugins; drop ours while the application still has them.
+        qAddPostRoutine([] { loader().reset(); });
+        return true;
+    }();
+    Q_UNUSED(registered);
     return instance;
 }
 
@@ -116,6 +150,22 @@ std::vector<int> nearestMap(int s, int n) {
         map[size_t(i)] = std::min(int(f), s - 1);
     }
     return map;
+}
+
+struct Run {
+    int position;
+    int count;
+};
+
+std::vector<Run> runsOf(const std::vector<int>& map) {
+    std::vector<Run> runs;
+    for (int p : map) {
+        if (!runs.empty() && runs.back().position == p)
+            ++runs.back().count;
+        else
+            runs.push_back({p, 1});
+    }
+    return runs;
 }
 
 // The logical rectangle of the painter's device: what painting at (0, 0) can reach.
@@ -164,23 +214,16 @@ QImage preparePicture(const QImage& source, int width, int height, const QRect& 
     const std::vector<int> mapY = nearestMap(sh, height);
 
     // Mean grey of the full width x height result without building it: each source pixel counts
-    // as often as the target takes it.
-    std::vector<qint64> countX(size_t(sw), 0), countY(size_t(sh), 0);
-    for (int sx : mapX)
-        ++countX[size_t(sx)];
-    for (int sy : mapY)
-        ++countY[size_t(sy)];
-    std::vector<int> usedX;
-    for (int sx = 0; sx < sw; ++sx)
-        if (countX[size_t(sx)] > 0) usedX.push_back(sx);
+    // as often as the target takes it. The maps never decrease, so equal positions form runs.
+    const std::vector<Run> runsX = runsOf(mapX);
+    const std::vector<Run> runsY = runsOf(mapY);
     qint64 sum = 0;
-    for (int sy = 0; sy < sh; ++sy) {
-        if (countY[size_t(sy)] == 0) continue;
-        const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+    for (const Run& ry : runsY) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(ry.position));
         qint64 rowSum = 0;
-        for (int sx : usedX)
-            rowSum += countX[size_t(sx)] * greyLevel(line[sx]);
-        sum += rowSum * countY[size_t(sy)];
+        for (const Run& rx : runsX)
+            rowSum += qint64(rx.count) * greyLevel(line[rx.position]);
+        sum += rowSum * ry.count;
     }
     const double m = double(sum) / (double(width) * double(height));
     if (mean) *mean = m;
@@ -213,8 +256,9 @@ int DrawPicture(const QString& path, int frame_index, QPainter& target, int widt
     if (info.size() > kMaxPictureFileBytes) return 0;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray bytes = file.read(kMaxPictureFileBytes);
+    const QByteArray bytes = file.readAll();
     file.close();
+    if (bytes.size() > kMaxPictureFileBytes) return 0;
 
     PictureLoader& pictures = loader();
     const bool gif = format == "gif";

@@ -17,7 +17,9 @@ namespace ledsmith {
 // Returns -1 when no file exists at `path` (nothing painted); 0 when it cannot be decoded, has an
 // extension other than .gif .ico .tif .tiff .jpg .jpeg .png .bmp, or width, height or the target
 // is empty (nothing painted); otherwise the frame count of a GIF and 0 for every other format.
-// `frame_index` selects the GIF frame and is held to 0 .. count - 1.
+// `frame_index` selects the GIF frame and is held to 0 .. count - 1. The extension's decoder reads
+// the file when it recognises the content; otherwise the content decides among the same six
+// formats. Transparent parts of a picture are painted black (dark LEDs).
 int DrawPicture(const QString& path, int frame_index, QPainter& target, int width, int height);
 int DrawPicture(const QString& path, int frame_index, QImage& target, int width, int height);
 

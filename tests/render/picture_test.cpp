@@ -134,6 +134,11 @@ TEST_F(PictureTest, AnimatedGifReportsTwelveFramesForEveryIndex) {
 }
 
 TEST_F(PictureTest, PicturesThatDoNotDecodeLeaveTheTargetAlone) {
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(writeAll(path, bytes));
+        return path;
+    };
     const QString cases[] = {
         fixture("not_a_picture.png"),
         copy("not_a_picture.png", "garbage.gif"),
@@ -141,13 +146,14 @@ TEST_F(PictureTest, PicturesThatDoNotDecodeLeaveTheTargetAlone) {
         copy("not_a_picture.png", "garbage.ico"),
         copy("still.png", "still.webp"), // an extension outside the list decodes nothing
         copy("still.png", "noextension"),
-        copy("anim12.gif", "cut.gif"),
+        write("cut.gif", readAll(fixture("anim12.gif")).left(10)), // cut inside its header
+        write("empty.png", QByteArray()),
+        // Formats outside the six are not taken from the content either.
+        write("portable.png", QByteArray("P6\n2 2\n255\n") + QByteArray(12, char(0xC8))),
+        write("vector.bmp", QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                                       "<rect width='4' height='4' fill='red'/></svg>")),
     };
-    // A GIF cut inside its header.
-    writeAll(cases[6], readAll(fixture("anim12.gif")).left(10));
-    writeAll(dir.filePath("empty.png"), QByteArray());
-    for (const QString& path :
-         {cases[0], cases[1], cases[2], cases[3], cases[4], cases[5], cases[6], dir.filePath("empty.png")}) {
+    for (const QString& path : cases) {
         QImage target = sentinelImage(5, 5);
         EXPECT_EQ(DrawPicture(path, 0, target, 5, 5), 0) << path.toStdString();
         EXPECT_TRUE(untouched(target)) << path.toStdString();
