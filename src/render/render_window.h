@@ -1,0 +1,34 @@
+// RenderWindow: paints a window's current content, in full colour, into its box image (what the
+// canvas shows) and recounts the frames of image-text and subtitle content.
+#pragma once
+
+#include <QImage>
+
+#include <functional>
+
+class QTextDocument;
+
+namespace ledsmith {
+
+struct panel_struct;
+struct file_struct;
+class ClockSource;
+
+struct RenderContext {
+    int screen_color = 2;
+    const ClockSource* clock = nullptr; // the system clock when null
+    // The subtitle editor's unsaved text for a path, when it holds one: fills doc and returns true.
+    std::function<bool(const QString& path, QTextDocument& doc)> editedDocument;
+};
+
+// Paints `window` into `box` (resized to the window when its size differs). Returns true when
+// content was painted; otherwise the box shows the window's name.
+bool RenderWindow(panel_struct& window, QImage& box, const RenderContext& context);
+
+// A fresh preview image of a window (what the canvas box shows).
+QImage renderPreview(panel_struct& window, const RenderContext& context);
+
+// The subtitle line preview of a document in a box (exposed for tests). `length` receives L.
+bool paintSubtitlePreview(const QTextDocument& doc, const file_struct& file, QImage& box, int* length);
+
+} // namespace ledsmith

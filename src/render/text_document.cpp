@@ -1,0 +1,162 @@
+#include "render/text_document.h"
+
+#include "model/text.h"
+#include "render/fonts.h"
+#include "render/rtf_reader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace ledsmith {
+
+namespace {
+
+// Layout metrics come from a 96-DPI device, as on the card software's screens.
+QImage& layoutDevice() {
+    static QImage device = ledImage(1, 1);
+    return device;
+}
+
+constexpr qint64 kMaxDocumentBytes = qint64(16) << 20;
+
+} // namespace
+
+QColor defaultTextColour() { return QColor(255, 0, 0); }
+
+bool rasterSizeOk(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxRasterSide && height <= kMaxRasterSide &&
+           qint64(width) * height <= kMaxRasterPixels;
+}
+
+void prepareLedDocument(QTextDocument& doc) {
+    installFontSubstitutions();
+    doc.documentLayout()->setPaintDevice(&layoutDevice());
+    doc.setDocumentMargin(0);
+    QFont base = doc.defaultFont();
+    base.setStyleStrategy(QFont::NoAntialias);
+    doc.setDefaultFont(base);
+
+    // Collect the runs first: changing formats while walking fragments would invalidate them.
+    struct Run {
+        int start, length;
+        QTextCharFormat format;
+    };
+    std::vector<Run> runs;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.isValid())
+                runs.push_back({f.position(), f.length(), f.charFormat()});
+        }
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (Run& r : runs) {
+        QFont font = r.format.font();
+        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : (font.pixelSize() > 0 ? -1 : 9.0);
+        if (points > 0)
+            font.setPixelSize(std::max(1, int(std::lround(points * kLedDpi / 72.0))));
+        font.setStyleStrategy(QFont::NoAntialias);
+        font.setKerning(false);
+        QTextCharFormat f = r.format;
+        f.setFont(font, QTextCharFormat::FontPropertiesAll);
+        if (!f.hasProperty(QTextFormat::ForegroundBrush))
+            f.setForeground(defaultTextColour());
+        cursor.setPosition(r.start);
+        cursor.setPosition(r.start + r.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(f);
+    }
+    cursor.endEditBlock();
+}
+
+bool loadTextDocument(const QString& path, QTextDocument& doc, QString* error) {
+    doc.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.size() > kMaxDocumentBytes) {
+        if (error)
+            *error = QStringLiteral("document too large");
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (path.endsWith(QLatin1String(".rtf"))) {
+        if (!readRtf(bytes, doc, error))
+            return false;
+    } else {
+        // Plain text: the rich-text control's default format, Tahoma 8 points, in red.
+        QString text = decodeUtf8OrGbk(bytes);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        doc.setPlainText(text);
+        QTextCursor c(&doc);
+        c.select(QTextCursor::Document);
+        QTextCharFormat f;
+        f.setFontFamilies({QStringLiteral("Tahoma")});
+        f.setFontPointSize(8);
+        f.setForeground(defaultTextColour());
+        c.mergeCharFormat(f);
+    }
+    prepareLedDocument(doc);
+    return true;
+}
+
+std::vector<PageSlice> paginate(QTextDocument& doc, int width, int height) {
+    std::vector<PageSlice> pages;
+    if (width <= 0 || height <= 0 || doc.characterCount() <= 1)
+        return pages;
+    doc.documentLayout()->setPaintDevice(&layoutDevice());
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(width);
+    doc.documentLayout()->documentSize(); // lays out the whole document once
+    PageSlice page;
+    bool open = false;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        if (!layout)
+            continue;
+        const QPointF origin = layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const double top = origin.y() + line.y();
+            const double bottom = top + line.height();
+            const int first = b.position() + line.textStart();
+            if (open && bottom - page.top > height + 1e-6) {
+                pages.push_back(page);
+                open = false;
+            }
+            if (!open) {
+                page = PageSlice{first, top, bottom};
+                open = true;
+            } else {
+                page.bottom = bottom;
+            }
+        }
+    }
+    if (open)
+        pages.push_back(page);
+    return pages;
+}
+
+void paintPage(QTextDocument& doc, const PageSlice& page, QImage& target) {
+    QPainter p(&target);
+    setLedRenderHints(p);
+    const QRectF clip(0, page.top, target.width(), page.bottom - page.top);
+    p.translate(0, -page.top);
+    p.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = clip;
+    ctx.palette.setColor(QPalette::Text, defaultTextColour());
+    doc.documentLayout()->draw(&p, ctx);
+}
+
+} // namespace ledsmith
