@@ -1,0 +1,37 @@
+// What the writers of the controller files draw on: the generators of the window contents (the
+// renderers in the editor and the command line, hand-made frames in tests), where messages go and
+// where progress is shown.
+#pragma once
+
+#include "render/clock_render.h"
+#include "render/dial_render.h"
+#include "render/text_render.h"
+
+#include <functional>
+
+namespace ledsmith {
+
+class Reporter;
+class Progress;
+
+struct WindowSources {
+    std::function<int(const panel_struct&, const file_struct&, int screen_color, const FrameSink&, Progress*)>
+        imageTextFrames;
+    std::function<int(const panel_struct&, const file_struct&, const GlyphSink&, Progress*)> subtitleGlyphs;
+    std::function<ClockData(const panel_struct&)> clockData;
+    std::function<DialData(const panel_struct&, int colorMode)> dialData;
+
+    // The renderers of the render library.
+    static WindowSources renderers();
+};
+
+struct GenerationContext {
+    WindowSources sources;
+    Reporter* reporter = nullptr; // refusals and failures; none: silent
+    Progress* progress = nullptr; // none: nobody watches
+
+    // The renderers, reporting to `reporter` and showing progress on `progress`.
+    static GenerationContext withRenderers(Reporter* reporter = nullptr, Progress* progress = nullptr);
+};
+
+} // namespace ledsmith

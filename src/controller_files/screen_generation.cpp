@@ -1,0 +1,133 @@
+#include "controller_files/screen_generation.h"
+
+#include "controller_files/package.h"
+#include "controller_files/program_file.h"
+#include "model/progress.h"
+#include "model/records.h"
+#include "model/reporter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ledsmith {
+
+namespace {
+
+void logFailure(Reporter* reporter, const QString& text) {
+    if (reporter)
+        reporter->log(LogColor::Red, text);
+}
+
+bool makeFolder(const QString& path, Reporter* reporter) {
+    if (QDir().mkpath(path))
+        return true;
+    logFailure(reporter, QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
+void startProgress(Progress* progress, int programCount) {
+    if (!progress || programCount < 1)
+        return;
+    progress->setOverall(1, programCount + 1);
+    progress->setItem(1, 2);
+}
+
+} // namespace
+
+QStringList ScreenGenerationResult::lines() const {
+    QStringList out;
+    for (const auto& p : programs)
+        out << p.line;
+    return out;
+}
+
+QString sizeReportLine(const QString& program_name, int64_t size) {
+    return QStringLiteral("%1   ( %2 字节 )").arg(program_name).arg(size);
+}
+
+QString failedReportLine(const QString& program_name) {
+    return program_name + QStringLiteral("   ( 生成失败 )");
+}
+
+ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDir, const GenerationContext& ctx) {
+    ScreenGenerationResult result;
+    if (!makeFolder(tmpDir, ctx.reporter)) {
+        result.ok = false;
+        return result;
+    }
+    startProgress(ctx.progress, pl.program_count);
+    for (int k = 1; k <= pl.program_count; ++k) {
+        program_struct* program = pl.programAt(k - 1);
+        if (!program)
+            break;
+        ProgramPackage pkg;
+        pkg.number = k;
+        pkg.name = program->program_name.text();
+        pkg.folder = QDir(tmpDir).filePath(QStringLiteral("prg%1").arg(k));
+        if (ctx.progress) {
+            ctx.progress->setOverall(k, pl.program_count + 1);
+            ctx.progress->setCaption(pkg.name);
+        }
+        if (makeFolder(pkg.folder, ctx.reporter)) {
+            const ProgramFileResult prg =
+                WriteProgramFile(*program, pkg.folder, QStringLiteral("prg%1").arg(k), ctx);
+            pkg.prgPath = prg.path;
+            // A program file that could not be written is not packed: an old one would ship stale data.
+            if (prg.size > 0) {
+                const PackResult pack = PackProgram(prg.path, ctx.reporter);
+                pkg.przPath = pack.path;
+                pkg.size = pack.size;
+                pkg.ok = prg.ok && pack.ok;
+            }
+        }
+        pkg.checked = pkg.ok;
+        pkg.line = pkg.ok ? sizeReportLine(pkg.name, pkg.size) : failedReportLine(pkg.name);
+        if (!pkg.ok) {
+            result.ok = false;
+            logFailure(ctx.reporter, QStringLiteral("节目 %1 生成失败").arg(pkg.name));
+        }
+        result.programs.push_back(pkg);
+    }
+    return result;
+}
+
+QString playerProgramName() { return QStringLiteral("ledsmith-player"); }
+
+QString PreviewLaunch::commandLine() const {
+    if (arguments.size() < 3)
+        return program;
+    return program + QStringLiteral(" \"") + arguments[0] + QStringLiteral("\" ") + arguments[1] +
+           QStringLiteral(" \"") + arguments[2] + QStringLiteral("\"");
+}
+
+PreviewLaunch PreparePreview(play_list_struct& pl, const QString& tmpDir, const QString& playerDir, int previewMode,
+                             const GenerationContext& ctx) {
+    PreviewLaunch launch;
+    if (!makeFolder(tmpDir, ctx.reporter))
+        return launch;
+    startProgress(ctx.progress, pl.program_count);
+    for (int k = 1; k <= pl.program_count; ++k) {
+        program_struct* program = pl.programAt(k - 1);
+        if (!program)
+            break;
+        if (ctx.progress) {
+            ctx.progress->setOverall(k, pl.program_count + 1);
+            ctx.progress->setCaption(program->program_name.text());
+        }
+        const QString folder = QDir(tmpDir).filePath(QStringLiteral("prg%1").arg(k));
+        if (!makeFolder(folder, ctx.reporter) || k - 1 != pl.current_program_index)
+            continue;
+        const ProgramFileResult prg = WriteProgramFile(*program, folder, QStringLiteral("prg%1").arg(k), ctx);
+        if (prg.size > 0) {
+            launch.prgPath = prg.path;
+            launch.ok = prg.ok;
+        }
+    }
+    if (launch.prgPath.isEmpty())
+        return launch;
+    launch.program = QDir(playerDir).filePath(playerProgramName());
+    launch.arguments = {launch.prgPath, QStringLiteral("StayOnTop"), QString::number(previewMode)};
+    return launch;
+}
+
+} // namespace ledsmith
