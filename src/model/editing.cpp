@@ -67,16 +67,46 @@ void initialiseWindow(panel_struct& w, const play_list_struct& pl, const program
     }
 }
 
-bool ModelEditor::addProgram() {
+bool ModelEditor::refuse(const QString& text) {
+    m_reporter.log(LogColor::Red, text);
+    return false;
+}
+
+play_list_struct* ModelEditor::screenOrRefuse() {
     play_list_struct* pl = m_root.playList();
-    if (!pl) {
-        m_reporter.log(LogColor::Red, kNoScreen);
-        return false;
+    if (!pl)
+        refuse(kNoScreen);
+    return pl;
+}
+
+program_struct* ModelEditor::programOrRefuse(const QString& noProgram) {
+    play_list_struct* pl = screenOrRefuse();
+    if (!pl)
+        return nullptr;
+    if (pl->program_count < 1 || !pl->current_program) {
+        refuse(noProgram);
+        return nullptr;
     }
-    if (pl->program_count >= m_root.current_screen->max_programs) {
-        m_reporter.log(LogColor::Red, QStringLiteral("节目数量已满!"));
-        return false;
+    return pl->current_program;
+}
+
+panel_struct* ModelEditor::windowOrRefuse(const QString& noWindow) {
+    program_struct* p = programOrRefuse(kNoProgram);
+    if (!p)
+        return nullptr;
+    if (p->window_count == 0 || !p->current_window) {
+        refuse(noWindow);
+        return nullptr;
     }
+    return p->current_window;
+}
+
+bool ModelEditor::addProgram() {
+    play_list_struct* pl = screenOrRefuse();
+    if (!pl)
+        return false;
+    if (pl->program_count >= m_root.current_screen->max_programs)
+        return refuse(QStringLiteral("节目数量已满!"));
     const QString name = QStringLiteral("节目-%1").arg(pl->next_program_number);
     ++pl->next_program_number;
     auto* p = new program_struct;
@@ -95,38 +125,23 @@ void ModelEditor::releaseWindow(panel_struct& w) {
 }
 
 bool ModelEditor::deleteProgram() {
-    play_list_struct* pl = m_root.playList();
-    if (!pl) {
-        m_reporter.log(LogColor::Red, kNoScreen);
+    program_struct* p = programOrRefuse(QStringLiteral("无节目可删!"));
+    if (!p)
         return false;
-    }
-    if (pl->program_count == 0 || !pl->current_program) {
-        m_reporter.log(LogColor::Red, QStringLiteral("无节目可删!"));
-        return false;
-    }
-    program_struct* p = pl->current_program;
     for (int i = 0; i < p->window_count; ++i)
         releaseWindow(*p->windowAt(i));
-    delete ProgramList::removeCurrent(pl->programs());
+    delete ProgramList::removeCurrent(m_root.playList()->programs());
     return true;
 }
 
 bool ModelEditor::addWindow(int kind) {
-    play_list_struct* pl = m_root.playList();
-    if (!pl) {
-        m_reporter.log(LogColor::Red, kNoScreen);
+    program_struct* p = programOrRefuse(kNoProgram);
+    if (!p)
         return false;
-    }
-    program_struct* p = pl->current_program;
-    if (pl->program_count == 0 || !p) {
-        m_reporter.log(LogColor::Red, kNoProgram);
-        return false;
-    }
     if (p->window_count >= m_root.current_screen->screen_w_max) {
         const QString full = QStringLiteral("窗口数量已满!");
-        m_reporter.log(LogColor::Red, full);
         m_reporter.message(full);
-        return false;
+        return refuse(full);
     }
     int32_t* counter = nullptr;
     switch (kind) {
@@ -152,49 +167,29 @@ bool ModelEditor::addWindow(int kind) {
     WindowList::addAfterCurrent(p->windows(), w);
     w->panel_name = name;
     w->program = p;
-    initialiseWindow(*w, *pl, *p, kind);
+    initialiseWindow(*w, *m_root.playList(), *p, kind);
     return true;
 }
 
 bool ModelEditor::deleteWindow() {
-    play_list_struct* pl = m_root.playList();
-    if (!pl) {
-        m_reporter.log(LogColor::Red, kNoScreen);
+    if (!screenOrRefuse())
         return false;
-    }
-    program_struct* p = pl->current_program;
-    if (!p || p->window_count == 0 || !p->current_window) {
-        m_reporter.log(LogColor::Red, QStringLiteral("无窗口可删!"));
-        return false;
-    }
+    program_struct* p = m_root.currentProgram();
+    if (!p || p->window_count == 0 || !p->current_window)
+        return refuse(QStringLiteral("无窗口可删!"));
     releaseWindow(*p->current_window);
     delete WindowList::removeCurrent(p->windows());
-    if (p->window_count == 0) {
+    if (p->window_count == 0)
         p->next_image_number = p->next_clock_number = p->next_subtitle_number = p->next_dial_number = 1;
-    }
     return true;
 }
 
 bool ModelEditor::addFile(const QString& path) {
-    play_list_struct* pl = m_root.playList();
-    if (!pl) {
-        m_reporter.log(LogColor::Red, kNoScreen);
+    panel_struct* w = windowOrRefuse(kNoWindow);
+    if (!w)
         return false;
-    }
-    program_struct* p = pl->current_program;
-    if (pl->program_count == 0 || !p) {
-        m_reporter.log(LogColor::Red, kNoProgram);
-        return false;
-    }
-    panel_struct* w = p->current_window;
-    if (p->window_count == 0 || !w) {
-        m_reporter.log(LogColor::Red, kNoWindow);
-        return false;
-    }
-    if (w->file_count >= m_root.current_screen->max_files) {
-        m_reporter.log(LogColor::Red, QStringLiteral("文件数已满!"));
-        return false;
-    }
+    if (w->file_count >= m_root.current_screen->max_files)
+        return refuse(QStringLiteral("文件数已满!"));
     auto* f = new file_struct;
     FileList::addAfterCurrent(w->files(), f);
     f->file_name = path;
@@ -202,25 +197,11 @@ bool ModelEditor::addFile(const QString& path) {
 }
 
 bool ModelEditor::deleteFile() {
-    play_list_struct* pl = m_root.playList();
-    if (!pl) {
-        m_reporter.log(LogColor::Red, kNoScreen);
+    panel_struct* w = windowOrRefuse(kNoWindow);
+    if (!w)
         return false;
-    }
-    program_struct* p = pl->current_program;
-    if (pl->program_count < 1 || !p) {
-        m_reporter.log(LogColor::Red, kNoProgram);
-        return false;
-    }
-    panel_struct* w = p->current_window;
-    if (p->window_count == 0 || !w) {
-        m_reporter.log(LogColor::Red, kNoWindow);
-        return false;
-    }
-    if (w->file_count == 0 || !w->current_file) {
-        m_reporter.log(LogColor::Red, QStringLiteral("无文件可删!"));
-        return false;
-    }
+    if (w->file_count == 0 || !w->current_file)
+        return refuse(QStringLiteral("无文件可删!"));
     delete FileList::removeCurrent(w->files());
     return true;
 }

@@ -44,6 +44,11 @@ public:
 
 private:
     void releaseWindow(panel_struct& w);
+    // Each logs its refusal in red and returns null (or false).
+    bool refuse(const QString& text);
+    play_list_struct* screenOrRefuse();
+    program_struct* programOrRefuse(const QString& noProgram);
+    panel_struct* windowOrRefuse(const QString& noWindow);
 
     screen_list_struct& m_root;
     Reporter& m_reporter;
