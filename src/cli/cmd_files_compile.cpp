@@ -1,0 +1,97 @@
+// ledsmith-cli compile: generates every program of a project into tmp/prgK/ under the application
+// folder, as the send commands do, and prints the size report. --preview writes only the current
+// program's file and prints the player's command line instead.
+#include "cli/cli.h"
+#include "controller_files/screen_generation.h"
+#include "model/progress.h"
+#include "project/project_reader.h"
+
+#include <QCoreApplication>
+
+namespace ledsmith::cli {
+
+namespace {
+
+// The serial transfer refuses larger packages.
+constexpr int64_t kSerialPackageLimit = 131072;
+
+// Progress on standard error: one line per program.
+class PrintingProgress : public Progress {
+public:
+    explicit PrintingProgress(QTextStream& err) : m_err(err) {}
+    void setCaption(const QString& caption) override {
+        m_err << "[" << m_position << "/" << std::max(m_maximum - 1, 1) << "] " << caption << "\n";
+        m_err.flush();
+    }
+    void setOverall(int position, int maximum) override {
+        m_position = position;
+        m_maximum = maximum;
+    }
+    void setItem(int, int) override {}
+    void step() override {}
+
+private:
+    QTextStream& m_err;
+    int m_position = 0;
+    int m_maximum = 0;
+};
+
+int runCompile(Context& ctx, QStringList args) {
+    const bool preview = takeFlag(args, QStringLiteral("--preview"));
+    const bool quiet = takeFlag(args, QStringLiteral("--quiet"));
+    const QString mode = takeOption(args, QStringLiteral("--mode"));
+    if (args.size() != 1) {
+        ctx.err << "usage: ledsmith-cli compile [--quiet] [--preview [--mode 0..3]] PROJECT.led\n";
+        return 2;
+    }
+    if (!ctx.startModel())
+        return 1;
+    QString detail;
+    const OpenResult opened = openProject(*ctx.commands, args.front(), &detail);
+    if (opened != OpenResult::Opened) {
+        ctx.err << "ledsmith-cli: " << args.front() << " was not read completely"
+                << (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail) << "\n";
+        return 1;
+    }
+    play_list_struct* pl = ctx.root.playList();
+    if (!pl)
+        return 1;
+    PrintingProgress printing(ctx.err);
+    NullProgress silent;
+    Progress* progress = quiet ? static_cast<Progress*>(&silent) : &printing;
+    const GenerationContext gen = GenerationContext::withRenderers(&ctx.reporter, progress);
+    const QString tmp = ctx.paths.tmpDir();
+
+    if (preview) {
+        const PreviewLaunch launch =
+            PreparePreview(*pl, tmp, QCoreApplication::applicationDirPath(), mode.toInt(), gen);
+        if (launch.prgPath.isEmpty()) {
+            ctx.err << "ledsmith-cli: no current program to preview\n";
+            return 1;
+        }
+        ctx.out << launch.commandLine() << "\n";
+        ctx.out.flush();
+        return launch.ok ? 0 : 1;
+    }
+
+    if (pl->program_count == 0)
+        ctx.err << "ledsmith-cli: the project has no program\n";
+    const ScreenGenerationResult result = GenerateScreen(*pl, tmp, gen);
+    for (const ProgramPackage& p : result.programs) {
+        ctx.out << p.line << "\n";
+        if (p.ok && p.size > kSerialPackageLimit)
+            ctx.reporter.log(LogColor::Yellow, QStringLiteral("%1 超过 %2 字节, 串口无法发送").arg(p.name).arg(kSerialPackageLimit));
+    }
+    if (!quiet)
+        for (const ProgramPackage& p : result.programs)
+            if (!p.przPath.isEmpty())
+                ctx.err << "  " << p.przPath << "\n";
+    ctx.out.flush();
+    return result.ok ? 0 : 1;
+}
+
+Registration reg({QStringLiteral("compile"), QStringLiteral("compile [--quiet] [--preview [--mode 0..3]] PROJECT.led"),
+                  QStringLiteral("generate every program's controller files and packages into tmp/prgK/"), runCompile});
+
+} // namespace
+} // namespace ledsmith::cli
