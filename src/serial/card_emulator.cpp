@@ -109,6 +109,8 @@ QByteArray CardEmulator::receive(const QByteArray& bytes) {
         m_in.remove(0, n + 9);
         if (!ok) {
             ++counters.bad_frames;
+            if (trace)
+                trace(QStringLiteral("frame with a wrong check byte ignored"));
             continue;
         }
         ++counters.frames;
@@ -154,6 +156,29 @@ void CardEmulator::store(const QString& name, const QByteArray& bytes) const {
 }
 
 QByteArray CardEmulator::handle(uint8_t cmd, uint8_t sub, uint16_t addr, const QByteArray& data) {
+    const int rejectedBefore = counters.rejected;
+    const int droppedBefore = counters.dropped;
+    const QByteArray answer = dispatch(cmd, sub, addr, data);
+    if (trace) {
+        QString what = QStringLiteral("%1 %2 %3 len %4")
+                           .arg(cmd, 2, 16, QLatin1Char('0'))
+                           .arg(sub, 2, 16, QLatin1Char('0'))
+                           .arg(addr, 4, 16, QLatin1Char('0'))
+                           .arg(data.size());
+        if (counters.rejected != rejectedBefore)
+            what += QStringLiteral(" -> refused");
+        else if (counters.dropped != droppedBefore)
+            what += QStringLiteral(" -> acknowledgement lost");
+        else if (answer.size() == 1)
+            what += QStringLiteral(" -> ack %1").arg(int(uint8_t(answer[0])));
+        else
+            what += QStringLiteral(" -> reply %1 bytes").arg(answer.size());
+        trace(what);
+    }
+    return answer;
+}
+
+QByteArray CardEmulator::dispatch(uint8_t cmd, uint8_t sub, uint16_t addr, const QByteArray& data) {
     const int n = int(data.size());
     auto reject = [&] {
         ++counters.rejected;
@@ -244,6 +269,8 @@ QByteArray CardEmulator::handle(uint8_t cmd, uint8_t sub, uint16_t addr, const Q
                 return reject();
             programs[sub] = package;
             store(QStringLiteral("slot%1.prz").arg(sub), package);
+            if (trace)
+                trace(QStringLiteral("slot %1 holds %2 bytes").arg(sub).arg(package.size()));
             return ack();
         }
         return reject();

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -77,6 +78,8 @@ public:
     QByteArray parameters;              // last applied 128-byte block
     QByteArray scan_file;               // last applied 1536 bytes
     QDateTime last_clock;               // last clock set
+    // Told about every request and what became of it (the command line prints it).
+    std::function<void(const QString&)> trace;
 
     // Takes bytes from the line; returns what the card sends back.
     QByteArray receive(const QByteArray& bytes);
@@ -100,6 +103,7 @@ private:
     int m_ack_serial = 0;
 
     QByteArray handle(uint8_t cmd, uint8_t sub, uint16_t addr, const QByteArray& data);
+    QByteArray dispatch(uint8_t cmd, uint8_t sub, uint16_t addr, const QByteArray& data);
     QByteArray ack();
     QByteArray reply(const QByteArray& payload);
     void store(const QString& name, const QByteArray& bytes) const;

@@ -1,0 +1,138 @@
+// ledsmith-cli simulate-card: a controller card on a pseudo-terminal, for demos and tests without hardware.
+#include "cli/cli.h"
+#include "serial/card_emulator.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+namespace ledsmith::cli {
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void onSignal(int) { g_stop = true; }
+
+bool takeInt(QStringList& args, const QString& name, int& value, int lo, int hi, Context& ctx) {
+    const QString v = takeOption(args, name);
+    if (v.isEmpty())
+        return true;
+    bool ok = false;
+    const int n = v.toInt(&ok, 0);
+    if (!ok || n < lo || n > hi) {
+        ctx.err << "ledsmith-cli: " << name << " takes a number from " << lo << " to " << hi << "\n";
+        return false;
+    }
+    value = n;
+    return true;
+}
+
+// "1.2" -> 0x12
+bool takeVersion(QStringList& args, const QString& name, uint8_t& value, Context& ctx) {
+    const QString v = takeOption(args, name);
+    if (v.isEmpty())
+        return true;
+    const QStringList parts = v.split(u'.');
+    bool ok1 = false, ok2 = false;
+    const int major = parts.value(0).toInt(&ok1), minor = parts.size() == 2 ? parts[1].toInt(&ok2) : -1;
+    if (!ok1 || !ok2 || major < 0 || major > 15 || minor < 0 || minor > 15) {
+        ctx.err << "ledsmith-cli: " << name << " takes MAJOR.MINOR, each 0-15\n";
+        return false;
+    }
+    value = uint8_t(major << 4 | minor);
+    return true;
+}
+
+int runSimulate(Context& ctx, QStringList args) {
+    CardEmulator card;
+    CardIdentity& id = card.identity;
+    int model = id.model_code, width = id.width, height = id.height, color = id.color, oe = id.oe, da = id.da;
+    int maxPrograms = card.run.max_programs, fps = card.run.fps, load = card.run.load, ack = card.faults.ack_code;
+    CardFaults& f = card.faults;
+    const QString name = takeOption(args, QStringLiteral("--name"));
+    const QString scan = takeOption(args, QStringLiteral("--scan"));
+    const QString serial = takeOption(args, QStringLiteral("--serial"));
+    const QString store = takeOption(args, QStringLiteral("--store"));
+    const QString linkPath = takeOption(args, QStringLiteral("--link"));
+    const bool quiet = takeFlag(args, QStringLiteral("--quiet"));
+    f.only_one = takeFlag(args, QStringLiteral("--only-one"));
+    const bool ok = takeInt(args, QStringLiteral("--model"), model, 0, 255, ctx) &&
+                    takeInt(args, QStringLiteral("--width"), width, 0, 65535, ctx) &&
+                    takeInt(args, QStringLiteral("--height"), height, 0, 65535, ctx) &&
+                    takeInt(args, QStringLiteral("--color"), color, 0, 255, ctx) &&
+                    takeInt(args, QStringLiteral("--oe"), oe, 0, 255, ctx) &&
+                    takeInt(args, QStringLiteral("--da"), da, 0, 255, ctx) &&
+                    takeInt(args, QStringLiteral("--max-programs"), maxPrograms, 0, 255, ctx) &&
+                    takeInt(args, QStringLiteral("--fps"), fps, 0, 255, ctx) &&
+                    takeInt(args, QStringLiteral("--load"), load, 0, 255, ctx) &&
+                    takeInt(args, QStringLiteral("--ack"), ack, 2, 3, ctx) &&
+                    takeInt(args, QStringLiteral("--lose-acks"), f.lose_acks, -1, 1 << 30, ctx) &&
+                    takeInt(args, QStringLiteral("--lose-every"), f.lose_every, 0, 1 << 30, ctx) &&
+                    takeInt(args, QStringLiteral("--split"), f.split, -1, 1 << 30, ctx) &&
+                    takeInt(args, QStringLiteral("--noise"), f.noise, 0, 1000, ctx) &&
+                    takeInt(args, QStringLiteral("--bad-check"), f.bad_check, -1, 1 << 30, ctx) &&
+                    takeVersion(args, QStringLiteral("--hw"), id.hardware, ctx) &&
+                    takeVersion(args, QStringLiteral("--sw"), id.software, ctx);
+    if (!ok)
+        return 2;
+    if (!args.isEmpty()) {
+        ctx.err << "ledsmith-cli: unknown arguments: " << args.join(u' ') << "\n";
+        return 2;
+    }
+    if (!serial.isEmpty()) {
+        const QByteArray bytes = QByteArray::fromHex(serial.toLatin1());
+        if (bytes.size() != 12) {
+            ctx.err << "ledsmith-cli: --serial takes 24 hexadecimal digits\n";
+            return 2;
+        }
+        id.serial = bytes;
+    }
+    if (!name.isEmpty())
+        id.name = name;
+    if (!scan.isEmpty())
+        id.scan = scan;
+    id.model_code = uint8_t(model);
+    id.width = uint16_t(width);
+    id.height = uint16_t(height);
+    id.color = uint8_t(color);
+    id.oe = uint8_t(oe);
+    id.da = uint8_t(da);
+    card.run.max_programs = uint8_t(maxPrograms);
+    card.run.fps = uint8_t(fps);
+    card.run.load = uint8_t(load);
+    f.ack_code = uint8_t(ack);
+    card.store_dir = store;
+    if (!quiet)
+        card.trace = [](const QString& line) { std::fprintf(stderr, "card: %s\n", line.toUtf8().constData()); };
+
+    PtyCardEmulator pty;
+    QString error;
+    if (!pty.open(&error)) {
+        ctx.err << "ledsmith-cli: cannot open a pseudo-terminal: " << error << "\n";
+        return 1;
+    }
+    pty.withCard([&](CardEmulator& c) { c = card; });
+    if (!linkPath.isEmpty()) {
+        QFile::remove(linkPath);
+        if (!QFile::link(pty.devicePath(), linkPath))
+            ctx.err << "ledsmith-cli: cannot link " << linkPath << "\n";
+    }
+    ctx.out << pty.devicePath() << "\n";
+    ctx.out.flush();
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    pty.serve(g_stop);
+    if (!linkPath.isEmpty())
+        QFile::remove(linkPath);
+    return 0;
+}
+
+Registration reg({QStringLiteral("simulate-card"),
+                  QStringLiteral("simulate-card [--name N --model ID --width W --height H --store DIR "
+                                 "--lose-acks N --only-one --split N --noise N --bad-check N ...]"),
+                  QStringLiteral("a controller card on a pseudo-terminal; prints its device path"), runSimulate});
+
+} // namespace
+} // namespace ledsmith::cli

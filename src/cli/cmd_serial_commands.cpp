@@ -1,0 +1,324 @@
+// The card operations from a shell: search, status, set-time, send, params, scan, brightness.
+#include "app/controller_definitions.h"
+#include "app/editor_commands.h"
+#include "cli/cli.h"
+#include "model/clock_source.h"
+#include "project/project_reader.h"
+#include "serial/bright.h"
+#include "serial/device_list.h"
+#include "serial/led_setting.h"
+#include "serial/program_transfer.h"
+#include "serial/qt_serial_port.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <set>
+
+namespace ledsmith::cli {
+
+namespace {
+
+// The link as the command line uses it: the real port, plain sleeps, printed messages.
+struct CliLink {
+    QtSerialPort port;
+    SleepPause pause;
+    SerialLink link;
+    explicit CliLink(Context& ctx) : link(port, pause, ctx.reporter) {}
+};
+
+int exitCode(LinkResult r) { return r == LinkResult::Done ? 0 : 1; }
+
+bool noMoreArgs(Context& ctx, const QStringList& args, const char* usage) {
+    if (args.isEmpty())
+        return true;
+    ctx.err << "ledsmith-cli: unexpected " << args.join(u' ') << "\nusage: ledsmith-cli " << usage << "\n";
+    return false;
+}
+
+// Loads the project named in args (a *.led) into the context's model; false on failure.
+bool loadProject(Context& ctx, QStringList& args, bool* loaded) {
+    *loaded = false;
+    const auto it = std::find_if(args.begin(), args.end(), [](const QString& a) { return a.endsWith(QLatin1String(".led")); });
+    if (!ctx.startModel())
+        return false;
+    if (it == args.end())
+        return true;
+    const QString path = *it;
+    args.erase(it);
+    QString detail;
+    // The editor's log lines of rebuilding the project are not what this command reports.
+    ctx.reporter.quiet = true;
+    const OpenResult opened = openProject(*ctx.commands, path, &detail);
+    ctx.reporter.quiet = false;
+    if (opened != OpenResult::Opened) {
+        ctx.err << "ledsmith-cli: cannot open " << path << (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail)
+                << "\n";
+        return false;
+    }
+    *loaded = true;
+    return true;
+}
+
+// --port, else the port stored with the project.
+QString portOf(Context& ctx, QStringList& args) {
+    QString port = takeOption(args, QStringLiteral("--port"));
+    if (port.isEmpty() && ctx.root.playList())
+        port = ctx.root.playList()->screen_com;
+    return port;
+}
+
+bool number(const QString& text, int lo, int hi, int& out) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < lo || n > hi)
+        return false;
+    out = n;
+    return true;
+}
+
+int runSearch(Context& ctx, QStringList args) {
+    const QString ports = takeOption(args, QStringLiteral("--port"));
+    if (!noMoreArgs(ctx, args, "search [--port P[,P...]]"))
+        return 2;
+    CliLink l(ctx);
+    std::vector<DeviceItem> items;
+    const LinkResult r =
+        SearchCards(l.link, ctx.reporter, items, ports.isEmpty() ? QStringList() : ports.split(u',', Qt::SkipEmptyParts));
+    const ControllerDefinitions defs(ctx.paths.ledCtl());
+    for (const DeviceItem& item : items) {
+        for (const QString& line : cardDetailLines(item, defs))
+            ctx.out << line << "\n";
+        ctx.out << "\n";
+    }
+    ctx.out.flush();
+    return r == LinkResult::Done && !items.empty() ? 0 : 1;
+}
+
+int runStatus(Context& ctx, QStringList args) {
+    const QString port = takeOption(args, QStringLiteral("--port"));
+    if (port.isEmpty() || !noMoreArgs(ctx, args, "status --port P")) {
+        ctx.err << "usage: ledsmith-cli status --port P\n";
+        return 2;
+    }
+    CliLink l(ctx);
+    QStringList lines;
+    const LinkResult r = ReadStatus(l.link, ctx.reporter, port, lines);
+    for (const QString& line : lines)
+        ctx.out << line << "\n";
+    ctx.out.flush();
+    return exitCode(r);
+}
+
+int runSetTime(Context& ctx, QStringList args) {
+    bool loaded = false;
+    if (!loadProject(ctx, args, &loaded))
+        return 1;
+    const QString port = portOf(ctx, args);
+    const QString at = takeOption(args, QStringLiteral("--time"));
+    if (port.isEmpty() || !noMoreArgs(ctx, args, "set-time --port P [--time 'yyyy-MM-dd HH:mm:ss']")) {
+        ctx.err << "usage: ledsmith-cli set-time --port P [--time 'yyyy-MM-dd HH:mm:ss'] [PROJECT.led]\n";
+        return 2;
+    }
+    FixedClock fixed(QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (!at.isEmpty() && !fixed.now().isValid()) {
+        ctx.err << "ledsmith-cli: --time takes 'yyyy-MM-dd HH:mm:ss'\n";
+        return 2;
+    }
+    CliLink l(ctx);
+    return exitCode(SetCardTime(l.link, ctx.reporter, port, at.isEmpty() ? static_cast<const ClockSource&>(systemClock()) : fixed));
+}
+
+int runSend(Context& ctx, QStringList args) {
+    const char* usage = "send --port P [--clear] [--programs 1,3] (--dir TMP | PACKAGE.prz...)";
+    const QString port = takeOption(args, QStringLiteral("--port"));
+    const bool clear = takeFlag(args, QStringLiteral("--clear"));
+    const QString programs = takeOption(args, QStringLiteral("--programs"));
+    const QString dir = takeOption(args, QStringLiteral("--dir"));
+    if (port.isEmpty() || (dir.isEmpty() == args.isEmpty()) ||
+        std::any_of(args.begin(), args.end(), [](const QString& a) { return a.startsWith(QLatin1String("--")); })) {
+        ctx.err << "usage: ledsmith-cli " << usage << "\n";
+        return 2;
+    }
+    std::set<int> wanted;
+    for (const QString& p : programs.split(u',', Qt::SkipEmptyParts)) {
+        int k = 0;
+        if (!number(p.trimmed(), 1, 255, k)) {
+            ctx.err << "ledsmith-cli: --programs takes program numbers from 1\n";
+            return 2;
+        }
+        wanted.insert(k);
+    }
+    // Line k - 1 goes to slot k - 1: with --dir the lines are the programs 1..n of the folder.
+    QStringList paths = args;
+    if (!dir.isEmpty()) {
+        const int last = wanted.empty() ? 0 : *wanted.rbegin();
+        for (int i = 0; wanted.empty() ? QFileInfo::exists(packagePath(dir, i)) : i < last; ++i)
+            paths << packagePath(dir, i);
+        if (paths.isEmpty()) {
+            ctx.err << "ledsmith-cli: no package in " << packagePath(dir, 0) << "\n";
+            return 1;
+        }
+    }
+    std::vector<TransferLine> lines;
+    for (int i = 0; i < paths.size(); ++i)
+        lines.push_back({transferLineText(QFileInfo(paths[i]).completeBaseName(), QFileInfo(paths[i]).size()), paths[i],
+                         wanted.empty() || wanted.count(i + 1) > 0});
+    CliLink l(ctx);
+    int lastPercent = -1;
+    TransferView view;
+    view.percent = [&](const QString& p) {
+        const int n = p.chopped(1).toInt();
+        if (n != lastPercent && (n / 10 != lastPercent / 10 || n == 100))
+            ctx.err << p << (n == 100 ? "\n" : " ") << Qt::flush;
+        lastPercent = n;
+    };
+    view.selectLine = [&](int) { lastPercent = -1; };
+    const TransferOutcome r = SendPrograms(l.link, ctx.reporter, port, lines, clear, view);
+    ctx.out << r.sent << " sent, " << r.skipped << " not sent\n";
+    ctx.out.flush();
+    return r.result == LinkResult::Done && r.skipped == 0 ? 0 : 1;
+}
+
+// Screen settings of the project, changed by the options.
+bool screenOptions(Context& ctx, QStringList& args, ScreenParameters& p) {
+    play_list_struct& pl = *ctx.root.playList();
+    p = parametersOfPlayList(pl, ctx.root.current_screen->screen_name.text());
+    const QString name = takeOption(args, QStringLiteral("--name"));
+    if (!name.isEmpty())
+        p.name = name;
+    struct Field {
+        const char* option;
+        int lo, hi;
+        int* value;
+    } fields[] = {{"--width", 8, 65535, &p.width}, {"--height", 8, 65535, &p.height}, {"--color", 0, 2, &p.color},
+                  {"--oe", 0, 2, &p.oe},          {"--da", 0, 2, &p.da}};
+    for (const Field& f : fields) {
+        const QString v = takeOption(args, QString::fromLatin1(f.option));
+        if (!v.isEmpty() && !number(v, f.lo, f.hi, *f.value)) {
+            ctx.err << "ledsmith-cli: " << f.option << " takes a number from " << f.lo << " to " << f.hi << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+int runParams(Context& ctx, QStringList args) {
+    const char* usage = "params --port P [PROJECT.led] [--name N --width W --height H --color 0-2 --oe 0-2 --da 0-2]";
+    bool loaded = false;
+    if (!loadProject(ctx, args, &loaded))
+        return 1;
+    const QString port = portOf(ctx, args);
+    ScreenParameters p;
+    if (!screenOptions(ctx, args, p))
+        return 2;
+    if (port.isEmpty() || !noMoreArgs(ctx, args, usage)) {
+        ctx.err << "usage: ledsmith-cli " << usage << "\n";
+        return 2;
+    }
+    CliLink l(ctx);
+    return exitCode(SendScreenParameters(l.link, ctx.reporter, port, p));
+}
+
+int runScan(Context& ctx, QStringList args) {
+    const char* usage = "scan --list | scan --port P --file NAME";
+    const bool list = takeFlag(args, QStringLiteral("--list"));
+    const QString port = takeOption(args, QStringLiteral("--port"));
+    const QString file = takeOption(args, QStringLiteral("--file"));
+    if (!noMoreArgs(ctx, args, usage) || list == !(port.isEmpty() && file.isEmpty()) ||
+        (!list && (port.isEmpty() || file.isEmpty()))) {
+        ctx.err << "usage: ledsmith-cli " << usage << "\n";
+        return 2;
+    }
+    const std::vector<ScanFile> files = listScanFiles(ctx.paths.zxDir());
+    if (list) {
+        for (const ScanFile& f : files)
+            ctx.out << f.fileName << "\t" << f.description << "\n";
+        ctx.out.flush();
+        return 0;
+    }
+    // Only a listed file is sent, named by file name or by description.
+    const auto it = std::find_if(files.begin(), files.end(),
+                                 [&](const ScanFile& f) { return f.fileName == file || f.description == file; });
+    if (it == files.end()) {
+        ctx.reporter.message(QStringLiteral("无法打开扫描参数配置文件 %1 !").arg(ctx.paths.zxDir() + u'/' + file));
+        return 1;
+    }
+    CliLink l(ctx);
+    return exitCode(SendScanFile(l.link, ctx.reporter, port, ctx.paths.zxDir(), it->fileName));
+}
+
+int runBrightness(Context& ctx, QStringList args) {
+    const char* usage = "brightness --port P [PROJECT.led] [--fixed 1-16 | --auto MIN,MAX,SECONDS | "
+                        "--slot K,HH:MM,LEVEL ...]";
+    bool loaded = false;
+    if (!loadProject(ctx, args, &loaded))
+        return 1;
+    const QString port = portOf(ctx, args);
+    play_list_struct& pl = *ctx.root.playList();
+    const QString fixed = takeOption(args, QStringLiteral("--fixed"));
+    const QString autoRange = takeOption(args, QStringLiteral("--auto"));
+    QStringList slotArgs;
+    for (QString s; !(s = takeOption(args, QStringLiteral("--slot"))).isEmpty();)
+        slotArgs << s;
+    auto bad = [&] {
+        ctx.err << "usage: ledsmith-cli " << usage << "\n";
+        return 2;
+    };
+    if (port.isEmpty() || !noMoreArgs(ctx, args, usage) || (!fixed.isEmpty() + !autoRange.isEmpty() + !slotArgs.isEmpty()) > 1)
+        return bad();
+    // Bytes the chosen mode does not use keep what the project holds, as the window leaves them.
+    if (!fixed.isEmpty()) {
+        int level = 0;
+        if (!number(fixed, 1, 16, level))
+            return bad();
+        pl.screen_b_mode = 0;
+        pl.screen_b[0] = uint8_t(level);
+    }
+    if (!autoRange.isEmpty()) {
+        const QStringList v = autoRange.split(u',');
+        int lo = 0, hi = 0, period = 0;
+        if (v.size() != 3 || !number(v[0], 1, 16, lo) || !number(v[1], lo, 16, hi) || !number(v[2], 1, 65535, period))
+            return bad();
+        pl.screen_b_mode = 2;
+        pl.screen_b[0] = uint8_t(lo);
+        pl.screen_b[1] = uint8_t(hi);
+        pl.screen_b[2] = uint8_t(period & 0xFF); // little-endian, as the card reads it
+        pl.screen_b[3] = uint8_t(period >> 8);
+    }
+    if (!slotArgs.isEmpty()) {
+        pl.screen_b_mode = 1;
+        for (const QString& s : slotArgs) {
+            const QStringList v = s.split(u',');
+            const QTime t = QTime::fromString(v.value(1), QStringLiteral("HH:mm"));
+            int k = 0, level = 0;
+            if (v.size() != 3 || !number(v[0], 1, 4, k) || !t.isValid() || !number(v[2], 1, 16, level))
+                return bad();
+            const int b = 4 * (k - 1);
+            pl.screen_b[size_t(b)] = 1;
+            pl.screen_b[size_t(b + 1)] = uint8_t(t.hour());
+            pl.screen_b[size_t(b + 2)] = uint8_t(t.minute());
+            pl.screen_b[size_t(b + 3)] = uint8_t(level);
+        }
+    }
+    CliLink l(ctx);
+    return exitCode(SendBrightness(l.link, ctx.reporter, port, pl));
+}
+
+Registration search({QStringLiteral("search"), QStringLiteral("search [--port P[,P...]]"),
+                     QStringLiteral("look for controller cards on the serial ports"), runSearch});
+Registration status({QStringLiteral("status"), QStringLiteral("status --port P"),
+                     QStringLiteral("read a card's clock, programs, speed and load"), runStatus});
+Registration setTime({QStringLiteral("set-time"), QStringLiteral("set-time --port P [--time T] [PROJECT.led]"),
+                      QStringLiteral("set a card's clock to this computer's time"), runSetTime});
+Registration send({QStringLiteral("send"), QStringLiteral("send --port P [--clear] [--programs 1,3] (--dir TMP | PRZ...)"),
+                   QStringLiteral("send program packages to a card's slotArgs"), runSend});
+Registration params({QStringLiteral("params"), QStringLiteral("params --port P [PROJECT.led] [--width W ...]"),
+                     QStringLiteral("send the screen parameters and apply them"), runParams});
+Registration scan({QStringLiteral("scan"), QStringLiteral("scan --list | --port P --file NAME"),
+                   QStringLiteral("list the scan files or send one to a card"), runScan});
+Registration brightness({QStringLiteral("brightness"), QStringLiteral("brightness --port P [PROJECT.led] [--fixed L ...]"),
+                         QStringLiteral("send the brightness settings"), runBrightness});
+
+} // namespace
+} // namespace ledsmith::cli
