@@ -312,7 +312,7 @@ Registration status({QStringLiteral("status"), QStringLiteral("status --port P")
 Registration setTime({QStringLiteral("set-time"), QStringLiteral("set-time --port P [--time T] [PROJECT.led]"),
                       QStringLiteral("set a card's clock to this computer's time"), runSetTime});
 Registration send({QStringLiteral("send"), QStringLiteral("send --port P [--clear] [--programs 1,3] (--dir TMP | PRZ...)"),
-                   QStringLiteral("send program packages to a card's slotArgs"), runSend});
+                   QStringLiteral("send program packages to a card's slots"), runSend});
 Registration params({QStringLiteral("params"), QStringLiteral("params --port P [PROJECT.led] [--width W ...]"),
                      QStringLiteral("send the screen parameters and apply them"), runParams});
 Registration scan({QStringLiteral("scan"), QStringLiteral("scan --list | --port P --file NAME"),
