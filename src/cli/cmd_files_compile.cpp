@@ -47,7 +47,10 @@ int runCompile(Context& ctx, QStringList args) {
     if (!ctx.startModel())
         return 1;
     QString detail;
+    // The reader's replay of the editing commands is not news here.
+    ctx.reporter.quiet = true;
     const OpenResult opened = openProject(*ctx.commands, args.front(), &detail);
+    ctx.reporter.quiet = false;
     if (opened != OpenResult::Opened) {
         ctx.err << "ledsmith-cli: " << args.front() << " was not read completely"
                 << (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail) << "\n";
