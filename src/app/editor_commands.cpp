@@ -81,8 +81,9 @@ void EditorCommands::select(Node node) {
             return;
         if (node.program != pl->current_program_index)
             switchProgram(node.program);
-        if (p->current_window && p->current_window->view >= 0)
-            m_boxes.setSelected(p->current_window->view, false);
+        // At most one box is selected; after an addition the current window is already the new
+        // one, so the previously selected box is not necessarily the current window's.
+        m_boxes.deselectAll();
         p->current_window = p->windowAt(node.window);
         p->current_window_index = node.window;
         if (p->current_window->view >= 0)

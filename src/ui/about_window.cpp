@@ -1,0 +1,61 @@
+#include "ui/about_window.h"
+
+#include "ui/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ledsmith {
+
+QString AboutWindow::buildVersion() {
+#ifdef LEDSMITH_VERSION
+    return QStringLiteral(LEDSMITH_VERSION);
+#else
+    return {};
+#endif
+}
+
+AboutWindow::AboutWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("TForm11"));
+    setWindowTitle(QStringLiteral("关于"));
+    setFixedSize(484, 199);
+
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("img_logo"));
+    logo->setPixmap(uiIcon(QStringLiteral("logo")).pixmap(96, 96));
+    auto* title = new QLabel(QStringLiteral("LED显示屏节目编辑软件"), this);
+    title->setObjectName(QStringLiteral("lbl_title"));
+    QFont big = title->font();
+    big.setPixelSize(29);
+    title->setFont(big);
+    lbl_version = new QLabel(buildVersion(), this);
+    lbl_version->setObjectName(QStringLiteral("lbl_version"));
+    QFont small = lbl_version->font();
+    small.setPixelSize(16);
+    lbl_version->setFont(small);
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("btn_ok"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(title);
+    titleRow->addWidget(lbl_version, 0, Qt::AlignBottom);
+    titleRow->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addStretch();
+    right->addLayout(titleRow);
+    right->addStretch();
+    right->addWidget(ok, 0, Qt::AlignRight);
+    auto* row = new QHBoxLayout(this);
+    row->addWidget(logo, 0, Qt::AlignVCenter);
+    row->addSpacing(12);
+    row->addLayout(right, 1);
+}
+
+QString AboutWindow::versionText() const { return lbl_version->text(); }
+
+} // namespace ledsmith

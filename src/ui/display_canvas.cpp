@@ -1,0 +1,345 @@
+#include "ui/display_canvas.h"
+
+#include "model/records.h"
+#include "render/render_window.h"
+#include "ui/window_box.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace ledsmith {
+
+using Level = EditorCommands::Level;
+
+namespace {
+const QString kDragHint = QStringLiteral("Ctrl + 鼠标左键 可拖动编辑窗口");
+
+WindowRect rectOf(const panel_struct& w) { return {w.panel_left, w.panel_top, w.panel_width, w.panel_height}; }
+} // namespace
+
+WindowArea::WindowArea(DisplayCanvas& canvas, QWidget* parent) : QWidget(parent), m_canvas(canvas) {
+    setObjectName(QStringLiteral("sbx_panel"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setStatusTip(kDragHint);
+}
+
+void WindowArea::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+}
+
+void WindowArea::mousePressEvent(QMouseEvent* e) {
+    m_canvas.areaPressed(e);
+    e->accept();
+}
+
+void WindowArea::mouseMoveEvent(QMouseEvent* e) {
+    m_canvas.panMove(e);
+    e->accept();
+}
+
+void WindowArea::mouseReleaseEvent(QMouseEvent* e) {
+    m_canvas.panEnd(e);
+    e->accept();
+}
+
+DisplayCanvas::DisplayCanvas(EditorCommands& commands, QWidget* parent) : QWidget(parent), m_commands(commands) {
+    setObjectName(QStringLiteral("TForm4"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    setStatusTip(kDragHint);
+    sbx_panel = new WindowArea(*this, this);
+    for (int i = 0; i < BoxPool::kSize; ++i)
+        m_boxes[size_t(i)] = new WindowBox(i + 1, *this, sbx_panel);
+
+    tmr_play.setObjectName(QStringLiteral("tmr_play"));
+    tmr_play.setSingleShot(true);
+    tmr_play.setInterval(20);
+    connect(&tmr_play, &QTimer::timeout, this, &DisplayCanvas::borderPreviewTick);
+
+    connect(&m_commands.boxes(), &BoxPool::boxChanged, this, &DisplayCanvas::onBoxChanged);
+    connect(&m_commands, &EditorCommands::renderRequested, this, &DisplayCanvas::onRender);
+    connect(&m_commands, &EditorCommands::programShown, this, &DisplayCanvas::onProgramShown);
+    connect(&m_commands, &EditorCommands::selectionChanged, this, [this](EditorCommands::Node node) {
+        if (node.level == Level::Screen)
+            fitToScreen();
+    });
+}
+
+int DisplayCanvas::fittingZoom(int screenWidth, int screenHeight, QSize viewport) {
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return kMinZoom;
+    const int z = std::min(viewport.width() / screenWidth, viewport.height() / screenHeight);
+    return std::clamp(z, kMinZoom, kMaxZoom);
+}
+
+void DisplayCanvas::setZoom(int zoom) {
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    resize(m_screen * m_zoom);
+    sbx_panel->setGeometry(QRect(m_area.topLeft() * m_zoom, m_area.size() * m_zoom));
+    for (WindowBox* b : m_boxes)
+        b->applyZoom();
+    update();
+    Q_EMIT zoomChanged(m_zoom);
+}
+
+void DisplayCanvas::fitToScreen() {
+    const play_list_struct* pl = m_commands.root().playList();
+    if (!pl)
+        return;
+    const QSize screen(std::max(1, pl->screen_width), std::max(1, pl->screen_height));
+    // The background is new and black: the border shows again at the next preview tick.
+    img_top = QImage(screen, QImage::Format_RGB32);
+    img_top.fill(Qt::black);
+    m_screen = screen;
+    resize(m_screen * m_zoom);
+    if (m_area.isEmpty())
+        setAreaRect(QRect(QPoint(0, 0), screen));
+    update();
+}
+
+void DisplayCanvas::setAreaRect(const QRect& area) {
+    const bool resized = area.size() != m_area.size();
+    m_area = area;
+    sbx_panel->setGeometry(QRect(m_area.topLeft() * m_zoom, m_area.size() * m_zoom));
+    if (resized)
+        pullWindowsInside();
+}
+
+void DisplayCanvas::pullWindowsInside() {
+    program_struct* p = m_commands.root().currentProgram();
+    if (!p || p->window_count == 0)
+        return;
+    if (p->frame && p->frame_width)
+        tmr_play.start();
+    for (int i = 0; i < p->window_count; ++i) {
+        panel_struct& w = *p->windowAt(i);
+        const WindowRect r = pullInside(rectOf(w), m_area.width(), m_area.height());
+        if (!(r == rectOf(w)))
+            m_commands.setWindowGeometry(w, r.left, r.top, r.width, r.height, true);
+    }
+}
+
+void DisplayCanvas::onProgramShown(int program) {
+    const play_list_struct* pl = m_commands.root().playList();
+    const program_struct* p = pl ? pl->programAt(program) : nullptr;
+    if (!p)
+        return;
+    if (m_screen != QSize(pl->screen_width, pl->screen_height))
+        fitToScreen();
+    const int t = p->frame ? p->frame_width : 0;
+    setAreaRect(QRect(t, t, m_screen.width() - 2 * t, m_screen.height() - 2 * t));
+    if (t > 0)
+        tmr_play.start();
+}
+
+void DisplayCanvas::borderPreviewTick() {
+    const program_struct* p = m_commands.root().currentProgram();
+    if (!p || !p->frame || p->frame_width == 0 || img_top.isNull())
+        return;
+    m_playTag = nextBorderPhase(m_playTag);
+    paintBorderPreview(*p, reinterpret_cast<uint32_t*>(img_top.bits()), img_top.width(), img_top.height(),
+                       int(img_top.bytesPerLine() / 4), m_playTag);
+    update();
+}
+
+void DisplayCanvas::onBoxChanged(int index) {
+    if (index < 0 || index >= BoxPool::kSize)
+        return;
+    const BoxPool::Box& b = m_commands.boxes().box(index);
+    WindowBox* box = m_boxes[size_t(index)];
+    if (!b.visible) {
+        box->setSelected(false);
+        box->hide();
+        box->updateHandles(false);
+        return;
+    }
+    const bool dragging = box->moving() || (m_handleDrag && m_handleDrag->box == box);
+    if (!dragging)
+        box->setLedRect({b.left, b.top, b.width, b.height});
+    box->show();
+    if (b.window)
+        box->setToolTip(b.window->panel_name.text());
+    box->setSelected(b.selected);
+    if (b.selected) {
+        box->raise();
+        box->updateHandles(!box->moving());
+    }
+}
+
+void DisplayCanvas::onRender(panel_struct* window) {
+    if (!window || window->view < 0 || window->view >= BoxPool::kSize)
+        return;
+    const play_list_struct* pl = m_commands.root().playList();
+    RenderContext context;
+    context.screen_color = pl ? int(pl->screen_color) : int(ColorThree);
+    context.clock = m_clock;
+    WindowBox* box = m_boxes[size_t(window->view)];
+    RenderWindow(*window, box->image(), context);
+    box->clearPlaceholder();
+}
+
+std::vector<WindowRect> DisplayCanvas::otherWindows(const panel_struct* current) const {
+    std::vector<WindowRect> out;
+    const program_struct* p = m_commands.root().currentProgram();
+    if (!p)
+        return out;
+    for (int i = 0; i < p->window_count; ++i)
+        if (const panel_struct* w = p->windowAt(i); w != current)
+            out.push_back(rectOf(*w));
+    return out;
+}
+
+void DisplayCanvas::snap(SnapDirection direction) {
+    panel_struct* w = m_commands.root().currentWindow();
+    if (!w || m_commands.selection().level != Level::Window)
+        return;
+    const WindowRect r = snapWindow(direction, rectOf(*w), otherWindows(w), m_area.width(), m_area.height());
+    if (!(r == rectOf(*w)))
+        m_commands.setWindowGeometry(*w, r.left, r.top, r.width, r.height, false);
+}
+
+void DisplayCanvas::maximiseCurrentWindow() {
+    panel_struct* w = m_commands.root().currentWindow();
+    if (!w || m_commands.selection().level != Level::Window)
+        return;
+    const WindowRect before = rectOf(*w);
+    const WindowRect r = maximiseInPlace(before, otherWindows(w), m_area.width(), m_area.height());
+    if (r == before)
+        return;
+    const bool resized = r.width != before.width || r.height != before.height;
+    m_commands.setWindowGeometry(*w, r.left, r.top, r.width, r.height, resized);
+}
+
+void DisplayCanvas::takeFocus() {
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+}
+
+void DisplayCanvas::boxPressed(WindowBox& box, QMouseEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (!ctrl) {
+        const program_struct* p = m_commands.root().currentProgram();
+        for (int i = 0; p && i < p->window_count; ++i)
+            if (p->windowAt(i)->view == box.poolIndex()) {
+                m_commands.selectWindowOfCurrentProgram(i);
+                break;
+            }
+    } else if (e->button() == Qt::LeftButton) {
+        beginPan(e);
+    }
+    if (e->button() == Qt::RightButton && m_commands.selection().level == Level::Window)
+        maximiseCurrentWindow();
+    takeFocus();
+}
+
+void DisplayCanvas::commitBox(WindowBox& box) {
+    panel_struct* w = m_commands.boxes().box(box.poolIndex()).window;
+    if (!w)
+        return;
+    const WindowRect r = box.ledRect();
+    const bool render = m_needsRender;
+    m_needsRender = false;
+    m_commands.setWindowGeometry(*w, r.left, r.top, r.width, r.height, render);
+    box.setToolTip(w->panel_name.text());
+}
+
+void DisplayCanvas::beginHandleDrag(WindowBox& box, int handle, QPointF globalPos) {
+    m_handleDrag = HandleDrag{&box, handle, globalPos, box.ledRect()};
+}
+
+void DisplayCanvas::continueHandleDrag(QPointF globalPos) {
+    if (!m_handleDrag || !m_handleDrag->box)
+        return;
+    WindowBox& box = *m_handleDrag->box;
+    const QPointF d = (globalPos - m_handleDrag->pressGlobal) / m_zoom;
+    const WindowRect r = dragHandle(m_handleDrag->handle, m_handleDrag->start, qRound(d.x()), qRound(d.y()),
+                                    m_area.width(), m_area.height());
+    if (r == box.ledRect())
+        return;
+    box.setLedRect(r);
+    const panel_struct* w = m_commands.boxes().box(box.poolIndex()).window;
+    box.showPlaceholder(w ? w->panel_name.text() : QString());
+    m_needsRender = true;
+    box.setSelected(true);
+}
+
+void DisplayCanvas::endHandleDrag() {
+    if (!m_handleDrag)
+        return;
+    QPointer<WindowBox> box = m_handleDrag->box;
+    m_handleDrag.reset();
+    if (box) {
+        box->updateHandles(true);
+        commitBox(*box);
+    }
+}
+
+void DisplayCanvas::areaPressed(QMouseEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    m_commands.boxes().deselectAll();
+    if (!ctrl)
+        m_commands.clickDisplayArea();
+    else if (e->button() == Qt::LeftButton)
+        beginPan(e);
+    takeFocus();
+}
+
+void DisplayCanvas::beginPan(QMouseEvent* e) { m_panFrom = e->globalPosition(); }
+
+void DisplayCanvas::panMove(QMouseEvent* e) {
+    if (!m_panFrom)
+        return;
+    const QPointF now = e->globalPosition();
+    const QPoint delta = (now - *m_panFrom).toPoint();
+    m_panFrom = now;
+    if (!delta.isNull())
+        Q_EMIT panRequested(delta);
+}
+
+void DisplayCanvas::panEnd(QMouseEvent*) { m_panFrom.reset(); }
+
+void DisplayCanvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.fillRect(rect(), Qt::black);
+    if (!img_top.isNull())
+        p.drawImage(QRect(QPoint(0, 0), img_top.size() * m_zoom), img_top);
+}
+
+void DisplayCanvas::wheelEvent(QWheelEvent* e) {
+    // The wheel snaps (or zooms); it never scrolls the canvas away.
+    e->accept();
+    const QPoint angle = e->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    if (delta == 0)
+        return;
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if ((mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier)) {
+        setZoom(m_zoom + (delta > 0 ? 1 : -1));
+        return;
+    }
+    const bool ctrl = mods & Qt::ControlModifier;
+    if (delta > 0)
+        snap(ctrl ? SnapDirection::Up : SnapDirection::Left);
+    else
+        snap(ctrl ? SnapDirection::Down : SnapDirection::Right);
+}
+
+void DisplayCanvas::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Delete) {
+        Q_EMIT deleteRequested();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace ledsmith

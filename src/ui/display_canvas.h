@@ -1,0 +1,130 @@
+// The display canvas: the LED screen at an integer zoom (the model stays one pixel per LED), with
+// the program border painted on its background image and the current program's windows as boxes
+// from a pool of 16 inside the window area. It follows the command layer's box pool and renders
+// windows when the commands ask; drags, resizes, snaps and maximising go back through the commands.
+#pragma once
+
+#include "app/canvas_geometry.h"
+#include "app/editor_commands.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QMouseEvent;
+
+namespace ledsmith {
+
+class WindowBox;
+class ClockSource;
+
+// The window area `sbx_panel`: parent of the boxes, opaque black, inset by the border.
+class WindowArea : public QWidget {
+    Q_OBJECT
+public:
+    WindowArea(class DisplayCanvas& canvas, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    DisplayCanvas& m_canvas;
+};
+
+class DisplayCanvas : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMinZoom = 1;
+    static constexpr int kMaxZoom = 8;
+
+    DisplayCanvas(EditorCommands& commands, QWidget* parent = nullptr);
+
+    EditorCommands& commands() { return m_commands; }
+    int zoom() const { return m_zoom; }
+    void setZoom(int zoom);
+    // The largest zoom at which the screen fits into a viewport of that size.
+    static int fittingZoom(int screenWidth, int screenHeight, QSize viewport);
+
+    // Sized to `screen_width` x `screen_height` (the tree selected the screen, a project opened).
+    void fitToScreen();
+    QSize screenSize() const { return m_screen; }
+    // The window area in LED pixels, inset by the current program's border.
+    QRect areaRect() const { return m_area; }
+    QSize areaSize() const { return m_area.size(); }
+    WindowArea* area() const { return sbx_panel; }
+    WindowBox* box(int poolIndex) const { return m_boxes.at(size_t(poolIndex)); }
+    const QImage& background() const { return img_top; }
+    void setClock(const ClockSource* clock) { m_clock = clock; }
+
+    // Border preview: one step of the pattern, painted on the background.
+    void borderPreviewTick();
+    bool borderTimerActive() const { return tmr_play.isActive(); }
+
+    // Wheel actions (also reachable from tests and the keyboard).
+    void snap(SnapDirection direction);
+    void maximiseCurrentWindow();
+
+    // Box and handle events.
+    void boxPressed(WindowBox& box, QMouseEvent* e);
+    void commitBox(WindowBox& box);
+    void beginHandleDrag(WindowBox& box, int handle, QPointF globalPos);
+    void continueHandleDrag(QPointF globalPos);
+    void endHandleDrag();
+    bool needsRender() const { return m_needsRender; }
+
+    // The empty window area pressed.
+    void areaPressed(QMouseEvent* e);
+    // Ctrl + left button drags the whole canvas inside its scroll view.
+    void panMove(QMouseEvent* e);
+    void panEnd(QMouseEvent* e);
+
+Q_SIGNALS:
+    void deleteRequested();
+    void zoomChanged(int zoom);
+    void panRequested(QPoint delta);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void onBoxChanged(int index);
+    void onRender(panel_struct* window);
+    void onProgramShown(int program);
+    void setAreaRect(const QRect& area);
+    void pullWindowsInside();
+    std::vector<WindowRect> otherWindows(const panel_struct* current) const;
+    void takeFocus();
+    void beginPan(QMouseEvent* e);
+
+    EditorCommands& m_commands;
+    int m_zoom = 1;
+    QSize m_screen{0, 0};
+    QRect m_area;
+    QImage img_top;
+    WindowArea* sbx_panel;
+    std::array<WindowBox*, BoxPool::kSize> m_boxes{};
+    QTimer tmr_play;
+    int m_playTag = 0;
+    bool m_needsRender = false;
+    const ClockSource* m_clock = nullptr;
+
+    struct HandleDrag {
+        QPointer<WindowBox> box;
+        int handle = 0;
+        QPointF pressGlobal;
+        WindowRect start;
+    };
+    std::optional<HandleDrag> m_handleDrag;
+    std::optional<QPointF> m_panFrom;
+};
+
+} // namespace ledsmith

@@ -1,0 +1,88 @@
+#include "ui/message_log.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QLocale>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace ledsmith {
+
+MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TForm5"));
+    setWindowTitle(QStringLiteral("提示信息"));
+    redt_log = new QTextEdit(this);
+    redt_log->setObjectName(QStringLiteral("redt_log"));
+    redt_log->setReadOnly(true);
+    redt_log->setLineWrapMode(QTextEdit::NoWrap);
+    redt_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    redt_log->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont f = redt_log->font();
+    f.setFamilies({QStringLiteral("Tahoma"), f.family()});
+    redt_log->setFont(f);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(redt_log);
+
+    m_clear = new QAction(QStringLiteral("清除(&C)"), this);
+    m_clear->setObjectName(QStringLiteral("pm_clear"));
+    connect(m_clear, &QAction::triggered, this, &MessageLog::clear);
+    redt_log->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(redt_log, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu menu(this);
+        menu.addAction(m_clear);
+        menu.exec(redt_log->viewport()->mapToGlobal(pos));
+    });
+    resize(313, 436);
+}
+
+QColor MessageLog::displayColor(LogColor color) {
+    // Pure yellow on a white page cannot be read; warnings keep their hue, darker.
+    if (color == LogColor::Yellow)
+        return QColor(0xB0, 0x8A, 0x00);
+    const uint32_t v = uint32_t(color);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QString MessageLog::entryText(const QDateTime& when, const QString& text) {
+    const QLocale locale = QLocale::system();
+    // The long time format may end in a time-zone name, which says nothing on one machine.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t')).remove(QLatin1Char('T'));
+    timeFormat = timeFormat.trimmed();
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(when.time(), timeFormat) + QStringLiteral("  ") + text;
+}
+
+void MessageLog::addLine(LogColor color, const QString& text) {
+    if (m_lines > kMaxLines)
+        clear();
+    QTextCursor cursor(redt_log->document());
+    cursor.movePosition(QTextCursor::End);
+    if (m_lines > 0)
+        cursor.insertBlock();
+    QTextCharFormat format;
+    format.setForeground(displayColor(color));
+    cursor.insertText(entryText(QDateTime::currentDateTime(), text), format);
+    ++m_lines;
+    redt_log->verticalScrollBar()->setValue(redt_log->verticalScrollBar()->maximum());
+}
+
+void MessageLog::clear() {
+    redt_log->clear();
+    m_lines = 0;
+}
+
+QStringList MessageLog::lines() const {
+    QStringList out;
+    if (m_lines == 0)
+        return out;
+    for (QTextBlock b = redt_log->document()->begin(); b.isValid(); b = b.next())
+        out << b.text();
+    return out;
+}
+
+} // namespace ledsmith

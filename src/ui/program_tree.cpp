@@ -1,0 +1,203 @@
+#include "ui/program_tree.h"
+
+#include "ui/icons.h"
+
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace ledsmith {
+
+namespace {
+
+// The selected node's text is red, on a light highlight so that it reads.
+class RedSelectionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_Selected) {
+            option->palette.setColor(QPalette::HighlightedText, Qt::red);
+            option->palette.setColor(QPalette::Text, Qt::red);
+        }
+    }
+};
+
+// Guards a flag for the length of a scope.
+struct Following {
+    bool& flag;
+    bool old;
+    explicit Following(bool& f) : flag(f), old(f) { flag = true; }
+    ~Following() { flag = old; }
+};
+
+} // namespace
+
+ProgramTree::ProgramTree(EditorCommands& commands, QWidget* parent) : QTreeWidget(parent), m_commands(commands) {
+    setObjectName(QStringLiteral("tv_screen"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setIndentation(20);
+    setIconSize(QSize(20, 20));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setMouseTracking(true); // the node under the mouse is highlighted
+    setItemDelegate(new RedSelectionDelegate(this));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Highlight, QColor(0xDD, 0xE8, 0xF6));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xDD, 0xE8, 0xF6));
+    setPalette(pal);
+
+    connect(&m_commands, &EditorCommands::treeReset, this, &ProgramTree::onTreeReset);
+    connect(&m_commands, &EditorCommands::programNodeInserted, this, &ProgramTree::onProgramInserted);
+    connect(&m_commands, &EditorCommands::windowNodeInserted, this, &ProgramTree::onWindowInserted);
+    connect(&m_commands, &EditorCommands::nodeRemoved, this, &ProgramTree::onNodeRemoved);
+    connect(&m_commands, &EditorCommands::nodeTextChanged, this, &ProgramTree::onNodeTextChanged);
+    connect(&m_commands, &EditorCommands::selectionChanged, this, &ProgramTree::onSelectionChanged);
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { onCurrentItemChanged(current); });
+}
+
+QIcon ProgramTree::kindIcon(int panel_type) {
+    switch (panel_type) {
+    case PanelSubtitle:
+        return uiIcon(QStringLiteral("subtitle"));
+    case PanelClock:
+        return uiIcon(QStringLiteral("clock"));
+    case PanelDial:
+        return uiIcon(QStringLiteral("dial"));
+    default:
+        return uiIcon(QStringLiteral("imagetext"));
+    }
+}
+
+QTreeWidgetItem* ProgramTree::makeProgramItem(int program) const {
+    auto* item = new QTreeWidgetItem;
+    if (play_list_struct* pl = m_commands.root().playList())
+        if (program_struct* p = pl->programAt(program))
+            item->setText(0, p->program_name.text());
+    item->setIcon(0, uiIcon(QStringLiteral("program")));
+    return item;
+}
+
+QTreeWidgetItem* ProgramTree::makeWindowItem(int program, int window) const {
+    auto* item = new QTreeWidgetItem;
+    if (play_list_struct* pl = m_commands.root().playList())
+        if (program_struct* p = pl->programAt(program))
+            if (panel_struct* w = p->windowAt(window)) {
+                item->setText(0, w->panel_name.text());
+                item->setIcon(0, kindIcon(w->panel_type));
+            }
+    return item;
+}
+
+void ProgramTree::rebuild() {
+    Following guard(m_following);
+    clear();
+    auto* screen = new QTreeWidgetItem;
+    const screen_struct* s = m_commands.root().current_screen;
+    screen->setText(0, s ? s->screen_name.text() : QStringLiteral("显示屏1"));
+    screen->setIcon(0, uiIcon(QStringLiteral("screen")));
+    addTopLevelItem(screen);
+    if (play_list_struct* pl = m_commands.root().playList())
+        for (int i = 0; i < pl->program_count; ++i) {
+            QTreeWidgetItem* p = makeProgramItem(i);
+            screen->addChild(p);
+            for (int j = 0; j < pl->programAt(i)->window_count; ++j)
+                p->addChild(makeWindowItem(i, j));
+        }
+    screen->setExpanded(true);
+    onSelectionChanged(m_commands.selection());
+}
+
+QTreeWidgetItem* ProgramTree::itemFor(Node node) const {
+    QTreeWidgetItem* screen = screenItem();
+    if (!screen)
+        return nullptr;
+    switch (node.level) {
+    case EditorCommands::Level::Screen:
+        return screen;
+    case EditorCommands::Level::Program:
+        return screen->child(node.program);
+    case EditorCommands::Level::Window: {
+        QTreeWidgetItem* p = screen->child(node.program);
+        return p ? p->child(node.window) : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+EditorCommands::Node ProgramTree::nodeOf(const QTreeWidgetItem* item) const {
+    if (!item)
+        return {};
+    const QTreeWidgetItem* parent = item->parent();
+    if (!parent)
+        return Node::screen();
+    if (!parent->parent())
+        return Node::programNode(parent->indexOfChild(const_cast<QTreeWidgetItem*>(item)));
+    const QTreeWidgetItem* screen = parent->parent();
+    return Node::windowNode(screen->indexOfChild(const_cast<QTreeWidgetItem*>(parent)),
+                            parent->indexOfChild(const_cast<QTreeWidgetItem*>(item)));
+}
+
+void ProgramTree::onTreeReset() {
+    Following guard(m_following);
+    if (QTreeWidgetItem* screen = screenItem())
+        qDeleteAll(screen->takeChildren());
+    setCurrentItem(nullptr);
+}
+
+void ProgramTree::onProgramInserted(int program) {
+    Following guard(m_following);
+    if (QTreeWidgetItem* screen = screenItem())
+        screen->insertChild(program, makeProgramItem(program));
+}
+
+void ProgramTree::onWindowInserted(int program, int window) {
+    Following guard(m_following);
+    if (QTreeWidgetItem* p = itemFor(Node::programNode(program))) {
+        p->insertChild(window, makeWindowItem(program, window));
+        p->setExpanded(true);
+    }
+}
+
+void ProgramTree::onNodeRemoved(Node node) {
+    Following guard(m_following);
+    delete itemFor(node);
+}
+
+void ProgramTree::onNodeTextChanged(Node node) {
+    QTreeWidgetItem* item = itemFor(node);
+    play_list_struct* pl = m_commands.root().playList();
+    program_struct* p = pl ? pl->programAt(node.program) : nullptr;
+    if (!item || !p)
+        return;
+    if (node.level == EditorCommands::Level::Program)
+        item->setText(0, p->program_name.text());
+    else if (panel_struct* w = p->windowAt(node.window))
+        item->setText(0, w->panel_name.text());
+}
+
+void ProgramTree::onSelectionChanged(Node node) {
+    Following guard(m_following);
+    QTreeWidgetItem* item = itemFor(node);
+    setCurrentItem(item);
+    if (!item)
+        return;
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    if (node.level == EditorCommands::Level::Program)
+        item->setExpanded(true);
+    scrollToItem(item);
+}
+
+void ProgramTree::onCurrentItemChanged(QTreeWidgetItem* current) {
+    if (m_following || !current)
+        return;
+    m_commands.select(nodeOf(current));
+    // A node the command layer refused must not stay highlighted.
+    if (nodeOf(currentItem()) != m_commands.selection())
+        onSelectionChanged(m_commands.selection());
+}
+
+} // namespace ledsmith

@@ -1,0 +1,102 @@
+// The small windows on their own: message log, input box, docking sizes, about, signals.
+#include "ui_fixture.h"
+
+#include "ui/about_window.h"
+#include "ui/input_box.h"
+#include "ui/message_log.h"
+#include "ui/shutdown_signals.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace ledsmith;
+using namespace ledsmith::test;
+
+TEST(MessageLog, EmptiesItselfPastFiveHundredLines) {
+    MessageLog log;
+    for (int i = 1; i <= 501; ++i)
+        log.addLine(LogColor::Blue, QStringLiteral("line %1").arg(i));
+    EXPECT_EQ(log.lineCount(), 501);
+    EXPECT_TRUE(log.lines().last().endsWith(QStringLiteral("  line 501")));
+    log.addLine(LogColor::Red, QStringLiteral("line 502"));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().first().endsWith(QStringLiteral("  line 502")));
+
+    log.clearAction()->trigger();
+    EXPECT_EQ(log.lineCount(), 0);
+    EXPECT_TRUE(log.textArea()->toPlainText().isEmpty());
+    log.addLine(LogColor::Yellow, QStringLiteral("first"));
+    EXPECT_EQ(log.lines().size(), 1);
+}
+
+TEST(MessageLog, EntriesAreTimeStampedAndColoured) {
+    const QDateTime t(QDate(2012, 3, 18), QTime(9, 5, 7));
+    const QString entry = MessageLog::entryText(t, QStringLiteral("删除"));
+    EXPECT_TRUE(entry.endsWith(QStringLiteral("  删除")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("05"))) << entry.toStdString();
+    EXPECT_EQ(MessageLog::displayColor(LogColor::Red), QColor(255, 0, 0));
+    EXPECT_EQ(MessageLog::displayColor(LogColor::Blue), QColor(0, 0, 255));
+    EXPECT_EQ(MessageLog::displayColor(LogColor::Black), QColor(0, 0, 0));
+    const QColor warning = MessageLog::displayColor(LogColor::Yellow);
+    EXPECT_GT(warning.red(), warning.blue());
+    EXPECT_GT(warning.green(), warning.blue());
+}
+
+TEST(InputBox, PasswordAndAddressModes) {
+    InputBox password(QStringLiteral("提示"), QStringLiteral("请输入密码"), InputPassword, {});
+    QTest::keyClicks(password.field(), QStringLiteral("abcdefghijklmnopq")); // 17 characters
+    EXPECT_EQ(password.text(), QStringLiteral("abcdefghijklmnop"));
+    EXPECT_EQ(password.field()->displayText(), QString(16, QLatin1Char('*')));
+
+    InputBox plain(QStringLiteral("t"), QStringLiteral("p"), InputPlain, QStringLiteral("x"));
+    EXPECT_EQ(plain.field()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(plain.field()->maxLength(), 16);
+    EXPECT_EQ(plain.text(), QStringLiteral("x"));
+
+    InputBox address(QStringLiteral("t"), QStringLiteral("p"), InputAddress, {});
+    address.field()->setFocus();
+    address.field()->home(false);
+    QTest::keyClicks(address.field(), QStringLiteral("192168001020"));
+    EXPECT_EQ(address.text(), QStringLiteral("192.168.001.020"));
+}
+
+TEST(Docking, RememberedSizesAndTheLeftLimit) {
+    const std::pair<int, int> cases[] = {{0, 500}, {1, 500}, {2, 2}, {200, 200}, {499, 499}, {500, 500}, {700, 500}};
+    for (auto [remembered, docked] : cases)
+        EXPECT_EQ(MainWindow::dockedSize(remembered), docked) << remembered;
+
+    Editor ed;
+    ASSERT_TRUE(ed.start());
+    EXPECT_TRUE(ed.w().treeDock()->isVisible());
+    EXPECT_FALSE(ed.w().logDock()->isVisible()); // collects lines out of view until asked for
+    ed.w().resizeDocks({ed.w().treeDock()}, {100}, Qt::Horizontal);
+    QApplication::processEvents();
+    EXPECT_GE(ed.w().treeDock()->width(), MainWindow::kMinTreeWidth);
+    ed.click("sbtn_log");
+    EXPECT_TRUE(ed.w().logDock()->isVisible());
+}
+
+TEST(AboutWindow, ShowsTheBuildVersion) {
+    AboutWindow about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("关于"));
+    EXPECT_EQ(about.versionText(), QStringLiteral(LEDSMITH_VERSION));
+    EXPECT_FALSE(about.versionText().isEmpty());
+}
+
+TEST(ShutdownSignals, TerminateBecomesARequest) {
+    ShutdownSignals signals_;
+    ASSERT_TRUE(signals_.installed());
+    QSignalSpy spy(&signals_, &ShutdownSignals::shutdownRequested);
+    ::raise(SIGTERM);
+    for (int i = 0; i < 100 && spy.isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), SIGTERM);
+}
