@@ -25,12 +25,13 @@ AboutWindow::AboutWindow(QWidget* parent)
 
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("img_logo"));
-    logo->setPixmap(uiIcon(QStringLiteral("logo")).pixmap(96, 96));
+    logo->setPixmap(uiIcon(QStringLiteral("logo")).pixmap(64, 64));
     auto* title = new QLabel(QStringLiteral("LED显示屏节目编辑软件"), this);
     title->setObjectName(QStringLiteral("lbl_title"));
     QFont big = title->font();
     big.setPixelSize(29);
     title->setFont(big);
+    title->setMinimumWidth(title->sizeHint().width());
     lbl_version = new QLabel(buildVersion(), this);
     lbl_version->setObjectName(QStringLiteral("lbl_version"));
     QFont small = lbl_version->font();
@@ -42,6 +43,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(6);
     titleRow->addWidget(title);
     titleRow->addWidget(lbl_version, 0, Qt::AlignBottom);
     titleRow->addStretch();
@@ -52,7 +54,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     right->addWidget(ok, 0, Qt::AlignRight);
     auto* row = new QHBoxLayout(this);
     row->addWidget(logo, 0, Qt::AlignVCenter);
-    row->addSpacing(12);
+    row->addSpacing(6);
     row->addLayout(right, 1);
 }
 
