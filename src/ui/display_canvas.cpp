@@ -323,7 +323,7 @@ void DisplayCanvas::wheelEvent(QWheelEvent* e) {
         return;
     const Qt::KeyboardModifiers mods = e->modifiers();
     if ((mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier)) {
-        setZoom(m_zoom + (delta > 0 ? 1 : -1));
+        Q_EMIT zoomRequested(std::clamp(m_zoom + (delta > 0 ? 1 : -1), kMinZoom, kMaxZoom));
         return;
     }
     const bool ctrl = mods & Qt::ControlModifier;

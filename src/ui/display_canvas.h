@@ -88,6 +88,8 @@ public:
 Q_SIGNALS:
     void deleteRequested();
     void zoomChanged(int zoom);
+    // The operator asked for another zoom (Ctrl + Shift + wheel).
+    void zoomRequested(int zoom);
     void panRequested(QPoint delta);
 
 protected:

@@ -79,6 +79,7 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent)
         sbx_display->horizontalScrollBar()->setValue(sbx_display->horizontalScrollBar()->value() - d.x());
         sbx_display->verticalScrollBar()->setValue(sbx_display->verticalScrollBar()->value() - d.y());
     });
+    connect(m_canvas, &DisplayCanvas::zoomRequested, this, &MainWindow::chooseZoom);
     connect(m_canvas, &DisplayCanvas::zoomChanged, this, [this](int z) {
         const QSignalBlocker block(cbb_zoom);
         cbb_zoom->setCurrentIndex(z - DisplayCanvas::kMinZoom);
