@@ -27,7 +27,10 @@ uint32_t littleEndian32(const std::array<uint8_t, 16>& b, int at) {
 }
 
 void writeScreen(QXmlStreamWriter& x, const screen_struct& screen, const play_list_struct& pl) {
-    x.writeAttribute(QStringLiteral("Screen_Name"), screen.screen_name.text());
+    // A name read from a project is written back, so it survives a save (the card's parameter
+    // file carries it); a screen that never had one keeps its own.
+    x.writeAttribute(QStringLiteral("Screen_Name"),
+                     pl.screen_name_text.isEmpty() ? screen.screen_name.text() : pl.screen_name_text);
     x.writeAttribute(QStringLiteral("Screen_Width"), num(pl.screen_width));
     x.writeAttribute(QStringLiteral("Screen_Height"), num(pl.screen_height));
     x.writeAttribute(QStringLiteral("Screen_Control"), pl.screen_control);

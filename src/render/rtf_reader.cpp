@@ -151,7 +151,7 @@ bool keepInFontName(char16_t c) {
 
 class Reader {
 public:
-    Reader(const QByteArray& in, QTextDocument& doc) : in_(in), doc_(doc), cursor_(&doc) {}
+    Reader(const QByteArray& in, QTextDocument& doc) : in_(in), cursor_(&doc) {}
 
     bool run(QString* error);
 
@@ -183,7 +183,6 @@ private:
     void setChar() { charDirty_ = true; }
 
     const QByteArray& in_;
-    QTextDocument& doc_;
     QTextCursor cursor_;
     qsizetype pos_ = 0;
 

@@ -33,8 +33,6 @@ struct Editor {
         QJsonObject o = modelToJson(root);
         QJsonObject screen = o.value(QStringLiteral("screen")).toObject();
         screen.remove(QStringLiteral("prj_file"));
-        // The file carries the screen's own name; reading it fills the separate read-back field.
-        screen.remove(QStringLiteral("screen_name_text"));
         o.insert(QStringLiteral("screen"), screen);
         return o;
     }
@@ -43,6 +41,7 @@ struct Editor {
 // A project that touches every kind and attribute.
 void buildRichProject(Editor& e) {
     play_list_struct& pl = e.pl();
+    pl.screen_name_text = QStringLiteral("东门 <大屏>");
     pl.screen_width = 256;
     pl.screen_height = 64;
     pl.screen_color = 1;
@@ -141,6 +140,7 @@ TEST(ProjectFile, WriterFormat) {
     EXPECT_TRUE(doc.contains("<!--"));
     EXPECT_TRUE(doc.contains("<Media Version=\"1.0.0\">"));
     EXPECT_TRUE(QString::fromUtf8(doc).contains(QRegularExpression(QStringLiteral("<Screen [^>]*/>"))));
+    EXPECT_TRUE(QString::fromUtf8(doc).contains(QStringLiteral("Screen_Name=\"显示屏1\"")));
     buildRichProject(e);
     e.pl().prj_file = QStringLiteral("/p.led");
     doc = projectDocument(e.root, QDateTime::currentDateTime());
