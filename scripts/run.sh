@@ -10,7 +10,7 @@ bin=${BUILD_DIR:-$root/build}/bin
 
 "$bin/ledsmith-cli" show "$bin/sample/sample.led"
 "$bin/ledsmith-cli" compile "$bin/sample/sample.led"
-"$bin/ledsmith-cli" inspect "$bin/tmp/prg1/prg1.prz" | head -n 20
+"$bin/ledsmith-cli" inspect "$bin/tmp/prg1/prg1.prz" | sed -n 1,20p
 
 [ "${LEDSMITH_NO_EDITOR:-0}" = 1 ] && exit 0
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
