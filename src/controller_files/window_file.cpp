@@ -36,6 +36,18 @@ void setItemBar(const GenerationContext& ctx, int frame_count) {
         ctx.progress->setItem(1, std::max(frame_count, 1));
 }
 
+// The first seven bytes of an image-text or subtitle file record.
+QByteArray fileRecordHead(const file_struct& f) {
+    QByteArray rec;
+    putU8(rec, 0xCC);
+    putU8(rec, f.in_action);
+    putU8(rec, f.in_speed);
+    putU8(rec, f.align);
+    putU8(rec, f.rotate);
+    putU16(rec, f.stay);
+    return rec;
+}
+
 WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_color,
                                 const GenerationContext& ctx) {
     const int width = w.panel_width;
@@ -84,13 +96,7 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
         const file_struct* f = w.fileAt(i);
         if (!f)
             break;
-        QByteArray rec;
-        putU8(rec, 0xCC);
-        putU8(rec, f->in_action);
-        putU8(rec, f->in_speed);
-        putU8(rec, f->align);
-        putU8(rec, f->rotate);
-        putU16(rec, f->stay);
+        QByteArray rec = fileRecordHead(*f);
         rec.append(recordTail);
         out.put(rec);
         setItemBar(ctx, f->frame_count);
@@ -146,13 +152,7 @@ WindowFileResult writeSubtitle(DeviceWriter& out, panel_struct& w, const Generat
         const file_struct* f = w.fileAt(i);
         if (!f)
             break;
-        QByteArray rec;
-        putU8(rec, 0xCC);
-        putU8(rec, f->in_action);
-        putU8(rec, f->in_speed);
-        putU8(rec, f->align);
-        putU8(rec, f->rotate);
-        putU16(rec, f->stay);
+        QByteArray rec = fileRecordHead(*f);
         putU16(rec, f->enter_stay);
         putU8(rec, f->v_align);
         rec.append("\x00\x03\x53\x41\x00\x00", 6);
