@@ -1,6 +1,7 @@
 // Transfer throughput against the card emulator over a pseudo-terminal, and what one block costs
-// besides the card's fixed pauses. The pause here waits only until the card has answered, so the
-// numbers show the line and the code, not the 500 ms the real exchange waits per block.
+// besides the card's fixed pauses. The settling pause waits only until the card has answered, so
+// those numbers show the line and the code, not the 500 ms the real exchange waits per block.
+// BM_PacedTransfer is the real thing: plain sleeps, the emulator pacing its line at 57600 baud.
 #include "model/reporter.h"
 #include "serial/card_emulator.h"
 #include "serial/frames.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 using namespace ledsmith;
 
@@ -126,6 +129,56 @@ void BM_BlockRoundTripOverPty(benchmark::State& state) {
     card.stop();
 }
 BENCHMARK(BM_BlockRoundTripOverPty)->Unit(benchmark::kMicrosecond);
+
+// A 131072-byte package (256 full blocks and an empty one) to an emulator whose line runs at 57600
+// baud and which answers after 2 ms, with the command line's sleeping pause; range(0): fast mode.
+// line_rate_s is 257 frames of 521 bytes at 10 bits per byte plus the answer delays; ratio_to_line
+// is the measured time over it.
+void BM_PacedTransfer(benchmark::State& state) {
+    constexpr int Baud = 57600;
+    constexpr int AnswerDelayMs = 2;
+    constexpr int Size = 131072;
+    const bool fast = state.range(0) != 0;
+    PtyCardEmulator card;
+    if (!card.open()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    card.setPacing({Baud, AnswerDelayMs});
+    card.start();
+    QtSerialPort port;
+    SleepPause pause;
+    RecordingReporter rep;
+    SerialLink link(port, pause, rep);
+    link.setFast(fast);
+    QTemporaryDir dir;
+    const QString path = packagePath(dir.path(), 0);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(package(Size));
+    f.close();
+    const std::vector<TransferLine> lines{{QStringLiteral("prg1"), path, true}};
+    const int frames = Size / wire::MaxBlock + 1;
+    const double lineRate = frames * (wire::MaxBlock + 9) * 10.0 / Baud + frames * AnswerDelayMs / 1000.0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const TransferOutcome r = SendPrograms(link, rep, card.devicePath(), lines, false);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (r.sent != 1) {
+            state.SkipWithError("transfer failed");
+            break;
+        }
+    }
+    const double per = seconds / double(std::max<int64_t>(1, state.iterations()));
+    state.SetBytesProcessed(state.iterations() * Size);
+    state.counters["line_rate_s"] = lineRate;
+    state.counters["ratio_to_line"] = per / lineRate;
+    state.counters["data_blocks"] = card.withCard([](CardEmulator& c) { return c.counters.data_blocks; });
+    card.stop();
+}
+BENCHMARK(BM_PacedTransfer)->ArgName("fast")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 // Framing alone: one 521-byte frame assembled in place.
 void BM_BuildBlockFrame(benchmark::State& state) {

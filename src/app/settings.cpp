@@ -33,6 +33,14 @@ bool Settings::writeTransferOptions(bool autoClear, bool autoClose) const {
            ini.writeBool(kSection, QStringLiteral("auto close"), autoClose);
 }
 
+bool Settings::readFastSerial() const {
+    return Profile(m_path).readBool(kSection, QStringLiteral("fast serial"), false);
+}
+
+bool Settings::writeFastSerial(bool fast) const {
+    return Profile(m_path).writeBool(kSection, QStringLiteral("fast serial"), fast);
+}
+
 QString Settings::passwordDigest(const QString& password) {
     QByteArray salted = QByteArrayLiteral("ledsmith-param:") + password.toUtf8();
     return QString::fromLatin1(QCryptographicHash::hash(salted, QCryptographicHash::Sha256).toHex());

@@ -20,6 +20,9 @@ public:
     StartupSettings readStartup() const;
     bool writeLastProject(const QString& path) const;
     bool writeTransferOptions(bool autoClear, bool autoClose) const;
+    // "fast serial": end a serial pause as soon as the card has answered. Default off.
+    bool readFastSerial() const;
+    bool writeFastSerial(bool fast) const;
 
     // The password that guards the screen parameters. It is kept as a salted SHA-256 digest
     // ("param_password" key); without the key the factory password applies.

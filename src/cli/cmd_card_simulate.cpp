@@ -50,6 +50,7 @@ int runSimulate(Context& ctx, QStringList args) {
     CardIdentity& id = card.identity;
     int model = id.model_code, width = id.width, height = id.height, color = id.color, oe = id.oe, da = id.da;
     int maxPrograms = card.run.max_programs, fps = card.run.fps, load = card.run.load, ack = card.faults.ack_code;
+    LinePacing pacing;
     CardFaults& f = card.faults;
     const QString name = takeOption(args, QStringLiteral("--name"));
     const QString scan = takeOption(args, QStringLiteral("--scan"));
@@ -73,6 +74,8 @@ int runSimulate(Context& ctx, QStringList args) {
                     takeInt(args, QStringLiteral("--split"), f.split, -1, 1 << 30, ctx) &&
                     takeInt(args, QStringLiteral("--noise"), f.noise, 0, 1000, ctx) &&
                     takeInt(args, QStringLiteral("--bad-check"), f.bad_check, -1, 1 << 30, ctx) &&
+                    takeInt(args, QStringLiteral("--baud"), pacing.baud, 0, 4000000, ctx) &&
+                    takeInt(args, QStringLiteral("--answer-delay"), pacing.answer_delay_ms, 0, 60000, ctx) &&
                     takeVersion(args, QStringLiteral("--hw"), id.hardware, ctx) &&
                     takeVersion(args, QStringLiteral("--sw"), id.software, ctx);
     if (!ok)
@@ -114,6 +117,7 @@ int runSimulate(Context& ctx, QStringList args) {
         return 1;
     }
     pty.withCard([&](CardEmulator& c) { c = card; });
+    pty.setPacing(pacing);
     if (!linkPath.isEmpty()) {
         QFile::remove(linkPath);
         if (!QFile::link(pty.devicePath(), linkPath))
@@ -131,7 +135,8 @@ int runSimulate(Context& ctx, QStringList args) {
 
 Registration reg({QStringLiteral("simulate-card"),
                   QStringLiteral("simulate-card [--name N --model ID --width W --height H --store DIR "
-                                 "--lose-acks N --only-one --split N --noise N --bad-check N ...]"),
+                                 "--baud 57600 --answer-delay MS --lose-acks N --only-one --split N --noise N "
+                                 "--bad-check N ...]"),
                   QStringLiteral("a controller card on a pseudo-terminal; prints its device path"), runSimulate});
 
 } // namespace

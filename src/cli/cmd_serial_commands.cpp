@@ -1,7 +1,9 @@
 // The card operations from a shell: search, status, set-time, send, params, scan, brightness.
 #include "app/controller_definitions.h"
 #include "app/editor_commands.h"
+#include "app/settings.h"
 #include "cli/cli.h"
+#include "controller_files/screen_generation.h"
 #include "model/clock_source.h"
 #include "project/project_reader.h"
 #include "serial/bright.h"
@@ -13,19 +15,27 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
+#include <unistd.h>
 
 namespace ledsmith::cli {
 
 namespace {
 
-// The link as the command line uses it: the real port, plain sleeps, printed messages.
+// The link as the command line uses it: the real port, plain sleeps, printed messages; fast when
+// asked by --fast or by "fast serial" in config.cfg.
 struct CliLink {
     QtSerialPort port;
     SleepPause pause;
     SerialLink link;
-    explicit CliLink(Context& ctx) : link(port, pause, ctx.reporter) {}
+    CliLink(Context& ctx, bool fast) : link(port, pause, ctx.reporter) { link.setFast(fast); }
 };
+
+bool takeFast(Context& ctx, QStringList& args) {
+    const bool flag = takeFlag(args, QStringLiteral("--fast"));
+    return flag || Settings(ctx.paths.config()).readFastSerial();
+}
 
 int exitCode(LinkResult r) { return r == LinkResult::Done ? 0 : 1; }
 
@@ -79,9 +89,10 @@ bool number(const QString& text, int lo, int hi, int& out) {
 
 int runSearch(Context& ctx, QStringList args) {
     const QString ports = takeOption(args, QStringLiteral("--port"));
-    if (!noMoreArgs(ctx, args, "search [--port P[,P...]]"))
+    const bool fast = takeFast(ctx, args);
+    if (!noMoreArgs(ctx, args, "search [--port P[,P...]] [--fast]"))
         return 2;
-    CliLink l(ctx);
+    CliLink l(ctx, fast);
     std::vector<DeviceItem> items;
     const LinkResult r =
         SearchCards(l.link, ctx.reporter, items, ports.isEmpty() ? QStringList() : ports.split(u',', Qt::SkipEmptyParts));
@@ -97,11 +108,12 @@ int runSearch(Context& ctx, QStringList args) {
 
 int runStatus(Context& ctx, QStringList args) {
     const QString port = takeOption(args, QStringLiteral("--port"));
-    if (port.isEmpty() || !noMoreArgs(ctx, args, "status --port P")) {
-        ctx.err << "usage: ledsmith-cli status --port P\n";
+    const bool fast = takeFast(ctx, args);
+    if (port.isEmpty() || !noMoreArgs(ctx, args, "status --port P [--fast]")) {
+        ctx.err << "usage: ledsmith-cli status --port P [--fast]\n";
         return 2;
     }
-    CliLink l(ctx);
+    CliLink l(ctx, fast);
     QStringList lines;
     const LinkResult r = ReadStatus(l.link, ctx.reporter, port, lines);
     for (const QString& line : lines)
@@ -116,8 +128,9 @@ int runSetTime(Context& ctx, QStringList args) {
         return 1;
     const QString port = portOf(ctx, args);
     const QString at = takeOption(args, QStringLiteral("--time"));
-    if (port.isEmpty() || !noMoreArgs(ctx, args, "set-time --port P [--time 'yyyy-MM-dd HH:mm:ss']")) {
-        ctx.err << "usage: ledsmith-cli set-time --port P [--time 'yyyy-MM-dd HH:mm:ss'] [PROJECT.led]\n";
+    const bool fast = takeFast(ctx, args);
+    if (port.isEmpty() || !noMoreArgs(ctx, args, "set-time --port P [--time 'yyyy-MM-dd HH:mm:ss'] [--fast]")) {
+        ctx.err << "usage: ledsmith-cli set-time --port P [--time 'yyyy-MM-dd HH:mm:ss'] [--fast] [PROJECT.led]\n";
         return 2;
     }
     FixedClock fixed(QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -125,17 +138,102 @@ int runSetTime(Context& ctx, QStringList args) {
         ctx.err << "ledsmith-cli: --time takes 'yyyy-MM-dd HH:mm:ss'\n";
         return 2;
     }
-    CliLink l(ctx);
+    CliLink l(ctx, fast);
     return exitCode(SetCardTime(l.link, ctx.reporter, port, at.isEmpty() ? static_cast<const ClockSource&>(systemClock()) : fixed));
 }
 
+// The transfer's progress on standard error: one line redrawn in place on a terminal, a plain
+// percentage line per change otherwise (logs, pipes).
+class TransferProgress {
+public:
+    TransferProgress() : m_tty(isatty(fileno(stderr))) {}
+    void begin(const QString& name) {
+        finish();
+        m_name = name;
+        m_percent = -1;
+    }
+    void blocks(int value, int maximum) {
+        m_value = value;
+        m_maximum = maximum;
+    }
+    void percent(int p) {
+        if (p == m_percent)
+            return;
+        m_percent = p;
+        if (!m_tty) {
+            std::fprintf(stderr, "%s %d%%\n", m_name.toUtf8().constData(), p);
+            return;
+        }
+        constexpr int Width = 30;
+        const int filled = m_maximum > 0 ? std::min(Width, m_value * Width / m_maximum) : Width;
+        const QString bar = QString(filled, u'#') + QString(Width - filled, u'-');
+        std::fprintf(stderr, "\r[%s] %3d%%  %d/%d  %s\x1b[K", bar.toLatin1().constData(), p, m_value, m_maximum,
+                     m_name.toUtf8().constData());
+        std::fflush(stderr);
+        m_open = true;
+    }
+    // Ends the redrawn line so that what is printed next starts on a line of its own.
+    void finish() {
+        if (m_open)
+            std::fputc('\n', stderr);
+        m_open = false;
+    }
+
+private:
+    bool m_tty;
+    bool m_open = false;
+    QString m_name;
+    int m_percent = -1;
+    int m_value = 0;
+    int m_maximum = 0;
+};
+
+// The command line's reporter, with the progress line ended before anything else is printed.
+class ProgressReporter : public Reporter {
+public:
+    ProgressReporter(Reporter& to, TransferProgress& progress) : m_to(to), m_progress(progress) {}
+    void log(LogColor color, const QString& text) override {
+        m_progress.finish();
+        m_to.log(color, text);
+    }
+    void message(const QString& text, const QString& title = {}) override {
+        m_progress.finish();
+        m_to.message(text, title);
+    }
+    bool confirm(const QString& text, const QString& title) override {
+        m_progress.finish();
+        return m_to.confirm(text, title);
+    }
+    bool question(const QString& text, const QString& title) override {
+        m_progress.finish();
+        return m_to.question(text, title);
+    }
+    bool input(const QString& title, const QString& prompt, int mode, QString& value) override {
+        m_progress.finish();
+        return m_to.input(title, prompt, mode, value);
+    }
+
+private:
+    Reporter& m_to;
+    TransferProgress& m_progress;
+};
+
 int runSend(Context& ctx, QStringList args) {
-    const char* usage = "send --port P [--clear] [--programs 1,3] (--dir TMP | PACKAGE.prz...)";
-    const QString port = takeOption(args, QStringLiteral("--port"));
+    const char* usage = "send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast]\n"
+                        "       ledsmith-cli send --port P [--clear] [--programs 1,3] [--fast] (--dir TMP | PACKAGE.prz...)";
+    // Packages alone need no led.ctl: the model starts only for a project.
+    bool loaded = false;
+    const bool project =
+        std::any_of(args.begin(), args.end(), [](const QString& a) { return a.endsWith(QLatin1String(".led")); });
+    if (project && !loadProject(ctx, args, &loaded))
+        return 1;
+    const QString port = loaded ? portOf(ctx, args) : takeOption(args, QStringLiteral("--port"));
     const bool clear = takeFlag(args, QStringLiteral("--clear"));
+    const bool fast = takeFast(ctx, args);
     const QString programs = takeOption(args, QStringLiteral("--programs"));
     const QString dir = takeOption(args, QStringLiteral("--dir"));
-    if (port.isEmpty() || (dir.isEmpty() == args.isEmpty()) ||
+    const int sources = int(loaded) + int(!dir.isEmpty()) + int(!args.isEmpty());
+    if (port.isEmpty() || sources != 1 ||
         std::any_of(args.begin(), args.end(), [](const QString& a) { return a.startsWith(QLatin1String("--")); })) {
         ctx.err << "usage: ledsmith-cli " << usage << "\n";
         return 2;
@@ -149,32 +247,58 @@ int runSend(Context& ctx, QStringList args) {
         }
         wanted.insert(k);
     }
-    // Line k - 1 goes to slot k - 1: with --dir the lines are the programs 1..n of the folder.
-    QStringList paths = args;
-    if (!dir.isEmpty()) {
-        const int last = wanted.empty() ? 0 : *wanted.rbegin();
-        for (int i = 0; wanted.empty() ? QFileInfo::exists(packagePath(dir, i)) : i < last; ++i)
-            paths << packagePath(dir, i);
-        if (paths.isEmpty()) {
-            ctx.err << "ledsmith-cli: no package in " << packagePath(dir, 0) << "\n";
+    auto chosen = [&](int k) { return wanted.empty() || wanted.count(k) > 0; };
+
+    std::vector<TransferLine> lines;
+    if (loaded) {
+        // As the editor's serial send: every program compiled first, then the transfer list.
+        play_list_struct& pl = *ctx.root.playList();
+        if (!wanted.empty() && *wanted.rbegin() > pl.program_count) {
+            ctx.err << "ledsmith-cli: --programs takes numbers 1 to " << pl.program_count << "\n";
+            return 2;
+        }
+        ctx.err.flush();
+        const ScreenGenerationResult generated =
+            GenerateScreen(pl, ctx.paths.tmpDir(), GenerationContext::withRenderers(&ctx.reporter));
+        for (const ProgramPackage& p : generated.programs) {
+            ctx.err << p.line << "\n";
+            if (!p.ok && !wanted.empty() && wanted.count(p.number)) {
+                ctx.err << "ledsmith-cli: program " << p.number << " could not be compiled\n";
+                return 1;
+            }
+            lines.push_back({p.line, p.przPath, p.checked && chosen(p.number)});
+        }
+        if (lines.empty()) {
+            ctx.err << "ledsmith-cli: the project has no program\n";
             return 1;
         }
+    } else {
+        // Line k - 1 goes to slot k - 1: with --dir the lines are the programs 1..n of the folder.
+        QStringList paths = args;
+        if (!dir.isEmpty()) {
+            const int last = wanted.empty() ? 0 : *wanted.rbegin();
+            for (int i = 0; wanted.empty() ? QFileInfo::exists(packagePath(dir, i)) : i < last; ++i)
+                paths << packagePath(dir, i);
+            if (paths.isEmpty()) {
+                ctx.err << "ledsmith-cli: no package in " << packagePath(dir, 0) << "\n";
+                return 1;
+            }
+        }
+        for (int i = 0; i < paths.size(); ++i)
+            lines.push_back({transferLineText(QFileInfo(paths[i]).completeBaseName(), QFileInfo(paths[i]).size()),
+                             paths[i], chosen(i + 1)});
     }
-    std::vector<TransferLine> lines;
-    for (int i = 0; i < paths.size(); ++i)
-        lines.push_back({transferLineText(QFileInfo(paths[i]).completeBaseName(), QFileInfo(paths[i]).size()), paths[i],
-                         wanted.empty() || wanted.count(i + 1) > 0});
-    CliLink l(ctx);
-    int lastPercent = -1;
+    ctx.err.flush();
+
+    CliLink l(ctx, fast);
+    TransferProgress progress;
+    ProgressReporter log(ctx.reporter, progress);
     TransferView view;
-    view.percent = [&](const QString& p) {
-        const int n = p.chopped(1).toInt();
-        if (n != lastPercent && (n / 10 != lastPercent / 10 || n == 100))
-            ctx.err << p << (n == 100 ? "\n" : " ") << Qt::flush;
-        lastPercent = n;
-    };
-    view.selectLine = [&](int) { lastPercent = -1; };
-    const TransferOutcome r = SendPrograms(l.link, ctx.reporter, port, lines, clear, view);
+    view.selectLine = [&](int i) { progress.begin(lines[size_t(i)].text); };
+    view.progress = [&](int value, int maximum) { progress.blocks(value, maximum); };
+    view.percent = [&](const QString& p) { progress.percent(p.chopped(1).toInt()); };
+    const TransferOutcome r = SendPrograms(l.link, log, port, lines, clear, view);
+    progress.finish();
     ctx.out << r.sent << " sent, " << r.skipped << " not sent\n";
     ctx.out.flush();
     return r.result == LinkResult::Done && r.skipped == 0 ? 0 : 1;
@@ -204,11 +328,13 @@ bool screenOptions(Context& ctx, QStringList& args, ScreenParameters& p) {
 }
 
 int runParams(Context& ctx, QStringList args) {
-    const char* usage = "params --port P [PROJECT.led] [--name N --width W --height H --color 0-2 --oe 0-2 --da 0-2]";
+    const char* usage =
+        "params --port P [PROJECT.led] [--name N --width W --height H --color 0-2 --oe 0-2 --da 0-2] [--fast]";
     bool loaded = false;
     if (!loadProject(ctx, args, &loaded))
         return 1;
     const QString port = portOf(ctx, args);
+    const bool fast = takeFast(ctx, args);
     ScreenParameters p;
     if (!screenOptions(ctx, args, p))
         return 2;
@@ -216,13 +342,14 @@ int runParams(Context& ctx, QStringList args) {
         ctx.err << "usage: ledsmith-cli " << usage << "\n";
         return 2;
     }
-    CliLink l(ctx);
+    CliLink l(ctx, fast);
     return exitCode(SendScreenParameters(l.link, ctx.reporter, port, p));
 }
 
 int runScan(Context& ctx, QStringList args) {
-    const char* usage = "scan --list | scan --port P --file NAME";
+    const char* usage = "scan --list | scan --port P --file NAME [--fast]";
     const bool list = takeFlag(args, QStringLiteral("--list"));
+    const bool fast = takeFast(ctx, args);
     const QString port = takeOption(args, QStringLiteral("--port"));
     const QString file = takeOption(args, QStringLiteral("--file"));
     if (!noMoreArgs(ctx, args, usage) || list == !(port.isEmpty() && file.isEmpty()) ||
@@ -244,17 +371,18 @@ int runScan(Context& ctx, QStringList args) {
         ctx.reporter.message(QStringLiteral("无法打开扫描参数配置文件 %1 !").arg(ctx.paths.zxDir() + u'/' + file));
         return 1;
     }
-    CliLink l(ctx);
+    CliLink l(ctx, fast);
     return exitCode(SendScanFile(l.link, ctx.reporter, port, ctx.paths.zxDir(), it->fileName));
 }
 
 int runBrightness(Context& ctx, QStringList args) {
     const char* usage = "brightness --port P [PROJECT.led] [--fixed 1-16 | --auto MIN,MAX,SECONDS | "
-                        "--slot K,HH:MM,LEVEL ...]";
+                        "--slot K,HH:MM,LEVEL ...] [--fast]";
     bool loaded = false;
     if (!loadProject(ctx, args, &loaded))
         return 1;
     const QString port = portOf(ctx, args);
+    const bool fast = takeFast(ctx, args);
     play_list_struct& pl = *ctx.root.playList();
     const QString fixed = takeOption(args, QStringLiteral("--fixed"));
     const QString autoRange = takeOption(args, QStringLiteral("--auto"));
@@ -301,23 +429,25 @@ int runBrightness(Context& ctx, QStringList args) {
             pl.screen_b[size_t(b + 3)] = uint8_t(level);
         }
     }
-    CliLink l(ctx);
+    CliLink l(ctx, fast);
     return exitCode(SendBrightness(l.link, ctx.reporter, port, pl));
 }
 
-Registration search({QStringLiteral("search"), QStringLiteral("search [--port P[,P...]]"),
+Registration search({QStringLiteral("search"), QStringLiteral("search [--port P[,P...]] [--fast]"),
                      QStringLiteral("look for controller cards on the serial ports"), runSearch});
-Registration status({QStringLiteral("status"), QStringLiteral("status --port P"),
+Registration status({QStringLiteral("status"), QStringLiteral("status --port P [--fast]"),
                      QStringLiteral("read a card's clock, programs, speed and load"), runStatus});
-Registration setTime({QStringLiteral("set-time"), QStringLiteral("set-time --port P [--time T] [PROJECT.led]"),
+Registration setTime({QStringLiteral("set-time"), QStringLiteral("set-time --port P [--time T] [--fast] [PROJECT.led]"),
                       QStringLiteral("set a card's clock to this computer's time"), runSetTime});
-Registration send({QStringLiteral("send"), QStringLiteral("send --port P [--clear] [--programs 1,3] (--dir TMP | PRZ...)"),
-                   QStringLiteral("send program packages to a card's slots"), runSend});
-Registration params({QStringLiteral("params"), QStringLiteral("params --port P [PROJECT.led] [--width W ...]"),
+Registration send({QStringLiteral("send"),
+                   QStringLiteral("send (PROJECT.led | --dir TMP | PRZ...) --port P [--clear] [--programs 1,3] [--fast]"),
+                   QStringLiteral("compile a project (or take packages) and send the programs to a card's slots"),
+                   runSend});
+Registration params({QStringLiteral("params"), QStringLiteral("params --port P [PROJECT.led] [--width W ...] [--fast]"),
                      QStringLiteral("send the screen parameters and apply them"), runParams});
-Registration scan({QStringLiteral("scan"), QStringLiteral("scan --list | --port P --file NAME"),
+Registration scan({QStringLiteral("scan"), QStringLiteral("scan --list | --port P --file NAME [--fast]"),
                    QStringLiteral("list the scan files or send one to a card"), runScan});
-Registration brightness({QStringLiteral("brightness"), QStringLiteral("brightness --port P [PROJECT.led] [--fixed L ...]"),
+Registration brightness({QStringLiteral("brightness"), QStringLiteral("brightness --port P [PROJECT.led] [--fixed L ...] [--fast]"),
                          QStringLiteral("send the brightness settings"), runBrightness});
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -352,6 +353,43 @@ void PtyCardEmulator::writeAll(const QByteArray& bytes) {
     }
 }
 
+PtyCardEmulator::Clock::duration PtyCardEmulator::lineTime(qsizetype n) const {
+    if (m_pacing.baud <= 0)
+        return {};
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(n * 10 * 1'000'000'000LL / m_pacing.baud));
+}
+
+bool PtyCardEmulator::sleepUntil(Clock::time_point t) {
+    for (;;) {
+        if (m_stop.load())
+            return false;
+        const auto left = t - Clock::now();
+        if (left <= Clock::duration::zero())
+            return true;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const struct timespec ts {time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+        struct pollfd p {m_wake[0], POLLIN, 0};
+        if (::ppoll(&p, 1, &ts, nullptr) > 0)
+            return false;
+    }
+}
+
+void PtyCardEmulator::writePaced(const QByteArray& bytes) {
+    if (m_pacing.baud <= 0) {
+        writeAll(bytes);
+        return;
+    }
+    // Small pieces, each handed over when its last byte would have crossed the line.
+    constexpr qsizetype Piece = 16;
+    for (qsizetype at = 0; at < bytes.size(); at += Piece) {
+        const qsizetype n = std::min(Piece, bytes.size() - at);
+        m_tx_free = std::max(Clock::now(), m_tx_free) + lineTime(n);
+        if (!sleepUntil(m_tx_free))
+            return;
+        writeAll(bytes.mid(at, n));
+    }
+}
+
 bool PtyCardEmulator::serveOnce(int timeoutMs) {
     struct pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
     if (::poll(fds, 2, timeoutMs) <= 0)
@@ -364,9 +402,20 @@ bool PtyCardEmulator::serveOnce(int timeoutMs) {
     const ssize_t r = ::read(m_master, buf, sizeof buf);
     if (r <= 0)
         return true;
-    QMutexLocker lock(&m_mutex);
-    const QByteArray answer = m_card.receive(QByteArray(buf, r));
-    writeAll(answer);
+    if (m_pacing.baud > 0) {
+        m_rx_free = std::max(Clock::now(), m_rx_free) + lineTime(r);
+        if (!sleepUntil(m_rx_free))
+            return false;
+    }
+    QByteArray answer;
+    {
+        QMutexLocker lock(&m_mutex);
+        answer = m_card.receive(QByteArray(buf, r));
+    }
+    if (!answer.isEmpty() && m_pacing.answer_delay_ms > 0 &&
+        !sleepUntil(Clock::now() + std::chrono::milliseconds(m_pacing.answer_delay_ms)))
+        return false;
+    writePaced(answer);
     // Counted after the answer went out, so a reader that sees all its bytes consumed sees the answer too.
     m_consumed += r;
     return true;

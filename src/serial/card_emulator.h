@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -109,6 +110,14 @@ private:
     void store(const QString& name, const QByteArray& bytes) const;
 };
 
+// A pseudo-terminal moves bytes at once; a card's line does not. With a baud rate every byte takes
+// 10 bits of line time in both directions (a request reaches the card only when its last byte
+// would have), and the card takes answer_delay_ms before it answers, so timings look like a card's.
+struct LinePacing {
+    int baud = 0; // 0: no pacing
+    int answer_delay_ms = 0;
+};
+
 class PtyCardEmulator {
 public:
     PtyCardEmulator();
@@ -119,6 +128,10 @@ public:
     // Opens the pseudo-terminal (raw, no echo); false with a reason.
     bool open(QString* error = nullptr);
     QString devicePath() const { return m_path; }
+
+    // Set before start() or serve().
+    void setPacing(const LinePacing& pacing) { m_pacing = pacing; }
+    const LinePacing& pacing() const { return m_pacing; }
 
     // Serves on a thread of its own until stop().
     void start();
@@ -136,8 +149,14 @@ public:
     qint64 produced() const { return m_produced.load(); }
 
 private:
+    using Clock = std::chrono::steady_clock;
     bool serveOnce(int timeoutMs);
     void writeAll(const QByteArray& bytes);
+    void writePaced(const QByteArray& bytes);
+    // Time n bytes take on the line.
+    Clock::duration lineTime(qsizetype n) const;
+    // False when stop() was called meanwhile.
+    bool sleepUntil(Clock::time_point t);
 
     CardEmulator m_card;
     QMutex m_mutex;
@@ -149,6 +168,9 @@ private:
     std::atomic<qint64> m_consumed{0};
     std::atomic<qint64> m_produced{0};
     std::unique_ptr<QThread> m_thread;
+    LinePacing m_pacing;
+    Clock::time_point m_rx_free{};
+    Clock::time_point m_tx_free{};
 };
 
 } // namespace ledsmith

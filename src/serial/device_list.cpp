@@ -74,7 +74,7 @@ LinkResult SearchCards(SerialLink& link, Reporter& log, std::vector<DeviceItem>&
     sortByPortNumber(ports);
     for (const QString& p : ports) {
         if (port.isOpen())
-            port.close();
+            link.close();
         if (!port.open(p)) {
             log.log(LogColor::Red, QStringLiteral("打开串口: ") + p + QStringLiteral("失败!"));
             continue;
@@ -85,14 +85,14 @@ LinkResult SearchCards(SerialLink& link, Reporter& log, std::vector<DeviceItem>&
             const int len = buildRequest(link.tx, wire::CmdParameter, wire::SubParameter, wire::AddrIdentify,
                                          reinterpret_cast<const uint8_t*>("\0"), 1);
             link.writeFrame(link.tx, len);
-            link.pauser().pause(SerialLink::QueryPauseMs);
+            link.awaitAnswer(SerialLink::QueryPauseMs, SerialLink::Expect::Reply);
             link.pauser().processEvents();
             if (link.readReply() < 128)
                 continue;
             const ReplyLocation r = locateReply(link.rx, link.rx_count);
             if (r.valid) {
                 items.push_back(deviceItemFromIdentity(link.rx + r.payload, r.length, p));
-                port.close();
+                link.close();
                 break;
             }
             // With no frame start at all both numbers are 0.
@@ -102,9 +102,9 @@ LinkResult SearchCards(SerialLink& link, Reporter& log, std::vector<DeviceItem>&
                                        .arg(QString::number(r.computed, 16).toUpper().rightJustified(2, u'0')));
         }
         if (port.isOpen() && link.rx_count < 64)
-            port.close();
+            link.close();
     }
-    port.close();
+    link.close();
     if (!items.empty())
         log.log(LogColor::Blue, QStringLiteral("共找到 [ %1  ] 张控制卡.").arg(items.size()));
     else
@@ -170,7 +170,7 @@ LinkResult ReadStatus(SerialLink& link, Reporter& log, const QString& port, QStr
         const int len = buildRequest(link.tx, wire::CmdParameter, wire::SubParameter, wire::AddrStatus,
                                      reinterpret_cast<const uint8_t*>("\0"), 1);
         link.writeFrame(link.tx, len);
-        link.pauser().pause(SerialLink::QueryPauseMs);
+        link.awaitAnswer(SerialLink::QueryPauseMs, SerialLink::Expect::Reply);
         if (link.readReply() < 32)
             continue;
         const ReplyLocation r = locateReply(link.rx, link.rx_count);

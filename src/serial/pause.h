@@ -2,6 +2,8 @@
 // the tests' advances a virtual clock and lets a fake card answer.
 #pragma once
 
+#include <functional>
+
 namespace ledsmith {
 
 class Pause {
@@ -11,6 +13,9 @@ public:
     virtual void pause(int ms) = 0;
     // Lets pending user-interface events run (the "UI events" points of the exchanges).
     virtual void processEvents() {}
+    // Waits up to ms milliseconds in slices of at most sliceMs, asking done() before each slice;
+    // returns true as soon as it answers true, false when the whole time went by.
+    virtual bool pauseUntil(int ms, int sliceMs, const std::function<bool()>& done);
 };
 
 // Sleeps; no events run. The command line and the emulator use it.

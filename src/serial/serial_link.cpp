@@ -2,6 +2,9 @@
 
 #include "model/reporter.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace ledsmith {
 
 SerialLink::Session::Session(SerialLink& link, Reporter* reporter) : m_link(link) {
@@ -21,9 +24,14 @@ SerialLink::Session::~Session() {
     }
 }
 
+void SerialLink::close() {
+    m_port.close();
+    m_early_count = 0;
+}
+
 bool SerialLink::switchPort(const QString& name) {
     if (m_port.isOpen() && m_port.portName() != name)
-        m_port.close();
+        close();
     if (!m_port.isOpen() && !m_port.open(name)) {
         out().message(msg::cannotOpen(name));
         return false;
@@ -32,8 +40,37 @@ bool SerialLink::switchPort(const QString& name) {
 }
 
 int SerialLink::readReply() {
-    rx_count = m_port.read(rx, wire::BufferSize);
+    std::memcpy(rx, m_early, size_t(m_early_count));
+    rx_count = m_early_count;
+    m_early_count = 0;
+    if (rx_count < wire::BufferSize)
+        rx_count += m_port.read(rx + rx_count, wire::BufferSize - rx_count);
     return rx_count;
+}
+
+bool SerialLink::answerIsIn(Expect what) {
+    // A full buffer is what the next read returns anyway; later bytes could not change it.
+    if (m_early_count >= wire::BufferSize)
+        return false;
+    m_early_count += m_port.read(m_early + m_early_count, wire::BufferSize - m_early_count);
+    if (what == Expect::Reply)
+        return locateReply(m_early, m_early_count).found;
+    // The bytes as WaitAck will judge them: the highest value so far must pass through 2 or 3.
+    uint8_t m = 0;
+    for (int i = 0; i < m_early_count; ++i) {
+        m = std::max(m, m_early[i]);
+        if (m == 2 || m == 3)
+            return true;
+    }
+    return false;
+}
+
+void SerialLink::awaitAnswer(int ms, Expect what) {
+    if (!m_fast) {
+        m_pause.pause(ms);
+        return;
+    }
+    m_pause.pauseUntil(ms, FastSliceMs, [&] { return answerIsIn(what); });
 }
 
 void SerialLink::discardInput() {
@@ -75,7 +112,7 @@ int SerialLink::SendConfirmed(const uint8_t* frame, int length) {
     for (int t = 0; t < Tries && !acknowledged; ++t) {
         writeFrame(frame, length);
         m_pause.processEvents();
-        m_pause.pause(ConfirmPauseMs);
+        awaitAnswer(ConfirmPauseMs, Expect::Ack);
         if (WaitAck() > 0) {
             ack_state = 0;
             acknowledged = true;
@@ -98,9 +135,9 @@ bool SerialLink::sendAcknowledged(const uint8_t* frame, int length, Retry kind) 
         writeFrame(frame, length);
         if (kind == Retry::DataBlock) {
             m_pause.processEvents();
-            m_pause.pause(ConfirmPauseMs);
+            awaitAnswer(ConfirmPauseMs, Expect::Ack);
         } else {
-            m_pause.pause(SlotPauseMs);
+            awaitAnswer(SlotPauseMs, Expect::Ack);
         }
         if (WaitAck() > 0) {
             ack_state = 0;

@@ -45,16 +45,27 @@ public:
     };
     bool inUse() const { return m_session; }
 
+    // Fast mode keeps every try, limit and acknowledgement rule but ends the pause after a write as
+    // soon as the card has answered: a 2 or 3 after an acknowledged request, a whole reply frame after
+    // a query. Off by default: the fixed pauses are what every card is known to cope with.
+    void setFast(bool fast) { m_fast = fast; }
+    bool fast() const { return m_fast; }
+
     // Port switch: closes another open port, opens this one; shows "无法打开" + name on failure.
     bool switchPort(const QString& name);
-    void close() { m_port.close(); }
+    void close();
 
     // Hands the frame to the device.
     void writeFrame(const uint8_t* frame, int length) { m_port.write(frame, length); }
-    // One read of what has arrived into the receive buffer; returns rx_count.
+    // One read of what has arrived into the receive buffer (bytes fast mode took early come
+    // first); returns rx_count.
     int readReply();
     // Reads away whatever has arrived.
     void discardInput();
+
+    // The pause after writing a request: ms, or in fast mode until the answer is in.
+    enum class Expect { Ack, Reply };
+    void awaitAnswer(int ms, Expect what);
 
     uint8_t WaitAck();
     // 1 acknowledged, 0 not (message shown), 2 refused while another one runs (message shown).
@@ -77,6 +88,7 @@ public:
     static constexpr int QueryPauseMs = 300;
     static constexpr int AckPollMs = 10;
     static constexpr int AckTwoExtraMs = 50;
+    static constexpr int FastSliceMs = 2;
 
 private:
     SerialPort& m_port;
@@ -84,6 +96,12 @@ private:
     Reporter& m_reporter;
     Reporter* m_reporter_override = nullptr;
     bool m_session = false;
+    bool m_fast = false;
+    // What fast mode read while waiting: it has arrived, so the next readReply delivers it first.
+    uint8_t m_early[wire::BufferSize] = {};
+    int m_early_count = 0;
+
+    bool answerIsIn(Expect what);
 };
 
 // Messages of the link, in the operator's words.

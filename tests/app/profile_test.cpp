@@ -71,8 +71,14 @@ TEST(Settings, StartupDefaultsWritesAndPassword) {
     EXPECT_FALSE(st.autoClear);
     EXPECT_FALSE(st.autoClose);
     EXPECT_TRUE(st.lastProject.isEmpty());
+    EXPECT_FALSE(s.readFastSerial());
 
     ASSERT_TRUE(test::writeAll(cfg, "[setting]\r\npreview mode=abc\r\nauto clear=5\r\nmine=keep\r\n"));
+    EXPECT_FALSE(s.readFastSerial());
+    ASSERT_TRUE(s.writeFastSerial(true));
+    EXPECT_TRUE(s.readFastSerial());
+    ASSERT_TRUE(s.writeFastSerial(false));
+    EXPECT_FALSE(s.readFastSerial());
     st = s.readStartup();
     EXPECT_EQ(st.previewMode, 0); // letters read as 0
     EXPECT_TRUE(st.autoClear);    // any non-zero integer is true
