@@ -87,6 +87,9 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    // The display box's viewport outlives its scroll area by a moment while it is torn down;
+    // no event may reach the filter then.
+    sbx_display->viewport()->removeEventFilter(this);
     if (playerRunning()) {
         m_player->terminate();
         m_player->waitForFinished(1000);
