@@ -26,6 +26,10 @@ struct Options {
 
 bool save(Context& ctx, const Options& o, const QImage& image, const QString& name, bool led) {
     const QString path = QDir(o.out).filePath(name);
+    if (image.isNull()) {
+        ctx.out << "  " << name << "  (nothing: the window has no paintable area)\n";
+        return true;
+    }
     const QImage shown = led ? enlargeLeds(image, o.scale, o.dots) : enlargeLeds(image, o.scale, false);
     if (shown.isNull() || !shown.save(path)) {
         ctx.err << "ledsmith-cli: cannot write " << path << "\n";
