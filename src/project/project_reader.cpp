@@ -52,6 +52,11 @@ private:
         if (e.has(attr))
             field = T(int32(e, attr));
     }
+    // Optional text attribute; fixed-size fields truncate it themselves.
+    template <typename T> static void optionalText(const XmlElement& e, const QString& attr, T& field) {
+        if (e.has(attr))
+            field = e.value(attr);
+    }
     template <typename T> static T requiredNumber(const XmlElement& e, const QString& attr) {
         require(e, attr);
         return T(int32(e, attr));
@@ -70,24 +75,18 @@ private:
 
 void Reader::readScreen(const XmlElement& e) {
     play_list_struct& p = pl();
-    if (e.has(QStringLiteral("Screen_Name")))
-        p.screen_name_text = e.value(QStringLiteral("Screen_Name"));
+    optionalText(e, QStringLiteral("Screen_Name"), p.screen_name_text);
     optional(e, QStringLiteral("Screen_Width"), p.screen_width);
     optional(e, QStringLiteral("Screen_Height"), p.screen_height);
-    if (e.has(QStringLiteral("Screen_Control")))
-        p.screen_control = e.value(QStringLiteral("Screen_Control"));
-    if (e.has(QStringLiteral("Screen_Type")))
-        p.screen_type = e.value(QStringLiteral("Screen_Type"));
-    if (e.has(QStringLiteral("Screen_Com")))
-        p.screen_com = e.value(QStringLiteral("Screen_Com"));
-    if (e.has(QStringLiteral("Screen_ComB")))
-        p.screen_com_b = e.value(QStringLiteral("Screen_ComB"));
+    optionalText(e, QStringLiteral("Screen_Control"), p.screen_control);
+    optionalText(e, QStringLiteral("Screen_Type"), p.screen_type);
+    optionalText(e, QStringLiteral("Screen_Com"), p.screen_com);
+    optionalText(e, QStringLiteral("Screen_ComB"), p.screen_com_b);
     optional(e, QStringLiteral("Screen_Color"), p.screen_color);
     optional(e, QStringLiteral("Screen_Oe"), p.screen_oe);
     optional(e, QStringLiteral("Screen_Da"), p.screen_da);
     optional(e, QStringLiteral("Screen_W_Max"), m_c.root().current_screen->screen_w_max);
-    if (e.has(QStringLiteral("Prj_File")))
-        p.prj_file = e.value(QStringLiteral("Prj_File"));
+    optionalText(e, QStringLiteral("Prj_File"), p.prj_file);
     optional(e, QStringLiteral("Screen_B_Mode"), p.screen_b_mode);
     for (int k = 0; k < 4; ++k) {
         const QString attr = QStringLiteral("Screen_B_%1").arg(k + 1);
@@ -216,12 +215,9 @@ void Reader::readClock(const XmlElement& e, panel_struct& w) {
     optional(a, QStringLiteral("Action"), w.action);
     optional(a, QStringLiteral("Font_Size"), w.font_size);
     optional(a, QStringLiteral("Font_Para"), w.font_para);
-    if (a.has(QStringLiteral("Font_Name")))
-        w.font_name = a.value(QStringLiteral("Font_Name"));
-    if (a.has(QStringLiteral("Custom_Com")))
-        w.custom_com = a.value(QStringLiteral("Custom_Com"));
-    if (a.has(QStringLiteral("Custom_Str")))
-        w.custom_str = a.value(QStringLiteral("Custom_Str"));
+    optionalText(a, QStringLiteral("Font_Name"), w.font_name);
+    optionalText(a, QStringLiteral("Custom_Com"), w.custom_com);
+    optionalText(a, QStringLiteral("Custom_Str"), w.custom_str);
     optional(a, QStringLiteral("Show_Type"), w.show_type);
     optional(a, QStringLiteral("Date_Show"), w.date_show);
     optional(a, QStringLiteral("Week_Show"), w.week_show);
