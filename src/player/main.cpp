@@ -1,0 +1,154 @@
+// ledsmith-player: the editor's preview. Started as
+//   ledsmith-player "<tmp/prgK/prgK.prg>" StayOnTop "<mode>"
+// it plays the compiled program in a window; --once-png renders one frame to a file instead.
+#include "player/player_engine.h"
+#include "player/player_window.h"
+#include "player/quit_signals.h"
+#include "render/led_view.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+using namespace ledsmith;
+
+namespace {
+
+struct Options {
+    QString path;
+    bool stayOnTop = false;
+    int mode = 0;
+    QString oncePng;
+    int64_t atMs = 0;
+    int scale = 4;
+    QString time; // a fixed wall-clock time for clock and dial windows
+    QString problem;
+};
+
+void usage() {
+    std::fputs("usage: ledsmith-player PROGRAM.prg [StayOnTop] [MODE]\n"
+               "                       [--once-png OUT.png [--at-ms N] [--scale N]] [--time YYYY-MM-DDTHH:MM:SS]\n"
+               "MODE: 0 normal, 1 rotated 90°, 2 rotated 180°, 3 rotated 270°\n",
+               stderr);
+}
+
+Options parse(const QStringList& args) {
+    Options o;
+    bool modeSeen = false;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](const char* name) {
+            if (i + 1 >= args.size()) {
+                o.problem = QStringLiteral("%1 needs a value").arg(QLatin1String(name));
+                return QString();
+            }
+            return args[++i];
+        };
+        bool ok = true;
+        if (a == QLatin1String("--once-png"))
+            o.oncePng = value("--once-png");
+        else if (a == QLatin1String("--at-ms"))
+            o.atMs = value("--at-ms").toLongLong(&ok);
+        else if (a == QLatin1String("--scale"))
+            o.scale = value("--scale").toInt(&ok);
+        else if (a == QLatin1String("--time"))
+            o.time = value("--time");
+        else if (a.compare(QLatin1String("StayOnTop"), Qt::CaseInsensitive) == 0)
+            o.stayOnTop = true;
+        else if (a.startsWith(QLatin1String("--")))
+            o.problem = QStringLiteral("unknown option %1").arg(a);
+        else if (o.path.isEmpty())
+            o.path = a;
+        else if (!modeSeen) {
+            modeSeen = true;
+            o.mode = a.toInt(&ok);
+            if (ok && (o.mode < 0 || o.mode > 3))
+                ok = false;
+        } else
+            o.problem = QStringLiteral("unexpected argument %1").arg(a);
+        if (!ok)
+            o.problem = QStringLiteral("bad value for %1").arg(a == args[i] ? a : args[i - 1]);
+        if (!o.problem.isEmpty())
+            break;
+    }
+    if (o.problem.isEmpty() && o.path.isEmpty())
+        o.problem = QStringLiteral("no program file given");
+    if (o.problem.isEmpty() && (o.scale < 1 || o.scale > 32))
+        o.problem = QStringLiteral("--scale must be 1..32");
+    return o;
+}
+
+bool wantsOncePng(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--once-png") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A frame to a file, or no display at all: no window system is needed.
+    const bool once = wantsOncePng(argc, argv);
+    if (!once)
+        QuitSignals::install();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        (once || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
+    QuitSignals quitSignals;
+    // exit() rather than quit(): it also ends a message box's own event loop.
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::exit(0); });
+
+    const Options o = parse(app.arguments());
+    if (!o.problem.isEmpty()) {
+        std::fprintf(stderr, "ledsmith-player: %s\n", qPrintable(o.problem));
+        usage();
+        return 1;
+    }
+
+    std::unique_ptr<ClockSource> fixed;
+    if (!o.time.isEmpty()) {
+        const QDateTime t = QDateTime::fromString(o.time, Qt::ISODate);
+        if (!t.isValid()) {
+            std::fprintf(stderr, "ledsmith-player: bad --time %s\n", qPrintable(o.time));
+            return 1;
+        }
+        fixed = std::make_unique<FixedClock>(t);
+    }
+    PlayerEngine engine(fixed ? *fixed : systemClock());
+    if (!engine.load(o.path)) {
+        std::fprintf(stderr, "ledsmith-player: cannot play %s: %s\n", qPrintable(o.path), qPrintable(engine.error()));
+        if (!once && !headless)
+            QMessageBox::critical(nullptr, QStringLiteral("预览"),
+                                  QStringLiteral("无法播放节目文件\n%1\n\n%2").arg(o.path, engine.error()));
+        return 1;
+    }
+
+    if (once) {
+        engine.setElapsed(o.atMs);
+        const QImage out = enlargeLeds(rotateForMode(engine.frame(), o.mode), o.scale, true);
+        if (!out.save(o.oncePng, "PNG")) {
+            std::fprintf(stderr, "ledsmith-player: cannot write %s\n", qPrintable(o.oncePng));
+            return 1;
+        }
+        return 0;
+    }
+
+    QSize available(1280, 720);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        available = screen->availableGeometry().size() * 0.9;
+    PlayerWindow window(engine, o.mode, PlayerWindow::fittingScale(engine.screenSize(), o.mode, available));
+    window.setWindowTitle(QStringLiteral("预览 - %1").arg(engine.program().name));
+    if (o.stayOnTop)
+        window.setWindowFlag(Qt::WindowStaysOnTopHint);
+    window.show();
+    return app.exec();
+}
