@@ -12,9 +12,12 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ledsmith;
 
@@ -67,9 +70,13 @@ Options parse(const QStringList& args) {
             o.path = a;
         else if (!modeSeen) {
             modeSeen = true;
-            o.mode = a.toInt(&ok);
-            if (ok && (o.mode < 0 || o.mode > 3))
-                ok = false;
+            // A mode from a hand-edited settings file should not keep the preview from showing.
+            bool number = false;
+            o.mode = a.toInt(&number);
+            if (!number || o.mode < 0 || o.mode > 3) {
+                std::fprintf(stderr, "ledsmith-player: unknown mode %s, showing unrotated\n", qPrintable(a));
+                o.mode = 0;
+            }
         } else
             o.problem = QStringLiteral("unexpected argument %1").arg(a);
         if (!ok)
@@ -94,6 +101,12 @@ bool wantsOncePng(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // Qt wants a private runtime folder, as the editor does; a bare X session often has none.
+        const QByteArray dir = "/tmp/ledsmith-runtime-" + QByteArray::number(getuid());
+        if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
+            qputenv("XDG_RUNTIME_DIR", dir);
+    }
     // A frame to a file, or no display at all: no window system is needed.
     const bool once = wantsOncePng(argc, argv);
     if (!once)
