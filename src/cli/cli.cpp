@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "app/controller_definitions.h"
+#include "project/project_reader.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -65,6 +66,8 @@ bool PrintingReporter::input(const QString&, const QString& prompt, int, QString
 }
 
 bool Context::startModel() {
+    if (commands)
+        return true;
     ControllerDefinitions defs(paths.ledCtl());
     createRootScreen(root, defs.defaults());
     if (!defs.exists()) {
@@ -73,6 +76,21 @@ bool Context::startModel() {
     }
     commands = std::make_unique<EditorCommands>(root, reporter);
     return true;
+}
+
+bool Context::openProjectFile(const QString& path) {
+    if (!startModel())
+        return false;
+    QString detail;
+    reporter.quiet = true;
+    const OpenResult opened = openProject(*commands, path, &detail);
+    reporter.quiet = false;
+    if (opened == OpenResult::Opened)
+        return true;
+    err << "ledsmith-cli: cannot open " << path << (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail)
+        << "\n";
+    err.flush();
+    return false;
 }
 
 QString takeOption(QStringList& args, const QString& name) {

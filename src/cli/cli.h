@@ -37,6 +37,9 @@ struct Context {
 
     // Creates the root screen from led.ctl; false (with the message) when led.ctl is missing.
     bool startModel();
+    // Starts the model and opens a project as the editor does, without the log lines of the replayed
+    // commands; says why and returns false when the file was not read completely.
+    bool openProjectFile(const QString& path);
 };
 
 struct Command {

@@ -4,7 +4,6 @@
 #include "cli/cli.h"
 #include "controller_files/screen_generation.h"
 #include "model/progress.h"
-#include "project/project_reader.h"
 
 #include <QCoreApplication>
 
@@ -44,18 +43,8 @@ int runCompile(Context& ctx, QStringList args) {
         ctx.err << "usage: ledsmith-cli compile [--quiet] [--preview [--mode 0..3]] PROJECT.led\n";
         return 2;
     }
-    if (!ctx.startModel())
+    if (!ctx.openProjectFile(args.front()))
         return 1;
-    QString detail;
-    // The reader's replay of the editing commands is not news here.
-    ctx.reporter.quiet = true;
-    const OpenResult opened = openProject(*ctx.commands, args.front(), &detail);
-    ctx.reporter.quiet = false;
-    if (opened != OpenResult::Opened) {
-        ctx.err << "ledsmith-cli: " << args.front() << " was not read completely"
-                << (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail) << "\n";
-        return 1;
-    }
     play_list_struct* pl = ctx.root.playList();
     if (!pl)
         return 1;

@@ -4,7 +4,6 @@
 #include "model/catalogue.h"
 #include "model/clock_source.h"
 #include "model/palette.h"
-#include "project/project_reader.h"
 #include "render/clock_render.h"
 #include "render/dial_render.h"
 #include "render/led_raster.h"
@@ -67,9 +66,7 @@ int runRender(Context& ctx, QStringList args) {
         ctx.err << "ledsmith-cli: cannot create " << o.out << "\n";
         return 1;
     }
-    if (!ctx.startModel())
-        return 1;
-    if (openProject(*ctx.commands, args.front()) != OpenResult::Opened)
+    if (!ctx.openProjectFile(args.front()))
         return 1;
     const play_list_struct& pl = *ctx.root.playList();
     RenderContext rc;

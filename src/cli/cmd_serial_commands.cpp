@@ -5,7 +5,6 @@
 #include "cli/cli.h"
 #include "controller_files/screen_generation.h"
 #include "model/clock_source.h"
-#include "project/project_reader.h"
 #include "serial/bright.h"
 #include "serial/device_list.h"
 #include "serial/led_setting.h"
@@ -56,18 +55,8 @@ bool loadProject(Context& ctx, QStringList& args, bool* loaded) {
         return true;
     const QString path = *it;
     args.erase(it);
-    QString detail;
-    // The editor's log lines of rebuilding the project are not what this command reports.
-    ctx.reporter.quiet = true;
-    const OpenResult opened = openProject(*ctx.commands, path, &detail);
-    ctx.reporter.quiet = false;
-    if (opened != OpenResult::Opened) {
-        ctx.err << "ledsmith-cli: cannot open " << path << (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail)
-                << "\n";
-        return false;
-    }
-    *loaded = true;
-    return true;
+    *loaded = ctx.openProjectFile(path);
+    return *loaded;
 }
 
 // --port, else the port stored with the project.

@@ -2,12 +2,9 @@
 // "led" folder to a removable drive (or any folder taken as a drive's root); and the drive list.
 #include "cli/cli.h"
 #include "model/clock_source.h"
-#include "project/project_reader.h"
 #include "usb/usb_save.h"
 
-#ifdef LEDSMITH_HAVE_SCREEN_GENERATION
 #include "controller_files/screen_generation.h"
-#endif
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -107,14 +104,8 @@ int runUsb(Context& ctx, QStringList args) {
     }
 
     ctx.err << "ledsmith-cli: drive " << drive.line() << "\n";
-    if (!ctx.startModel()) return 1;
-    QString detail;
-    const OpenResult opened = openProject(*ctx.commands, args.front(), &detail);
-    if (opened != OpenResult::Opened) {
-        ctx.err << "ledsmith-cli: cannot export " << args.front() << (detail.isEmpty() ? "" : ": ") << detail
-                << "\n";
+    if (!ctx.openProjectFile(args.front()))
         return 1;
-    }
     play_list_struct& pl = *ctx.root.playList();
     std::vector<int> chosen;
     if (o.programs && !programs.isEmpty() && !parsePrograms(programs, pl.program_count, chosen)) {
@@ -128,17 +119,12 @@ int runUsb(Context& ctx, QStringList args) {
         for (int k = 1; k <= pl.program_count; ++k)
             packages[k] = usbPackagePath(packagesDir, k);
     } else {
-#ifdef LEDSMITH_HAVE_SCREEN_GENERATION
         const ScreenGenerationResult generated =
             GenerateScreen(pl, ctx.paths.tmpDir(), GenerationContext::withRenderers(&ctx.reporter));
         for (const ProgramPackage& p : generated.programs) {
             ctx.err << p.line << "\n";
             if (p.ok) packages[p.number] = p.przPath;
         }
-#else
-        ctx.err << "ledsmith-cli: this build cannot compile programs; give --packages-dir DIR\n";
-        return 1;
-#endif
     }
 
     if (o.programs) {
