@@ -74,12 +74,6 @@ panel_struct& addWindow(program_struct& p, int kind, int left, int top, int w, i
     return *win;
 }
 
-void addFile(panel_struct& w, const QString& path) {
-    auto* f = new file_struct;
-    f->file_name = path;
-    FileList::addAfterCurrent(w.files(), f);
-}
-
 // Six programs on a 512 x 256 three-colour screen, each with a full-screen text page window, a
 // 200-character subtitle, a clock and a dial.
 void BM_CompileFullScreen(benchmark::State& state) {
@@ -111,8 +105,8 @@ void BM_CompileFullScreen(benchmark::State& state) {
         p->program_name = QStringLiteral("节目%1").arg(k + 1);
         p->play_list = &pl;
         ProgramList::addAfterCurrent(pl.programs(), p);
-        addFile(addWindow(*p, PanelImageText, 0, 0, 512, 256), page);
-        addFile(addWindow(*p, PanelSubtitle, 0, 224, 512, 32), line);
+        addWindow(*p, PanelImageText, 0, 0, 512, 256).addFileAfterCurrent(page);
+        addWindow(*p, PanelSubtitle, 0, 224, 512, 32).addFileAfterCurrent(line);
         panel_struct& clock = addWindow(*p, PanelClock, 0, 0, 128, 32);
         clock.custom_com = QStringLiteral("[D1_2_0][D1_3_0][S11][D1_4_0][D1_5_0][S11][D1_6_0][D1_7_0]");
         clock.custom_str = QStringLiteral("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n-\n:\n.\n \n星期一\n星期二\n星期三\n星期四\n星期五\n星期六\n星期日");

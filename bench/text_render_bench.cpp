@@ -33,20 +33,11 @@ QString documentOfPages(int pages) {
 
 struct OneFileWindow {
     panel_struct w;
-    file_struct f;
-    OneFileWindow(int kind, int width, int height, const QString& path) {
+    file_struct& f;
+    OneFileWindow(int kind, int width, int height, const QString& path) : f(w.addFileAfterCurrent(path)) {
         w.panel_type = kind;
         w.panel_width = width;
         w.panel_height = height;
-        f.file_name = path;
-        f.prev_file = f.next_file = &f;
-        w.first_file = w.current_file = &f;
-        w.file_count = 1;
-        w.current_file_index = 0;
-    }
-    ~OneFileWindow() {
-        w.first_file = w.current_file = nullptr;
-        w.file_count = 0;
     }
 };
 

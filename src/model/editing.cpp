@@ -190,9 +190,7 @@ bool ModelEditor::addFile(const QString& path) {
         return false;
     if (w->file_count >= m_root.current_screen->max_files)
         return refuse(QStringLiteral("文件数已满!"));
-    auto* f = new file_struct;
-    FileList::addAfterCurrent(w->files(), f);
-    f->file_name = path;
+    w->addFileAfterCurrent(path);
     return true;
 }
 

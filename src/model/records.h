@@ -89,6 +89,13 @@ struct panel_struct {
 
     FileList::State files() { return {first_file, current_file, current_file_index, file_count}; }
     file_struct* fileAt(int i) const { return FileList::at(first_file, file_count, i); }
+    // Links a new content file in after the current one (it becomes current); no limit is checked.
+    file_struct& addFileAfterCurrent(const QString& path) {
+        auto* f = new file_struct;
+        f->file_name = path;
+        FileList::addAfterCurrent(files(), f);
+        return *f;
+    }
 
     panel_struct() = default;
     panel_struct(const panel_struct&) = delete;

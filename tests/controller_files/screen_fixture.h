@@ -47,11 +47,9 @@ struct Screen {
     }
 
     static file_struct& addFile(panel_struct& window, const QString& name, int frame_count) {
-        auto* f = new file_struct;
-        f->file_name = name;
-        f->frame_count = frame_count;
-        FileList::addAfterCurrent(window.files(), f);
-        return *f;
+        file_struct& f = window.addFileAfterCurrent(name);
+        f.frame_count = frame_count;
+        return f;
     }
 };
 

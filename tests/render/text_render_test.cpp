@@ -18,24 +18,15 @@ using namespace ledsmith;
 
 namespace {
 
+// A window with one content file.
 struct Window {
     panel_struct w;
-    file_struct f;
-    Window(int kind, int width, int height, const QString& path) {
+    file_struct& f;
+    Window(int kind, int width, int height, const QString& path) : f(w.addFileAfterCurrent(path)) {
         w.panel_type = kind;
         w.panel_width = width;
         w.panel_height = height;
         w.panel_name = QStringLiteral("win");
-        f.file_name = path;
-        f.prev_file = f.next_file = &f;
-        w.first_file = w.current_file = &f;
-        w.file_count = 1;
-        w.current_file_index = 0;
-    }
-    ~Window() {
-        // The file is a member, not owned through the list.
-        w.first_file = w.current_file = nullptr;
-        w.file_count = 0;
     }
 };
 
