@@ -48,6 +48,16 @@ QByteArray fileRecordHead(const file_struct& f) {
     return rec;
 }
 
+// Image-text and subtitle files carry the count of what was actually written at offset 100.
+WindowFileResult finishCounted(DeviceWriter& out, panel_struct& w, const QByteArray& countField, int32_t count,
+                               bool sinkFailed) {
+    out.patch(100, countField);
+    w.total_frames = count;
+    if (sinkFailed)
+        out.fail();
+    return {out.ok(), int32_t(out.size()), count};
+}
+
 WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_color,
                                 const GenerationContext& ctx) {
     const int width = w.panel_width;
@@ -105,11 +115,7 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
     }
     QByteArray total;
     putU16(total, frames);
-    out.patch(100, total);
-    w.total_frames = frames;
-    if (sinkFailed)
-        out.fail();
-    return {out.ok(), int32_t(out.size()), frames};
+    return finishCounted(out, w, total, frames, sinkFailed);
 }
 
 WindowFileResult writeSubtitle(DeviceWriter& out, panel_struct& w, const GenerationContext& ctx) {
@@ -163,11 +169,7 @@ WindowFileResult writeSubtitle(DeviceWriter& out, panel_struct& w, const Generat
     }
     QByteArray total;
     putU32(total, glyphs);
-    out.patch(100, total);
-    w.total_frames = glyphs;
-    if (sinkFailed)
-        out.fail();
-    return {out.ok(), int32_t(out.size()), glyphs};
+    return finishCounted(out, w, total, glyphs, sinkFailed);
 }
 
 WindowFileResult writeClock(DeviceWriter& out, panel_struct& w, const GenerationContext& ctx) {
