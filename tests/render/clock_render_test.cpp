@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QSet>
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,14 +33,6 @@ std::unique_ptr<panel_struct> clockWindow(int w, int h, const QString& layout = 
     p->custom_com = layout;
     p->custom_str = glyphs;
     return p;
-}
-
-QSet<QRgb> coloursOf(const QImage& img) {
-    QSet<QRgb> set;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            set.insert(img.pixel(x, y));
-    return set;
 }
 
 // Rows of an image that hold any non-black pixel.
@@ -379,7 +373,7 @@ TEST(ClockPreviewTest, MatchesTheGlyphBitmapsOfTheDataFile) {
         for (int px = 0; px < 200; ++px)
             differing += preview.pixel(px, y) != expected.pixel(px, y);
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(coloursOf(preview), (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0),
+    EXPECT_EQ(test::coloursOf(preview), (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0),
                                               qRgb(255, 255, 0), qRgb(0, 0, 255)}));
 }
 
@@ -416,13 +410,13 @@ TEST(ClockPreviewTest, EmptyLayoutPaintsNothing) {
         const bool painted = paintClockPreview(*w, box, FixedClock(fixedTime()));
         // A layout of one empty line still counts as a line (and paints nothing visible).
         EXPECT_EQ(painted, layout[0] != '\0') << layout;
-        EXPECT_EQ(coloursOf(box), QSet<QRgb>{qRgb(0, 0, 0)});
+        EXPECT_EQ(test::coloursOf(box), QSet<QRgb>{qRgb(0, 0, 0)});
     }
     // Codes beyond the glyph list and colour codes alone paint nothing either, but the line counts.
     auto w = clockWindow(64, 16, QStringLiteral("[S30][D1_0_29][C3]"));
     QImage box = ledImage(64, 16);
     EXPECT_TRUE(paintClockPreview(*w, box, FixedClock(fixedTime())));
-    EXPECT_EQ(coloursOf(box), QSet<QRgb>{qRgb(0, 0, 0)});
+    EXPECT_EQ(test::coloursOf(box), QSet<QRgb>{qRgb(0, 0, 0)});
 }
 
 TEST(ClockPreviewTest, TinyAndLargeWindows) {

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,14 +27,6 @@ std::unique_ptr<panel_struct> dialWindow(int w, int h) {
 
 FixedClock at(int h, int m, int s) {
     return FixedClock(QDateTime(QDate(2012, 3, 18), QTime(h, m, s)));
-}
-
-QSet<QRgb> coloursOf(const QImage& img) {
-    QSet<QRgb> set;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            set.insert(img.pixel(x, y));
-    return set;
 }
 
 QList<QPoint> litPixels(const DialLayer& layer) {
@@ -259,7 +253,7 @@ TEST(DialPreviewTest, MarksMatchTheLayersOfTheDataFile) {
                 differing += (preview.pixel(x, y) == qRgb(255, 0, 0)) != lit;
             }
         EXPECT_EQ(differing, 0) << "mark type " << int(type);
-        EXPECT_EQ(coloursOf(preview), (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 0, 0)}));
+        EXPECT_EQ(test::coloursOf(preview), (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 0, 0)}));
     }
 }
 
@@ -277,7 +271,7 @@ TEST(DialPreviewTest, HandsPointAtTheTime) {
     // 03:00:00: the hour hand points right, the minute hand up.
     const QImage three = dialPreviewImage(*w, ColorThree, at(3, 0, 0));
     const QRgb green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
-    EXPECT_EQ(coloursOf(three), (QSet<QRgb>{qRgb(0, 0, 0), green, blue}));
+    EXPECT_EQ(test::coloursOf(three), (QSet<QRgb>{qRgb(0, 0, 0), green, blue}));
     for (int x = 34; x <= 41; ++x)
         EXPECT_TRUE(three.pixel(x, 31) == green || three.pixel(x, 32) == green) << x;
     for (int y = 17; y <= 30; ++y)
@@ -308,7 +302,7 @@ TEST(DialPreviewTest, HandsPointAtTheTime) {
 
     // All widths 0: no hands at all.
     w->dial.line_width[0] = w->dial.line_width[1] = w->dial.line_width[2] = 0;
-    EXPECT_EQ(coloursOf(dialPreviewImage(*w, ColorThree, at(10, 30, 40))), QSet<QRgb>{qRgb(0, 0, 0)});
+    EXPECT_EQ(test::coloursOf(dialPreviewImage(*w, ColorThree, at(10, 30, 40))), QSet<QRgb>{qRgb(0, 0, 0)});
 }
 
 TEST(DialPreviewTest, TinyAndLargeDials) {

@@ -6,21 +6,12 @@
 #include <QPainter>
 #include <QSet>
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace ledsmith {
 namespace {
-
-// Every colour present in an RGB32 image.
-QSet<QRgb> coloursOf(const QImage& img) {
-    QSet<QRgb> set;
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            set.insert(line[x] | 0xff000000u);
-    }
-    return set;
-}
 
 TEST(FontTest, PointsMapToPixelsAsAt96Dpi) {
     const struct {
@@ -79,7 +70,7 @@ TEST(FontTest, LedTextHasOnlyPureColours) {
             p.setPen(QColor(0, 255, 0));
             p.drawText(QPoint(120, 30), QStringLiteral("Wg"));
             p.end();
-            const QSet<QRgb> colours = coloursOf(img);
+            const QSet<QRgb> colours = test::coloursOf(img);
             EXPECT_TRUE(colours.contains(qRgb(255, 0, 0))) << face << ' ' << points;
             const QSet<QRgb> pure{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)};
             EXPECT_TRUE((colours - pure).isEmpty())
@@ -109,7 +100,7 @@ TEST(FontTest, TextIsTheSameWhateverTheImageResolution) {
 TEST(FontTest, LedImageIsBlackAndNeverNegative) {
     const QImage img = ledImage(3, 2);
     EXPECT_EQ(img.format(), QImage::Format_RGB32);
-    EXPECT_EQ(coloursOf(img), QSet<QRgb>{qRgb(0, 0, 0)});
+    EXPECT_EQ(test::coloursOf(img), QSet<QRgb>{qRgb(0, 0, 0)});
     EXPECT_TRUE(ledImage(-4, 10).isNull());
     EXPECT_EQ(bgrColor(0x00FFFF), QColor(255, 255, 0)); // 0x00BBGGRR: yellow
     EXPECT_EQ(bgrColor(0xFF0000), QColor(0, 0, 255));

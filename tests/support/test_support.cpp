@@ -26,4 +26,12 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
     return f.write(bytes) == bytes.size();
 }
 
+QSet<QRgb> coloursOf(const QImage& img) {
+    QSet<QRgb> set;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            set.insert(img.pixel(x, y));
+    return set;
+}
+
 } // namespace ledsmith::test

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QSet>
 #include <QString>
 
 namespace ledsmith::test {
@@ -11,5 +13,7 @@ QString dataDir();
 QString sourceDir();
 QByteArray readAll(const QString& path);
 bool writeAll(const QString& path, const QByteArray& bytes);
+// Every distinct pixel value of an image (antialiasing shows as extra greys).
+QSet<QRgb> coloursOf(const QImage& img);
 
 } // namespace ledsmith::test
