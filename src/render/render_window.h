@@ -11,7 +11,6 @@ class QTextDocument;
 namespace ledsmith {
 
 struct panel_struct;
-struct file_struct;
 class ClockSource;
 
 struct RenderContext {
@@ -27,8 +26,5 @@ bool RenderWindow(panel_struct& window, QImage& box, const RenderContext& contex
 
 // A fresh preview image of a window (what the canvas box shows).
 QImage renderPreview(panel_struct& window, const RenderContext& context);
-
-// The subtitle line preview of a document in a box (exposed for tests). `length` receives L.
-bool paintSubtitlePreview(const QTextDocument& doc, const file_struct& file, QImage& box, int* length);
 
 } // namespace ledsmith

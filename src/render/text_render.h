@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+class QTextDocument;
+
 namespace ledsmith {
 
 struct panel_struct;
@@ -29,6 +31,10 @@ struct SubtitleGlyph {
     int lineWidth = 0;     // for a line break: width of the following line, else 0
     QByteArray bits;       // bpc * width bytes, column glyph layout (most significant bit first)
 };
+
+// The subtitle line preview of a document painted into a window's box image; `length` receives
+// the number of character positions (each line break counting twice).
+bool paintSubtitlePreview(const QTextDocument& doc, const file_struct& file, QImage& box, int* length);
 
 // Receives one frame: N planes of a page in window-frame layout. Returns false to stop (write error).
 using FrameSink = std::function<bool(const QByteArray& planes)>;
