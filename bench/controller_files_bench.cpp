@@ -83,7 +83,8 @@ void BM_CompileFullScreen(benchmark::State& state) {
     {
         QString text;
         for (int i = 0; i < 120; ++i)
-            text += QStringLiteral("第%1行 LED 显示屏节目测试文本, the quick brown fox jumps over the lazy dog.\r\n").arg(i);
+            text += QStringLiteral("第%1行 LED 显示屏节目测试文本, the quick brown fox jumps over the lazy dog.\r\n")
+                        .arg(i);
         QFile f(page);
         f.open(QIODevice::WriteOnly);
         f.write(text.toUtf8());
@@ -109,7 +110,8 @@ void BM_CompileFullScreen(benchmark::State& state) {
         addWindow(*p, PanelSubtitle, 0, 224, 512, 32).addFileAfterCurrent(line);
         panel_struct& clock = addWindow(*p, PanelClock, 0, 0, 128, 32);
         clock.custom_com = QStringLiteral("[D1_2_0][D1_3_0][S11][D1_4_0][D1_5_0][S11][D1_6_0][D1_7_0]");
-        clock.custom_str = QStringLiteral("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n-\n:\n.\n \n星期一\n星期二\n星期三\n星期四\n星期五\n星期六\n星期日");
+        clock.custom_str = QStringLiteral(
+            "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n-\n:\n.\n \n星期一\n星期二\n星期三\n星期四\n星期五\n星期六\n星期日");
         clock.font_name = QStringLiteral("宋体");
         clock.font_size = 12;
         addWindow(*p, PanelDial, 448, 0, 64, 64);

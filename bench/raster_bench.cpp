@@ -62,8 +62,7 @@ void BM_PackBitmap(benchmark::State& state) {
 }
 
 void BM_UnpackFrame(benchmark::State& state) {
-    const QByteArray frame =
-        ledsmith::packFrame(noise(512, 256), 512, 256, ledsmith::ContentKind::PicturePage, 2);
+    const QByteArray frame = ledsmith::packFrame(noise(512, 256), 512, 256, ledsmith::ContentKind::PicturePage, 2);
     for (auto _ : state) {
         QImage image = ledsmith::unpackFrame(frame, 512, 256, 2);
         benchmark::DoNotOptimize(image.constBits());

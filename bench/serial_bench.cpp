@@ -40,8 +40,7 @@ public:
         QDeadlineTimer limit(5000);
         while (m_card.consumed() < m_port.totalWritten() && !limit.hasExpired())
             QThread::yieldCurrentThread();
-        while (m_port.isOpen() && m_port.totalRead() + m_port.pendingBytes() < m_card.produced() &&
-               !limit.hasExpired())
+        while (m_port.isOpen() && m_port.totalRead() + m_port.pendingBytes() < m_card.produced() && !limit.hasExpired())
             m_port.waitForInput(1);
     }
 
@@ -120,7 +119,8 @@ void BM_BlockRoundTripOverPty(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         // Block 0 again and again: the card restarts the slot on block 0 and acknowledges each.
-        const int len = buildRequest(frame, wire::CmdData, 0, 0, reinterpret_cast<const uint8_t*>(block.constData()), 512);
+        const int len =
+            buildRequest(frame, wire::CmdData, 0, 0, reinterpret_cast<const uint8_t*>(block.constData()), 512);
         benchmark::DoNotOptimize(link.sendAcknowledged(frame, len, SerialLink::Retry::DataBlock));
         ++n;
     }

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString v = Profile::lookup(text, QStringLiteral("setting"), QStringLiteral("last_prj"), &found);
     int n = 0;
     Profile::parseInteger(v, &n);
-    const QString updated = Profile::update(text, QStringLiteral("setting"), QStringLiteral("last_prj"), QStringLiteral("/p.led"));
+    const QString updated =
+        Profile::update(text, QStringLiteral("setting"), QStringLiteral("last_prj"), QStringLiteral("/p.led"));
     // An update must be readable back.
     Profile::lookup(updated, QStringLiteral("setting"), QStringLiteral("last_prj"), &found);
     if (!found)

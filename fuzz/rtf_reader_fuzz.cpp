@@ -18,7 +18,8 @@ void ensureApplication() {
     static char name[] = "rtf_reader_fuzz";
     static char* argv[] = {name, nullptr};
     static QGuiApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         return new QGuiApplication(argc, argv);
     }();
     (void)app;
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QTextDocument doc;
     QString error;
-    if (!ledsmith::readRtf(input, doc, &error)) return 0;
+    if (!ledsmith::readRtf(input, doc, &error))
+        return 0;
     const QByteArray written = ledsmith::writeRtf(doc);
     QTextDocument back;
     if (!ledsmith::readRtf(written, back, &error) || !error.isEmpty())

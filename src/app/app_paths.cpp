@@ -21,13 +21,13 @@ AppPaths AppPaths::resolve(const QString& exeDir, const QString& overrideDir) {
     if (QFileInfo::exists(exe + QStringLiteral("/led.ctl"))) {
         if (QFileInfo(exe).isWritable())
             return single(exe);
-        return {exe, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                         QStringLiteral("/ledsmith")};
+        return {exe,
+                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ledsmith")};
     }
     const QString share = QDir(exe + QStringLiteral("/../share/ledsmith")).absolutePath();
     if (QFileInfo::exists(share + QStringLiteral("/led.ctl")))
-        return {share, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/ledsmith")};
+        return {share,
+                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ledsmith")};
     return single(exe); // led.ctl is missing: start-up reports it
 }
 

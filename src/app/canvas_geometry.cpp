@@ -15,12 +15,16 @@ bool overlapsVerticallyOrTouches(const WindowRect& n, const WindowRect& c) {
 bool overlapsHorizontallyOrTouches(const WindowRect& n, const WindowRect& c) {
     return n.right() >= c.left && n.left <= c.right();
 }
-bool overlapsVertically(const WindowRect& n, const WindowRect& c) { return n.bottom() > c.top && n.top < c.bottom(); }
+bool overlapsVertically(const WindowRect& n, const WindowRect& c) {
+    return n.bottom() > c.top && n.top < c.bottom();
+}
 bool overlapsHorizontally(const WindowRect& n, const WindowRect& c) {
     return n.right() > c.left && n.left < c.right();
 }
 
-int mod64(int v) { return ((v % 64) + 64) % 64; }
+int mod64(int v) {
+    return ((v % 64) + 64) % 64;
+}
 
 uint32_t patternPixel(uint32_t v) {
     const uint32_t r = v & 0xFF, g = (v >> 8) & 0xFF, b = (v >> 16) & 0xFF;
@@ -143,10 +147,18 @@ WindowRect pullInside(const WindowRect& window, int areaWidth, int areaHeight) {
     return r;
 }
 
-bool handleMovesLeft(int handle) { return handle == 0 || handle == 6 || handle == 7; }
-bool handleMovesTop(int handle) { return handle == 0 || handle == 1 || handle == 2; }
-bool handleMovesRight(int handle) { return handle == 2 || handle == 3 || handle == 4; }
-bool handleMovesBottom(int handle) { return handle == 4 || handle == 5 || handle == 6; }
+bool handleMovesLeft(int handle) {
+    return handle == 0 || handle == 6 || handle == 7;
+}
+bool handleMovesTop(int handle) {
+    return handle == 0 || handle == 1 || handle == 2;
+}
+bool handleMovesRight(int handle) {
+    return handle == 2 || handle == 3 || handle == 4;
+}
+bool handleMovesBottom(int handle) {
+    return handle == 4 || handle == 5 || handle == 6;
+}
 
 WindowRect dragHandle(int handle, const WindowRect& start, int dx, int dy, int areaWidth, int areaHeight) {
     WindowRect r = start;
@@ -204,7 +216,9 @@ std::array<WindowRect, 8> handleRects(const WindowRect& box, int s, int th) {
     }};
 }
 
-int nextBorderPhase(int phase) { return phase < 1 ? 63 : phase - 1; }
+int nextBorderPhase(int phase) {
+    return phase < 1 ? 63 : phase - 1;
+}
 
 bool paintBorderPreview(const program_struct& program, uint32_t* pixels, int W, int H, int stride, int phase) {
     if (!program.frame || program.frame_width == 0 || W <= 0 || H <= 0)

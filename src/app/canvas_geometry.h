@@ -14,8 +14,8 @@ struct program_struct;
 
 struct WindowRect {
     int left = 0, top = 0, width = 0, height = 0;
-    int right() const { return left + width; }   // one past the last column
-    int bottom() const { return top + height; }  // one past the last row
+    int right() const { return left + width; }  // one past the last column
+    int bottom() const { return top + height; } // one past the last row
     bool operator==(const WindowRect&) const = default;
 };
 
@@ -61,7 +61,6 @@ int nextBorderPhase(int phase);
 // Paints the program's border pattern into a canvas background of width x height pixels in
 // 0xffRRGGBB words (`stride` words per row) at the given phase. Returns false, painting nothing,
 // when the program has no border.
-bool paintBorderPreview(const program_struct& program, uint32_t* pixels, int width, int height, int stride,
-                        int phase);
+bool paintBorderPreview(const program_struct& program, uint32_t* pixels, int width, int height, int stride, int phase);
 
 } // namespace ledsmith

@@ -6,7 +6,9 @@
 
 namespace ledsmith {
 
-bool ControllerDefinitions::exists() const { return QFileInfo::exists(m_path); }
+bool ControllerDefinitions::exists() const {
+    return QFileInfo::exists(m_path);
+}
 
 ControllerDefaults ControllerDefinitions::defaults() const {
     ControllerDefaults d;
@@ -52,7 +54,8 @@ ModelCapabilities ControllerDefinitions::capabilities(const QString& model) cons
     return c;
 }
 
-void ControllerDefinitions::applyCapacities(const ModelCapabilities& caps, int32_t width[3][17], int32_t height[3][17]) {
+void ControllerDefinitions::applyCapacities(const ModelCapabilities& caps, int32_t width[3][17],
+                                            int32_t height[3][17]) {
     static constexpr int step[3] = {16, 8, 5};
     for (int mode = 0; mode < 3; ++mode)
         for (int i = 0; i <= 16; ++i) {

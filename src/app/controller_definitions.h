@@ -10,15 +10,21 @@
 namespace ledsmith {
 
 struct ModelCapabilities {
-    int colorModes = 0;     // "c", 1..3
-    int widths[17] = {};    // "0".."16": largest width per height step; below 1 means no entry
-    int connections = 0;    // "w": 1 serial, 2 network, 4 GPRS, 8 USB
+    int colorModes = 0;        // "c", 1..3
+    int widths[17] = {};       // "0".."16": largest width per height step; below 1 means no entry
+    int connections = 0;       // "w": 1 serial, 2 network, 4 GPRS, 8 USB
     int windowsPerProgram = 3; // "p"
-    int windowKinds = 0;    // "t": 1 subtitle, 2 image-text, 4 clock, 8 dial, 16 multifunction
+    int windowKinds = 0;       // "t": 1 subtitle, 2 image-text, 4 clock, 8 dial, 16 multifunction
 };
 
 // Window-kind bits of the "t" key.
-enum WindowKindBit : int { KindSubtitleBit = 1, KindImageTextBit = 2, KindClockBit = 4, KindDialBit = 8, KindMultiBit = 16 };
+enum WindowKindBit : int {
+    KindSubtitleBit = 1,
+    KindImageTextBit = 2,
+    KindClockBit = 4,
+    KindDialBit = 8,
+    KindMultiBit = 16
+};
 
 class ControllerDefinitions {
 public:
@@ -29,8 +35,8 @@ public:
     ControllerDefaults defaults() const;
     // Model names of the "TYPE" section in order, empty entries skipped.
     QStringList models() const;
-    int idOfModel(const QString& model) const;            // default 162
-    QString modelOfId(int id) const;                      // default "未知"
+    int idOfModel(const QString& model) const; // default 162
+    QString modelOfId(int id) const;           // default "未知"
     ModelCapabilities capabilities(const QString& model) const;
 
     // Fills `capacity_width`/`capacity_height`, `color_modes` and `screen_w_max`-relevant fields of a

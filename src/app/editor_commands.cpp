@@ -227,8 +227,7 @@ void EditorCommands::setWindowGeometry(int left, int top, int width, int height,
         setWindowGeometry(*w, left, top, width, height, render);
 }
 
-void EditorCommands::setWindowGeometry(panel_struct& window, int left, int top, int width, int height,
-                                       bool render) {
+void EditorCommands::setWindowGeometry(panel_struct& window, int left, int top, int width, int height, bool render) {
     panel_struct* w = &window;
     w->panel_left = left;
     w->panel_top = top;

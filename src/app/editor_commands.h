@@ -67,13 +67,13 @@ public:
     void renameSelected(const QString& name);
 
 Q_SIGNALS:
-    void treeReset();                               // only the screen node is left
-    void programNodeInserted(int program);          // a program node at that position
+    void treeReset();                      // only the screen node is left
+    void programNodeInserted(int program); // a program node at that position
     void windowNodeInserted(int program, int window);
     void nodeRemoved(ledsmith::EditorCommands::Node node);
     void nodeTextChanged(ledsmith::EditorCommands::Node node);
     void selectionChanged(ledsmith::EditorCommands::Node node);
-    void programShown(int program);                 // the canvas now shows this program (border, inset)
+    void programShown(int program); // the canvas now shows this program (border, inset)
     void renderRequested(ledsmith::panel_struct* window);
 
 private:

@@ -44,11 +44,15 @@ QString unquote(QStringView v) {
     return v.toString();
 }
 
-bool same(QStringView a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool same(QStringView a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
-bool Profile::exists() const { return QFile::exists(m_path); }
+bool Profile::exists() const {
+    return QFile::exists(m_path);
+}
 
 QString Profile::load() const {
     QFile f(m_path);

@@ -31,8 +31,12 @@ const char* colourName(LogColor c) {
 }
 } // namespace
 
-Registration::Registration(Command c) { registry().push_back(std::move(c)); }
-const std::vector<Command>& commands() { return registry(); }
+Registration::Registration(Command c) {
+    registry().push_back(std::move(c));
+}
+const std::vector<Command>& commands() {
+    return registry();
+}
 
 void PrintingReporter::log(LogColor color, const QString& text) {
     if (quiet)
@@ -109,6 +113,8 @@ QString takeOption(QStringList& args, const QString& name) {
     return {};
 }
 
-bool takeFlag(QStringList& args, const QString& name) { return args.removeAll(name) > 0; }
+bool takeFlag(QStringList& args, const QString& name) {
+    return args.removeAll(name) > 0;
+}
 
 } // namespace ledsmith::cli

@@ -13,7 +13,9 @@ namespace ledsmith::cli {
 namespace {
 
 std::atomic<bool> g_stop{false};
-void onSignal(int) { g_stop = true; }
+void onSignal(int) {
+    g_stop = true;
+}
 
 bool takeInt(QStringList& args, const QString& name, int& value, int lo, int hi, Context& ctx) {
     const QString v = takeOption(args, name);

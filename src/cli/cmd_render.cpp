@@ -54,7 +54,8 @@ int runRender(Context& ctx, QStringList args) {
     else if (o.dots)
         o.scale = 8;
     if (args.size() != 1 || o.out.isEmpty()) {
-        ctx.err << "usage: ledsmith-cli render PROJECT.led --out DIR [--scale N] [--dots] [--time \"yyyy-MM-dd HH:mm:ss\"]\n";
+        ctx.err << "usage: ledsmith-cli render PROJECT.led --out DIR [--scale N] [--dots] [--time \"yyyy-MM-dd "
+                   "HH:mm:ss\"]\n";
         return 2;
     }
     FixedClock fixed(QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -85,7 +86,8 @@ int runRender(Context& ctx, QStringList args) {
                     w.current_file_index = fi;
                     file_struct& f = *w.current_file;
                     f.current_frame = 0;
-                    ok &= save(ctx, o, renderPreview(w, rc), QStringLiteral("%1_f%2_preview.png").arg(stem).arg(fi + 1), false);
+                    ok &= save(ctx, o, renderPreview(w, rc), QStringLiteral("%1_f%2_preview.png").arg(stem).arg(fi + 1),
+                               false);
                     if (w.panel_type == PanelImageText) {
                         int k = 0;
                         const int n = GenerateImageTextFrames(w, f, pl.screen_color, [&](const QByteArray& planes) {
@@ -102,7 +104,8 @@ int runRender(Context& ctx, QStringList args) {
                                                                bgrToRgb(code_color(g.color_code))));
                             return true;
                         });
-                        ok &= save(ctx, o, stripOf(glyphs), QStringLiteral("%1_f%2_glyphs.png").arg(stem).arg(fi + 1), true);
+                        ok &= save(ctx, o, stripOf(glyphs), QStringLiteral("%1_f%2_glyphs.png").arg(stem).arg(fi + 1),
+                                   true);
                     }
                 }
                 if (w.file_count == 0)
@@ -117,11 +120,12 @@ int runRender(Context& ctx, QStringList args) {
             } else if (w.panel_type == PanelDial) {
                 ok &= save(ctx, o, renderPreview(w, rc), stem + QStringLiteral("_preview.png"), false);
                 const DialData data = generateDialData(w, pl.screen_color);
-                ok &= save(ctx, o,
-                           stripOf({colouredBitmap(data.hourMarks.bits, data.hourMarks.width, data.hourMarks.height, 1),
-                                    colouredBitmap(data.minuteMarks.bits, data.minuteMarks.width, data.minuteMarks.height, 1)},
-                                   2),
-                           stem + QStringLiteral("_marks.png"), true);
+                ok &= save(
+                    ctx, o,
+                    stripOf({colouredBitmap(data.hourMarks.bits, data.hourMarks.width, data.hourMarks.height, 1),
+                             colouredBitmap(data.minuteMarks.bits, data.minuteMarks.width, data.minuteMarks.height, 1)},
+                            2),
+                    stem + QStringLiteral("_marks.png"), true);
             } else {
                 ok &= save(ctx, o, renderPreview(w, rc), stem + QStringLiteral("_preview.png"), false);
             }

@@ -36,7 +36,9 @@ bool takeFast(Context& ctx, QStringList& args) {
     return flag || Settings(ctx.paths.config()).readFastSerial();
 }
 
-int exitCode(LinkResult r) { return r == LinkResult::Done ? 0 : 1; }
+int exitCode(LinkResult r) {
+    return r == LinkResult::Done ? 0 : 1;
+}
 
 bool noMoreArgs(Context& ctx, const QStringList& args, const char* usage) {
     if (args.isEmpty())
@@ -48,7 +50,8 @@ bool noMoreArgs(Context& ctx, const QStringList& args, const char* usage) {
 // Loads the project named in args (a *.led) into the context's model; false on failure.
 bool loadProject(Context& ctx, QStringList& args, bool* loaded) {
     *loaded = false;
-    const auto it = std::find_if(args.begin(), args.end(), [](const QString& a) { return a.endsWith(QLatin1String(".led")); });
+    const auto it =
+        std::find_if(args.begin(), args.end(), [](const QString& a) { return a.endsWith(QLatin1String(".led")); });
     if (!ctx.startModel())
         return false;
     if (it == args.end())
@@ -83,8 +86,8 @@ int runSearch(Context& ctx, QStringList args) {
         return 2;
     CliLink l(ctx, fast);
     std::vector<DeviceItem> items;
-    const LinkResult r =
-        SearchCards(l.link, ctx.reporter, items, ports.isEmpty() ? QStringList() : ports.split(u',', Qt::SkipEmptyParts));
+    const LinkResult r = SearchCards(l.link, ctx.reporter, items,
+                                     ports.isEmpty() ? QStringList() : ports.split(u',', Qt::SkipEmptyParts));
     const ControllerDefinitions defs(ctx.paths.ledCtl());
     for (const DeviceItem& item : items) {
         for (const QString& line : cardDetailLines(item, defs))
@@ -128,7 +131,8 @@ int runSetTime(Context& ctx, QStringList args) {
         return 2;
     }
     CliLink l(ctx, fast);
-    return exitCode(SetCardTime(l.link, ctx.reporter, port, at.isEmpty() ? static_cast<const ClockSource&>(systemClock()) : fixed));
+    return exitCode(
+        SetCardTime(l.link, ctx.reporter, port, at.isEmpty() ? static_cast<const ClockSource&>(systemClock()) : fixed));
 }
 
 // The transfer's progress on standard error: one line redrawn in place on a terminal, a plain
@@ -208,8 +212,9 @@ private:
 };
 
 int runSend(Context& ctx, QStringList args) {
-    const char* usage = "send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast]\n"
-                        "       ledsmith-cli send --port P [--clear] [--programs 1,3] [--fast] (--dir TMP | PACKAGE.prz...)";
+    const char* usage =
+        "send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast]\n"
+        "       ledsmith-cli send --port P [--clear] [--programs 1,3] [--fast] (--dir TMP | PACKAGE.prz...)";
     // Packages alone need no led.ctl: the model starts only for a project.
     bool loaded = false;
     const bool project =
@@ -304,8 +309,11 @@ bool screenOptions(Context& ctx, QStringList& args, ScreenParameters& p) {
         const char* option;
         int lo, hi;
         int* value;
-    } fields[] = {{"--width", 8, 65535, &p.width}, {"--height", 8, 65535, &p.height}, {"--color", 0, 2, &p.color},
-                  {"--oe", 0, 2, &p.oe},          {"--da", 0, 2, &p.da}};
+    } fields[] = {{"--width", 8, 65535, &p.width},
+                  {"--height", 8, 65535, &p.height},
+                  {"--color", 0, 2, &p.color},
+                  {"--oe", 0, 2, &p.oe},
+                  {"--da", 0, 2, &p.da}};
     for (const Field& f : fields) {
         const QString v = takeOption(args, QString::fromLatin1(f.option));
         if (!v.isEmpty() && !number(v, f.lo, f.hi, *f.value)) {
@@ -382,7 +390,8 @@ int runBrightness(Context& ctx, QStringList args) {
         ctx.err << "usage: ledsmith-cli " << usage << "\n";
         return 2;
     };
-    if (port.isEmpty() || !noMoreArgs(ctx, args, usage) || (!fixed.isEmpty() + !autoRange.isEmpty() + !slotArgs.isEmpty()) > 1)
+    if (port.isEmpty() || !noMoreArgs(ctx, args, usage) ||
+        (!fixed.isEmpty() + !autoRange.isEmpty() + !slotArgs.isEmpty()) > 1)
         return bad();
     // Bytes the chosen mode does not use keep what the project holds, as the window leaves them.
     if (!fixed.isEmpty()) {
@@ -428,15 +437,16 @@ Registration status({QStringLiteral("status"), QStringLiteral("status --port P [
                      QStringLiteral("read a card's clock, programs, speed and load"), runStatus});
 Registration setTime({QStringLiteral("set-time"), QStringLiteral("set-time --port P [--time T] [--fast] [PROJECT.led]"),
                       QStringLiteral("set a card's clock to this computer's time"), runSetTime});
-Registration send({QStringLiteral("send"),
-                   QStringLiteral("send (PROJECT.led | --dir TMP | PRZ...) --port P [--clear] [--programs 1,3] [--fast]"),
-                   QStringLiteral("compile a project (or take packages) and send the programs to a card's slots"),
-                   runSend});
+Registration
+    send({QStringLiteral("send"),
+          QStringLiteral("send (PROJECT.led | --dir TMP | PRZ...) --port P [--clear] [--programs 1,3] [--fast]"),
+          QStringLiteral("compile a project (or take packages) and send the programs to a card's slots"), runSend});
 Registration params({QStringLiteral("params"), QStringLiteral("params --port P [PROJECT.led] [--width W ...] [--fast]"),
                      QStringLiteral("send the screen parameters and apply them"), runParams});
 Registration scan({QStringLiteral("scan"), QStringLiteral("scan --list | --port P --file NAME [--fast]"),
                    QStringLiteral("list the scan files or send one to a card"), runScan});
-Registration brightness({QStringLiteral("brightness"), QStringLiteral("brightness --port P [PROJECT.led] [--fixed L ...] [--fast]"),
+Registration brightness({QStringLiteral("brightness"),
+                         QStringLiteral("brightness --port P [PROJECT.led] [--fixed L ...] [--fast]"),
                          QStringLiteral("send the brightness settings"), runBrightness});
 
 } // namespace

@@ -24,7 +24,8 @@ const char* kUsage =
 
 int listDrives(Context& ctx) {
     const auto drives = DriveTable().list();
-    if (drives.empty()) ctx.err << "ledsmith-cli: no removable drive is mounted\n";
+    if (drives.empty())
+        ctx.err << "ledsmith-cli: no removable drive is mounted\n";
     int n = 0;
     for (const RemovableDrive& d : drives)
         ctx.out << ++n << "  " << d.line() << "\n";
@@ -35,11 +36,13 @@ int listDrives(Context& ctx) {
 // "1,3" in list order without repeats; "none" for no program; empty list on a bad number.
 bool parsePrograms(const QString& text, int count, std::vector<int>& out) {
     out.clear();
-    if (text == QLatin1String("none")) return true;
+    if (text == QLatin1String("none"))
+        return true;
     for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int n = part.trimmed().toInt(&ok);
-        if (!ok || n < 1 || n > count) return false;
+        if (!ok || n < 1 || n > count)
+            return false;
         out.push_back(n);
     }
     std::sort(out.begin(), out.end());
@@ -49,7 +52,8 @@ bool parsePrograms(const QString& text, int count, std::vector<int>& out) {
 
 int runUsb(Context& ctx, QStringList args) {
     if (takeFlag(args, QStringLiteral("--list-drives"))) {
-        if (args.isEmpty()) return listDrives(ctx);
+        if (args.isEmpty())
+            return listDrives(ctx);
         ctx.err << kUsage;
         return 2;
     }
@@ -123,7 +127,8 @@ int runUsb(Context& ctx, QStringList args) {
             GenerateScreen(pl, ctx.paths.tmpDir(), GenerationContext::withRenderers(&ctx.reporter));
         for (const ProgramPackage& p : generated.programs) {
             ctx.err << p.line << "\n";
-            if (p.ok) packages[p.number] = p.przPath;
+            if (p.ok)
+                packages[p.number] = p.przPath;
         }
     }
 
@@ -145,15 +150,15 @@ int runUsb(Context& ctx, QStringList args) {
     UsbSave save(ctx.reporter, ctx.paths.zxDir());
     save.setPresenceCheck([&table](const RemovableDrive& d) { return table.isPresent(d); });
     const UsbSaveResult r = save.save(pl, o, &drive);
-    if (r != UsbSaveResult::Saved) return 1;
+    if (r != UsbSaveResult::Saved)
+        return 1;
     ctx.out << usbFolder(drive.root) << "\n";
     ctx.out.flush();
     return 0;
 }
 
 Registration reg({QStringLiteral("usb"), QStringLiteral("usb PROJECT.led --target DIR|--drive N [...]"),
-                  QStringLiteral("compile and write the \"led\" folder to a USB drive (usb --list-drives)"),
-                  runUsb});
+                  QStringLiteral("compile and write the \"led\" folder to a USB drive (usb --list-drives)"), runUsb});
 
 } // namespace
 } // namespace ledsmith::cli

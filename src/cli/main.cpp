@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
 
     cli::Context ctx;
-    ctx.paths = AppPaths::resolve(QCoreApplication::applicationDirPath(), cli::takeOption(args, QStringLiteral("--app-dir")));
+    ctx.paths =
+        AppPaths::resolve(QCoreApplication::applicationDirPath(), cli::takeOption(args, QStringLiteral("--app-dir")));
     if (args.isEmpty() || args.front() == QLatin1String("--help") || args.front() == QLatin1String("help")) {
         usage();
         return args.isEmpty() ? 2 : 0;

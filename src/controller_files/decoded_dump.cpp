@@ -11,16 +11,23 @@ namespace ledsmith {
 
 namespace {
 
-QString hex(uint32_t v, int width) { return QStringLiteral("%1").arg(v, width, 16, QLatin1Char('0')).toUpper(); }
+QString hex(uint32_t v, int width) {
+    return QStringLiteral("%1").arg(v, width, 16, QLatin1Char('0')).toUpper();
+}
 
-QString letter(uint8_t c) { return c >= 0x20 && c < 0x7F ? QString(QChar(c)) : QStringLiteral("0x") + hex(c, 2); }
+QString letter(uint8_t c) {
+    return c >= 0x20 && c < 0x7F ? QString(QChar(c)) : QStringLiteral("0x") + hex(c, 2);
+}
 
 QString codeText(uint32_t code) {
     switch (clockCodeKind(code)) {
     case ClockCodeKind::Static:
         return QStringLiteral("[S%1]").arg(clockStaticGlyph(code));
     case ClockCodeKind::Dynamic:
-        return QStringLiteral("[D%1_%2_%3]").arg(clockDigitRow(code)).arg(clockDigitColumn(code)).arg(clockBaseGlyph(code));
+        return QStringLiteral("[D%1_%2_%3]")
+            .arg(clockDigitRow(code))
+            .arg(clockDigitColumn(code))
+            .arg(clockBaseGlyph(code));
     case ClockCodeKind::Colour:
         return QStringLiteral("[C%1]").arg(clockColourCode(code));
     case ClockCodeKind::DigitColour:
@@ -79,20 +86,22 @@ void dumpData(const DecodedDataFile& d, QString& s, const QString& indent) {
                           .arg(t.total_frames);
         for (size_t i = 0; i < t.items.size(); ++i) {
             const auto& it = t.items[i];
-            s += indent + QStringLiteral("  file %1: effect %2, speed %3, align %4, rotate %5, stay %6 s, %7 frame(s)\n")
-                              .arg(i + 1)
-                              .arg(it.in_action)
-                              .arg(it.in_speed)
-                              .arg(it.align)
-                              .arg(it.rotate)
-                              .arg(it.stay)
-                              .arg(it.frames.size());
+            s +=
+                indent + QStringLiteral("  file %1: effect %2, speed %3, align %4, rotate %5, stay %6 s, %7 frame(s)\n")
+                             .arg(i + 1)
+                             .arg(it.in_action)
+                             .arg(it.in_speed)
+                             .arg(it.align)
+                             .arg(it.rotate)
+                             .arg(it.stay)
+                             .arg(it.frames.size());
         }
         break;
     }
     case DataKind::Subtitle: {
         const DecodedSubtitle& t = d.subtitle;
-        s += indent + QStringLiteral("window %1 x %2, total_frames %3\n").arg(t.width).arg(t.height).arg(t.total_frames);
+        s +=
+            indent + QStringLiteral("window %1 x %2, total_frames %3\n").arg(t.width).arg(t.height).arg(t.total_frames);
         for (size_t i = 0; i < t.items.size(); ++i) {
             const auto& it = t.items[i];
             s += indent + QStringLiteral("  file %1: direction %2, speed %3, align %4, rotate %5, gap %6 columns, "
@@ -108,7 +117,8 @@ void dumpData(const DecodedDataFile& d, QString& s, const QString& indent) {
                               .arg(it.glyphs.size());
             QString line;
             for (const SubtitleGlyph& g : it.glyphs) {
-                line += QStringLiteral(" %1 %2x%3 c%4").arg(glyphChar(g.code)).arg(g.width).arg(g.height).arg(g.color_code);
+                line +=
+                    QStringLiteral(" %1 %2x%3 c%4").arg(glyphChar(g.code)).arg(g.width).arg(g.height).arg(g.color_code);
                 if (g.code == 0x0D)
                     line += QStringLiteral(" next line %1").arg(g.lineWidth);
                 line += QLatin1Char(';');
@@ -133,7 +143,9 @@ void dumpData(const DecodedDataFile& d, QString& s, const QString& indent) {
             QString codes;
             for (uint32_t code : c.lines[i].codes)
                 codes += codeText(code);
-            s += indent + QStringLiteral("  line %1 at (%2, %3): %4\n").arg(i + 1).arg(c.lines[i].x).arg(c.lines[i].y).arg(codes);
+            s +=
+                indent +
+                QStringLiteral("  line %1 at (%2, %3): %4\n").arg(i + 1).arg(c.lines[i].x).arg(c.lines[i].y).arg(codes);
         }
         QString glyphs;
         for (const auto& g : c.glyphs)
@@ -255,7 +267,8 @@ QJsonObject dataToJson(const DecodedDataFile& d) {
             QJsonArray codes;
             for (uint32_t code : l.codes)
                 codes.append(codeText(code));
-            lines.append(QJsonObject{{QStringLiteral("x"), l.x}, {QStringLiteral("y"), l.y}, {QStringLiteral("codes"), codes}});
+            lines.append(
+                QJsonObject{{QStringLiteral("x"), l.x}, {QStringLiteral("y"), l.y}, {QStringLiteral("codes"), codes}});
         }
         for (const auto& g : c.glyphs)
             glyphs.append(QJsonObject{{QStringLiteral("index"), g.index},
@@ -323,9 +336,9 @@ QImage dialComposite(const DecodedDial& d) {
 void dataImages(const DecodedDataFile& d, const QString& stem, std::vector<NamedImage>& out) {
     switch (d.kind) {
     case DataKind::Border:
-        out.push_back({stem + QStringLiteral("_border.png"),
-                       unpackBorderImage(reinterpret_cast<const uint8_t*>(d.border.planes.constData()),
-                                         d.border.planes.size())});
+        out.push_back(
+            {stem + QStringLiteral("_border.png"),
+             unpackBorderImage(reinterpret_cast<const uint8_t*>(d.border.planes.constData()), d.border.planes.size())});
         break;
     case DataKind::ImageText:
         for (size_t i = 0; i < d.imageText.items.size(); ++i)

@@ -231,8 +231,7 @@ void decodeClock(const QByteArray& b, DecodedDataFile& d) {
             d.problems << QStringLiteral("glyph %1: bpr %2 for width %3").arg(j).arg(g.bpr).arg(g.width);
         if (qsizetype(g.offset) != expectedOffset)
             d.problems << QStringLiteral("glyph %1 at %2, expected %3").arg(j).arg(g.offset).arg(expectedOffset);
-        if (getU8(b, g.offset) != 0x55 ||
-            !take(b, qsizetype(g.offset) + 1, qsizetype(g.bpr) * g.height, g.bits)) {
+        if (getU8(b, g.offset) != 0x55 || !take(b, qsizetype(g.offset) + 1, qsizetype(g.bpr) * g.height, g.bits)) {
             d.problems << QStringLiteral("bitmap of glyph %1 missing").arg(j);
             return;
         }
@@ -347,7 +346,8 @@ void decodeProgram(const QByteArray& b, DecodedFile& out) {
             out.problems << QStringLiteral("record %1: data at %2, expected %3").arg(j).arg(r.offset).arg(expected);
         QByteArray data;
         if (!take(b, r.offset, r.size, data)) {
-            out.problems << QStringLiteral("record %1: data %2 + %3 outside the package").arg(j).arg(r.offset).arg(r.size);
+            out.problems
+                << QStringLiteral("record %1: data %2 + %3 outside the package").arg(j).arg(r.offset).arg(r.size);
             continue;
         }
         prg.data[j] = decodeDataFile(data);
@@ -546,8 +546,8 @@ QImage frameImage(const DecodedImageText& file, const QByteArray& frame) {
 }
 
 QImage subtitleGlyphImage(const SubtitleGlyph& glyph) {
-    return unpackColumnGlyph(reinterpret_cast<const uint8_t*>(glyph.bits.constData()), glyph.bits.size(),
-                             glyph.width, glyph.height, bgrToRgb(code_color(glyph.color_code)));
+    return unpackColumnGlyph(reinterpret_cast<const uint8_t*>(glyph.bits.constData()), glyph.bits.size(), glyph.width,
+                             glyph.height, bgrToRgb(code_color(glyph.color_code)));
 }
 
 QImage clockGlyphImage(const DecodedClockGlyph& glyph) {

@@ -30,7 +30,9 @@ QByteArray fileHeader(uint8_t kind, uint8_t letter, uint8_t byte13) {
     return h;
 }
 
-void putU8(QByteArray& out, uint32_t v) { out.append(char(v & 0xFF)); }
+void putU8(QByteArray& out, uint32_t v) {
+    out.append(char(v & 0xFF));
+}
 
 void putU16(QByteArray& out, uint32_t v) {
     out.append(char((v >> 8) & 0xFF));
@@ -56,9 +58,13 @@ uint32_t getU8(const QByteArray& in, qsizetype at) {
     return at >= 0 && at < in.size() ? uint8_t(in[at]) : 0u;
 }
 
-uint32_t getU16(const QByteArray& in, qsizetype at) { return (getU8(in, at) << 8) | getU8(in, at + 1); }
+uint32_t getU16(const QByteArray& in, qsizetype at) {
+    return (getU8(in, at) << 8) | getU8(in, at + 1);
+}
 
-uint32_t getU32(const QByteArray& in, qsizetype at) { return (getU16(in, at) << 16) | getU16(in, at + 2); }
+uint32_t getU32(const QByteArray& in, qsizetype at) {
+    return (getU16(in, at) << 16) | getU16(in, at + 2);
+}
 
 uint8_t xorBytes(const QByteArray& bytes, qsizetype skip) {
     uint8_t acc = 0;

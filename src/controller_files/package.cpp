@@ -47,10 +47,9 @@ PackResult PackProgram(const QString& prg_path, Reporter* reporter) {
     const int present = int((program.size() - kProgramHeadSize) / kRecordSize);
     bool ok = true;
     if (declared > present) {
-        logFailure(reporter, QStringLiteral("%1 缺少记录 (%2 / %3)")
-                                 .arg(QDir::toNativeSeparators(prg_path))
-                                 .arg(present)
-                                 .arg(declared));
+        logFailure(
+            reporter,
+            QStringLiteral("%1 缺少记录 (%2 / %3)").arg(QDir::toNativeSeparators(prg_path)).arg(present).arg(declared));
         ok = false;
     }
     const int records = std::min(declared, present);
@@ -91,7 +90,8 @@ PackResult PackProgram(const QString& prg_path, Reporter* reporter) {
 
     QFile out(result.path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        logFailure(reporter, QStringLiteral("无法创建 %1: %2").arg(QDir::toNativeSeparators(result.path), out.errorString()));
+        logFailure(reporter,
+                   QStringLiteral("无法创建 %1: %2").arg(QDir::toNativeSeparators(result.path), out.errorString()));
         return result;
     }
     bool written = out.write(head) == head.size();
@@ -120,7 +120,8 @@ PackResult PackProgram(const QString& prg_path, Reporter* reporter) {
     written = written && out.seek(kChecksumOffset) && out.write(&check, 1) == 1 && out.flush();
     out.close();
     if (!written || out.error() != QFileDevice::NoError) {
-        logFailure(reporter, QStringLiteral("写入 %1 失败: %2").arg(QDir::toNativeSeparators(result.path), out.errorString()));
+        logFailure(reporter,
+                   QStringLiteral("写入 %1 失败: %2").arg(QDir::toNativeSeparators(result.path), out.errorString()));
         return result;
     }
     result.size = QFileInfo(result.path).size();

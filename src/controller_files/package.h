@@ -12,11 +12,11 @@ namespace ledsmith {
 class Reporter;
 
 struct PackResult {
-    bool ok = false;      // every data file found and the package written completely
-    QString path;         // the package
-    int64_t size = 0;     // its size, 0 when it could not be written
+    bool ok = false;  // every data file found and the package written completely
+    QString path;     // the package
+    int64_t size = 0; // its size, 0 when it could not be written
     int records = 0;
-    QStringList missing;  // data files that could not be opened (their records carry size 0)
+    QStringList missing; // data files that could not be opened (their records carry size 0)
 };
 
 // The package path of a program file: its extension replaced by ".prz".

@@ -27,7 +27,9 @@ QByteArray fileNameField(const QString& name) {
 
 } // namespace
 
-bool programHasBorder(const program_struct& program) { return program.frame != 0; }
+bool programHasBorder(const program_struct& program) {
+    return program.frame != 0;
+}
 
 QByteArray programFileHead(const program_struct& program, const play_list_struct& pl, int recordCount) {
     const bool border = programHasBorder(program);
@@ -123,8 +125,7 @@ bool WriteBorderFile(const QByteArray& border_block, const QString& folder, cons
     bytes[kChecksumOffset] = char(xorBytes(bytes, kChecksumOffset));
 
     QFile f(path);
-    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
-                    f.flush();
+    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
     f.close();
     if (!ok || f.error() != QFileDevice::NoError) {
         if (reporter)
@@ -173,8 +174,7 @@ ProgramFileResult WriteProgramFile(program_struct& program, const QString& folde
             ok = false;
             break;
         }
-        const WindowFileResult wr =
-            WriteWindowFile(*w, pl->screen_color, folder, QStringLiteral("pnl%1").arg(i), ctx);
+        const WindowFileResult wr = WriteWindowFile(*w, pl->screen_color, folder, QStringLiteral("pnl%1").arg(i), ctx);
         ok = ok && wr.ok;
         result.windows.push_back(wr);
         bytes.append(windowRecord(*w, i, thickness, wr.size));

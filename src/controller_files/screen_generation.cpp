@@ -69,8 +69,7 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
             ctx.progress->setCaption(pkg.name);
         }
         if (makeFolder(pkg.folder, ctx.reporter)) {
-            const ProgramFileResult prg =
-                WriteProgramFile(*program, pkg.folder, QStringLiteral("prg%1").arg(k), ctx);
+            const ProgramFileResult prg = WriteProgramFile(*program, pkg.folder, QStringLiteral("prg%1").arg(k), ctx);
             pkg.prgPath = prg.path;
             // A program file that could not be written is not packed: an old one would ship stale data.
             if (prg.size > 0) {
@@ -91,7 +90,9 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
     return result;
 }
 
-QString playerProgramName() { return QStringLiteral("ledsmith-player"); }
+QString playerProgramName() {
+    return QStringLiteral("ledsmith-player");
+}
 
 QString PreviewLaunch::commandLine() const {
     if (arguments.size() < 3)

@@ -15,14 +15,14 @@ namespace ledsmith {
 struct play_list_struct;
 
 struct ProgramPackage {
-    int number = 0;    // k, the 1-based position in the play list
-    QString name;      // `program_name`
-    QString folder;    // tmp/prgK
-    QString prgPath;   // tmp/prgK/prgK.prg
-    QString przPath;   // tmp/prgK/prgK.prz
-    int64_t size = 0;  // package size, 0 when it was not written
-    bool ok = false;   // every file of the program written and packed
-    QString line;      // the transfer list's line
+    int number = 0;       // k, the 1-based position in the play list
+    QString name;         // `program_name`
+    QString folder;       // tmp/prgK
+    QString prgPath;      // tmp/prgK/prgK.prg
+    QString przPath;      // tmp/prgK/prgK.prz
+    int64_t size = 0;     // package size, 0 when it was not written
+    bool ok = false;      // every file of the program written and packed
+    QString line;         // the transfer list's line
     bool checked = false; // the line starts checked (only a sound package)
 };
 

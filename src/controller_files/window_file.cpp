@@ -16,7 +16,9 @@ namespace ledsmith {
 
 namespace {
 
-QString windowName(const panel_struct& w) { return w.panel_name.text(); }
+QString windowName(const panel_struct& w) {
+    return w.panel_name.text();
+}
 
 void reportFailure(const GenerationContext& ctx, const QString& text) {
     if (ctx.reporter)
@@ -58,8 +60,7 @@ WindowFileResult finishCounted(DeviceWriter& out, panel_struct& w, const QByteAr
     return {out.ok(), int32_t(out.size()), count};
 }
 
-WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_color,
-                                const GenerationContext& ctx) {
+WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_color, const GenerationContext& ctx) {
     const int width = w.panel_width;
     const int height = w.panel_height;
     const int planes = framePlaneCount(screen_color);
@@ -67,9 +68,9 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
     const qsizetype planeSize = qsizetype(bpr) * std::max(height, 0);
     const qsizetype frameSize = planeSize * planes;
     if (frameSize > kMaxFrameBytes) {
-        reportFailure(ctx, QStringLiteral("%1: 每帧 %2 字节, 超过控制卡的 65536 字节, 无法生成")
-                               .arg(windowName(w))
-                               .arg(frameSize));
+        reportFailure(
+            ctx,
+            QStringLiteral("%1: 每帧 %2 字节, 超过控制卡的 65536 字节, 无法生成").arg(windowName(w)).arg(frameSize));
         return {};
     }
 

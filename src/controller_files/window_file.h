@@ -35,8 +35,7 @@ WindowFileResult WriteWindowFile(panel_struct& window, int screen_color, const Q
                                  const QString& base_name, const GenerationContext& ctx);
 
 // The same bytes into any seekable device (the file's start is the device's position on entry).
-WindowFileResult writeWindowData(QIODevice& out, panel_struct& window, int screen_color,
-                                 const GenerationContext& ctx);
+WindowFileResult writeWindowData(QIODevice& out, panel_struct& window, int screen_color, const GenerationContext& ctx);
 
 // Header and window name: the first 32 UTF-16 units of `panel_name`, little-endian.
 QByteArray windowFileBeginning(const panel_struct& window);

@@ -24,7 +24,8 @@ public:
     explicit Painter(BorderPicture& picture) : picture_(picture) {}
 
     void set(int x, int y, uint32_t colour) {
-        if (y >= 0 && y < 8) picture_[y][((x % kWidth) + kWidth) % kWidth] = colour;
+        if (y >= 0 && y < 8)
+            picture_[y][((x % kWidth) + kWidth) % kWidth] = colour;
     }
 
     void row(int y, uint32_t colour) {
@@ -100,7 +101,8 @@ constexpr Glyph kGlyphs[] = {
 
 const Glyph* glyph(char c) {
     for (const Glyph& g : kGlyphs)
-        if (g.letter == c) return &g;
+        if (g.letter == c)
+            return &g;
     return nullptr; // a blank
 }
 
@@ -111,12 +113,14 @@ void letters(Painter& p, std::string_view text, uint32_t colour, bool tall = fal
     for (int i = 0; i < int(text.size()); ++i) {
         uint32_t c = cycle.size() == 0 ? colour : cycle.begin()[i % cycle.size()];
         const Glyph* g = glyph(text[i]);
-        if (!g) continue;
+        if (!g)
+            continue;
         int y = 0;
         for (std::string_view line : g->rows) {
             for (int copy = 0; copy < ((tall && y == 3) ? 2 : 1); ++copy) {
                 for (int dx = 0; dx < int(line.size()); ++dx)
-                    if (line[dx] == '#') p.set(i * 8 + 1 + dx, y + copy + (tall && y > 3 ? 1 : 0), c);
+                    if (line[dx] == '#')
+                        p.set(i * 8 + 1 + dx, y + copy + (tall && y > 3 ? 1 : 0), c);
             }
             ++y;
         }

@@ -53,7 +53,9 @@ QStringList imageTextEffectList() {
     return out;
 }
 
-int imageTextEffectFromListPosition(int position) { return position <= 0 ? kRandomEffect : position - 1; }
+int imageTextEffectFromListPosition(int position) {
+    return position <= 0 ? kRandomEffect : position - 1;
+}
 
 int imageTextListPositionFromEffect(int effect) {
     if (effect == kRandomEffect)

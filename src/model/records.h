@@ -167,13 +167,9 @@ struct play_list_struct {
     uint8_t screen_b_mode = 0;
     std::array<uint8_t, 16> screen_b{16};
 
-    ProgramList::State programs() {
-        return {first_program, current_program, current_program_index, program_count};
-    }
+    ProgramList::State programs() { return {first_program, current_program, current_program_index, program_count}; }
     program_struct* programAt(int i) const { return ProgramList::at(first_program, program_count, i); }
-    int indexOfProgram(const program_struct* p) const {
-        return ProgramList::indexOf(first_program, program_count, p);
-    }
+    int indexOfProgram(const program_struct* p) const { return ProgramList::indexOf(first_program, program_count, p); }
 
     play_list_struct() = default;
     play_list_struct(const play_list_struct&) = delete;

@@ -26,27 +26,48 @@ std::function<bool(int, int)> fillMask(int effect, int w, int h, int s, int step
     auto dx = [w](int x) { return std::abs(2 * x - (w - 1)); };
     auto dy = [h](int y) { return std::abs(2 * y - (h - 1)); };
     switch (effect) {
-    case kEffectWipeLeft: return [=](int x, int) { return x < s; };
-    case kEffectWipeRight: return [=](int x, int) { return x >= w - s; };
-    case kEffectWipeTop: return [=](int, int y) { return y < s; };
-    case kEffectWipeBottom: return [=](int, int y) { return y >= h - s; };
-    case 9: return [=](int x, int y) { return x + y < s; };
-    case 10: return [=](int x, int y) { return x + (h - 1 - y) < s; };
-    case 11: return [=](int x, int y) { return (w - 1 - x) + y < s; };
-    case 12: return [=](int x, int y) { return (w - 1 - x) + (h - 1 - y) < s; };
-    case 13: return [=](int x, int) { return std::min(x, w - 1 - x) < s; };
-    case 14: return [=](int x, int) { return dx(x) < 2 * s; };
-    case 15: return [=](int, int y) { return std::min(y, h - 1 - y) < s; };
-    case 16: return [=](int, int y) { return dy(y) < 2 * s; };
-    case 17: return [=](int x, int y) { return y % 2 == 0 ? x < s : x >= w - s; };
-    case 18: return [=](int x, int y) { return x % 2 == 0 ? y < s : y >= h - s; };
-    case 19: return [=](int x, int) { return x % kBlindWidth < s; };
-    case 20: return [=](int, int y) { return y % kBlindWidth < s; };
-    case 21: return [=](int x, int y) { return dx(x) < p * (w + 1) && dy(y) < p * (h + 1); };
-    case 22: return [=](int x, int y) { return dx(x) >= (1 - p) * (w + 1) || dy(y) >= (1 - p) * (h + 1); };
-    case 23: return [=](int x, int y) { return double(dx(x)) / w + double(dy(y)) / h < 2 * p; };
-    case 24: return [=](int x, int y) { return double(dx(x)) / w + double(dy(y)) / h >= 2 * (1 - p); };
-    default: return [](int, int) { return true; };
+    case kEffectWipeLeft:
+        return [=](int x, int) { return x < s; };
+    case kEffectWipeRight:
+        return [=](int x, int) { return x >= w - s; };
+    case kEffectWipeTop:
+        return [=](int, int y) { return y < s; };
+    case kEffectWipeBottom:
+        return [=](int, int y) { return y >= h - s; };
+    case 9:
+        return [=](int x, int y) { return x + y < s; };
+    case 10:
+        return [=](int x, int y) { return x + (h - 1 - y) < s; };
+    case 11:
+        return [=](int x, int y) { return (w - 1 - x) + y < s; };
+    case 12:
+        return [=](int x, int y) { return (w - 1 - x) + (h - 1 - y) < s; };
+    case 13:
+        return [=](int x, int) { return std::min(x, w - 1 - x) < s; };
+    case 14:
+        return [=](int x, int) { return dx(x) < 2 * s; };
+    case 15:
+        return [=](int, int y) { return std::min(y, h - 1 - y) < s; };
+    case 16:
+        return [=](int, int y) { return dy(y) < 2 * s; };
+    case 17:
+        return [=](int x, int y) { return y % 2 == 0 ? x < s : x >= w - s; };
+    case 18:
+        return [=](int x, int y) { return x % 2 == 0 ? y < s : y >= h - s; };
+    case 19:
+        return [=](int x, int) { return x % kBlindWidth < s; };
+    case 20:
+        return [=](int, int y) { return y % kBlindWidth < s; };
+    case 21:
+        return [=](int x, int y) { return dx(x) < p * (w + 1) && dy(y) < p * (h + 1); };
+    case 22:
+        return [=](int x, int y) { return dx(x) >= (1 - p) * (w + 1) || dy(y) >= (1 - p) * (h + 1); };
+    case 23:
+        return [=](int x, int y) { return double(dx(x)) / w + double(dy(y)) / h < 2 * p; };
+    case 24:
+        return [=](int x, int y) { return double(dx(x)) / w + double(dy(y)) / h >= 2 * (1 - p); };
+    default:
+        return [](int, int) { return true; };
     }
 }
 
@@ -64,27 +85,35 @@ int entrySteps(int effect, int w, int h) {
     case kEffectScrollRight:
     case kEffectWipeLeft:
     case kEffectWipeRight:
-    case 17: return w;
+    case 17:
+        return w;
     case kEffectScrollUp:
     case kEffectScrollDown:
     case kEffectWipeTop:
     case kEffectWipeBottom:
-    case 18: return h;
+    case 18:
+        return h;
     case 9:
     case 10:
     case 11:
-    case 12: return w + h - 1;
+    case 12:
+        return w + h - 1;
     case 13:
-    case 14: return (w + 1) / 2;
+    case 14:
+        return (w + 1) / 2;
     case 15:
-    case 16: return (h + 1) / 2;
+    case 16:
+        return (h + 1) / 2;
     case 19:
-    case 20: return kBlindWidth;
+    case 20:
+        return kBlindWidth;
     case 21:
     case 22:
     case 23:
-    case 24: return std::max(w, h) / 2 + 1;
-    default: return 0;
+    case 24:
+        return std::max(w, h) / 2 + 1;
+    default:
+        return 0;
     }
 }
 

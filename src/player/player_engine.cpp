@@ -195,11 +195,20 @@ QImage PlayerEngine::frame() const {
     const QDateTime now = m_clock.now();
     for (const Window& w : m_windows) {
         switch (w.kind) {
-        case DataKind::ImageText: drawImageText(out, w); break;
-        case DataKind::Subtitle: drawSubtitle(out, w); break;
-        case DataKind::Clock: drawClock(out, w, now); break;
-        case DataKind::Dial: drawDial(out, w, now); break;
-        default: break;
+        case DataKind::ImageText:
+            drawImageText(out, w);
+            break;
+        case DataKind::Subtitle:
+            drawSubtitle(out, w);
+            break;
+        case DataKind::Clock:
+            drawClock(out, w, now);
+            break;
+        case DataKind::Dial:
+            drawDial(out, w, now);
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -215,7 +224,7 @@ void PlayerEngine::drawBorder(QImage& out) const {
     if (t <= 0)
         return;
     const int64_t moved = m_elapsed / borderStepMs(b.frame_speed[0]);
-    const int shift = b.frame_action[0] == 1 ? int(moved % kBorderColumns)
+    const int shift = b.frame_action[0] == 1   ? int(moved % kBorderColumns)
                       : b.frame_action[0] == 2 ? -int(moved % kBorderColumns)
                                                : 0;
     for (int y = 0; y < H; ++y) {
@@ -246,8 +255,8 @@ void PlayerEngine::drawImageText(QImage& out, const Window& w) const {
     if (play.round <= 0 || play.pages.empty())
         return;
     const int64_t t = m_elapsed % play.round;
-    const auto it = std::upper_bound(play.pages.begin(), play.pages.end(), t,
-                                     [](int64_t v, const Page& p) { return v < p.start; });
+    const auto it =
+        std::upper_bound(play.pages.begin(), play.pages.end(), t, [](int64_t v, const Page& p) { return v < p.start; });
     const size_t i = size_t(std::distance(play.pages.begin(), it)) - 1;
     const Page& page = play.pages[i];
     const QImage& next = play.images[i];
@@ -305,9 +314,15 @@ void PlayerEngine::drawClock(QImage& out, const Window& w, const QDateTime& now)
             case ClockCodeKind::Dynamic:
                 glyph = clockBaseGlyph(code) + digits.at(clockDigitRow(code), clockDigitColumn(code));
                 break;
-            case ClockCodeKind::Static: glyph = clockStaticGlyph(code); break;
-            case ClockCodeKind::Colour: colour = clockColourCode(code); break;
-            case ClockCodeKind::DigitColour: colour = digits.at(clockDigitRow(code), clockDigitColumn(code)); break;
+            case ClockCodeKind::Static:
+                glyph = clockStaticGlyph(code);
+                break;
+            case ClockCodeKind::Colour:
+                colour = clockColourCode(code);
+                break;
+            case ClockCodeKind::DigitColour:
+                colour = digits.at(clockDigitRow(code), clockDigitColumn(code));
+                break;
             }
             if (glyph < 0 || glyph >= int(w.clockGlyphs.size()))
                 continue;

@@ -51,10 +51,10 @@ public:
     struct Page {
         int item = 0;
         int frame = 0;
-        int effect = 0;     // resolved: a random entry has picked its effect
+        int effect = 0; // resolved: a random entry has picked its effect
         int stepMs = 0;
-        int steps = 0;      // entry steps; 0 for an immediate entry
-        int64_t start = 0;  // within one round of the window
+        int steps = 0;     // entry steps; 0 for an immediate entry
+        int64_t start = 0; // within one round of the window
         int64_t entryMs = 0;
         int64_t holdMs = 0;
     };
@@ -80,7 +80,7 @@ private:
     };
     struct SubtitlePlay {
         std::vector<SubtitleItemPlay> items;
-        int64_t period = 0; // a new round starts while the last one is still leaving
+        int64_t period = 0;  // a new round starts while the last one is still leaving
         int64_t crossMs = 0; // the longest any item stays on the window
     };
     struct Window {

@@ -40,12 +40,9 @@ QJsonObject fileJson(const file_struct& f) {
 }
 
 QJsonObject windowJson(const panel_struct& w) {
-    QJsonObject o{{QStringLiteral("panel_name"), w.panel_name.text()},
-                  {QStringLiteral("panel_type"), w.panel_type},
-                  {QStringLiteral("kind"), kindName(w.panel_type)},
-                  {QStringLiteral("panel_left"), w.panel_left},
-                  {QStringLiteral("panel_top"), w.panel_top},
-                  {QStringLiteral("panel_width"), w.panel_width},
+    QJsonObject o{{QStringLiteral("panel_name"), w.panel_name.text()}, {QStringLiteral("panel_type"), w.panel_type},
+                  {QStringLiteral("kind"), kindName(w.panel_type)},    {QStringLiteral("panel_left"), w.panel_left},
+                  {QStringLiteral("panel_top"), w.panel_top},          {QStringLiteral("panel_width"), w.panel_width},
                   {QStringLiteral("panel_height"), w.panel_height}};
     if (w.panel_type == PanelImageText || w.panel_type == PanelSubtitle) {
         QJsonArray files;
@@ -54,23 +51,22 @@ QJsonObject windowJson(const panel_struct& w) {
             files.append(fileJson(*f));
         o.insert(QStringLiteral("files"), files);
     } else if (w.panel_type == PanelClock) {
-        o.insert(QStringLiteral("clock"),
-                 QJsonObject{{QStringLiteral("action"), w.action},
-                             {QStringLiteral("font_name"), w.font_name.text()},
-                             {QStringLiteral("font_size"), w.font_size},
-                             {QStringLiteral("font_para"), w.font_para},
-                             {QStringLiteral("custom_com"), w.custom_com.text()},
-                             {QStringLiteral("custom_str"), w.custom_str.text()},
-                             {QStringLiteral("show_type"), w.show_type},
-                             {QStringLiteral("date_show"), w.date_show},
-                             {QStringLiteral("week_show"), w.week_show},
-                             {QStringLiteral("time_show"), w.time_show},
-                             {QStringLiteral("date_style"), w.date_style},
-                             {QStringLiteral("week_style"), w.week_style},
-                             {QStringLiteral("time_style"), w.time_style},
-                             {QStringLiteral("date_color"), w.date_color},
-                             {QStringLiteral("week_color"), w.week_color},
-                             {QStringLiteral("time_color"), w.time_color}});
+        o.insert(QStringLiteral("clock"), QJsonObject{{QStringLiteral("action"), w.action},
+                                                      {QStringLiteral("font_name"), w.font_name.text()},
+                                                      {QStringLiteral("font_size"), w.font_size},
+                                                      {QStringLiteral("font_para"), w.font_para},
+                                                      {QStringLiteral("custom_com"), w.custom_com.text()},
+                                                      {QStringLiteral("custom_str"), w.custom_str.text()},
+                                                      {QStringLiteral("show_type"), w.show_type},
+                                                      {QStringLiteral("date_show"), w.date_show},
+                                                      {QStringLiteral("week_show"), w.week_show},
+                                                      {QStringLiteral("time_show"), w.time_show},
+                                                      {QStringLiteral("date_style"), w.date_style},
+                                                      {QStringLiteral("week_style"), w.week_style},
+                                                      {QStringLiteral("time_style"), w.time_style},
+                                                      {QStringLiteral("date_color"), w.date_color},
+                                                      {QStringLiteral("week_color"), w.week_color},
+                                                      {QStringLiteral("time_color"), w.time_color}});
     } else if (w.panel_type == PanelDial) {
         o.insert(QStringLiteral("dial"), QJsonObject{{QStringLiteral("dial_color"), bytes(w.dial.dial_color, 7)},
                                                      {QStringLiteral("mark_type"), bytes(w.dial.mark_type, 3)},
@@ -164,9 +160,9 @@ QString modelToText(const screen_list_struct& root) {
             const file_struct* f = w->first_file;
             for (int k = 0; f && k < w->file_count; ++k, f = f->next_file)
                 s += QStringLiteral("      %1  [%2]\n")
-                         .arg(f->file_name,
-                              w->panel_type == PanelSubtitle ? (f->in_action ? QStringLiteral("右移") : QStringLiteral("左移"))
-                                                             : effectName(f->in_action));
+                         .arg(f->file_name, w->panel_type == PanelSubtitle
+                                                ? (f->in_action ? QStringLiteral("右移") : QStringLiteral("左移"))
+                                                : effectName(f->in_action));
         }
     }
     return s;

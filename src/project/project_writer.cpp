@@ -19,7 +19,9 @@ QString systemDescription() {
 
 namespace {
 
-QString num(int64_t v) { return QString::number(v); }
+QString num(int64_t v) {
+    return QString::number(v);
+}
 
 uint32_t littleEndian32(const std::array<uint8_t, 16>& b, int at) {
     return uint32_t(b[size_t(at)]) | uint32_t(b[size_t(at) + 1]) << 8 | uint32_t(b[size_t(at) + 2]) << 16 |
@@ -125,8 +127,8 @@ QByteArray projectDocument(const screen_list_struct& root, const QDateTime& save
     x.setAutoFormattingIndent(2);
     x.writeStartDocument(QStringLiteral("1.0"));
     const QLocale locale = QLocale::system();
-    x.writeComment(systemDescription() + locale.toString(savedAt.date(), QLocale::ShortFormat) +
-                   QLatin1Char(' ') + locale.toString(savedAt.time(), QLocale::LongFormat));
+    x.writeComment(systemDescription() + locale.toString(savedAt.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                   locale.toString(savedAt.time(), QLocale::LongFormat));
     x.writeStartElement(QStringLiteral("Media"));
     x.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.0.0"));
     const screen_struct* screen = root.current_screen;

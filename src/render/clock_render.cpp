@@ -17,46 +17,56 @@ namespace {
 
 // A decimal number of digits only (no sign, no blanks) not above `max`.
 std::optional<uint32_t> parseNumber(QStringView s, uint32_t max) {
-    if (s.isEmpty() || s.size() > 10) return std::nullopt;
+    if (s.isEmpty() || s.size() > 10)
+        return std::nullopt;
     uint64_t v = 0;
     for (QChar ch : s) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return std::nullopt;
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return std::nullopt;
         v = v * 10 + uint64_t(ch.unicode() - u'0');
     }
-    if (v > max) return std::nullopt;
+    if (v > max)
+        return std::nullopt;
     return uint32_t(v);
 }
 
 std::optional<uint32_t> compileToken(QStringView token) {
-    if (token.isEmpty()) return std::nullopt;
+    if (token.isEmpty())
+        return std::nullopt;
     const QChar letter = token.front();
     const QStringView rest = token.mid(1);
     if (letter == QLatin1Char('C')) {
         const auto k = parseNumber(rest, 7);
-        if (!k) return std::nullopt;
+        if (!k)
+            return std::nullopt;
         return 0xC0000000u + *k;
     }
     if (letter == QLatin1Char('S')) {
         const auto n = parseNumber(rest, 65535);
-        if (!n) return std::nullopt;
+        if (!n)
+            return std::nullopt;
         return 0x80000000u + *n;
     }
     if (letter == QLatin1Char('D')) {
         const qsizetype u1 = rest.indexOf(QLatin1Char('_'));
         const qsizetype u2 = u1 < 0 ? -1 : rest.indexOf(QLatin1Char('_'), u1 + 1);
-        if (u2 < 0) return std::nullopt;
+        if (u2 < 0)
+            return std::nullopt;
         const auto r = parseNumber(rest.left(u1), 15);
         const auto c = parseNumber(rest.mid(u1 + 1, u2 - u1 - 1), 7);
         const auto b = parseNumber(rest.mid(u2 + 1), 65535);
-        if (!r || !c || !b) return std::nullopt;
+        if (!r || !c || !b)
+            return std::nullopt;
         return (*c << 24) + (*r << 16) + *b;
     }
     if (letter == QLatin1Char('E')) {
         const qsizetype u1 = rest.indexOf(QLatin1Char('_'));
-        if (u1 < 0) return std::nullopt;
+        if (u1 < 0)
+            return std::nullopt;
         const auto r = parseNumber(rest.left(u1), 15);
         const auto c = parseNumber(rest.mid(u1 + 1), 7);
-        if (!r || !c) return std::nullopt;
+        if (!r || !c)
+            return std::nullopt;
         return 0xD0000000u + (*c << 24) + (*r << 16);
     }
     return std::nullopt;
@@ -97,7 +107,8 @@ struct ClockFont {
 // Draws `text` with its cell's top left at (x, y) over a black cell, as an opaque text output does.
 void drawCell(QPainter& p, const ClockFont& f, int x, int y, const QString& text, const QColor& colour) {
     const int w = f.width(text);
-    if (w > 0) p.fillRect(x, y, w, f.height(text), Qt::black);
+    if (w > 0)
+        p.fillRect(x, y, w, f.height(text), Qt::black);
     p.setPen(colour);
     p.drawText(QPoint(x, y + f.fm.ascent()), text);
 }
@@ -128,18 +139,21 @@ const char* const kTimeTemplates[2] = {
 int ParseClockCode(QString& text, uint32_t& code) {
     qsizetype a = text.indexOf(QLatin1Char('['));
     qsizetype f = text.indexOf(QLatin1Char(']'));
-    if (a < 0 || f < 0) return 0;
+    if (a < 0 || f < 0)
+        return 0;
     // A closing bracket before the opening one belongs to nothing: drop the text up to it.
     while (f < a) {
         text.remove(0, f + 1);
         a = text.indexOf(QLatin1Char('['));
         f = text.indexOf(QLatin1Char(']'));
-        if (a < 0 || f < 0) return 0;
+        if (a < 0 || f < 0)
+            return 0;
     }
     const QString token = text.mid(a + 1, f - a - 1);
     text.remove(0, f + 1);
     const auto value = compileToken(token);
-    if (!value) return -1;
+    if (!value)
+        return -1;
     code = *value;
     return 1;
 }
@@ -150,13 +164,16 @@ std::vector<uint32_t> parseClockLine(const QString& line) {
     uint32_t code = 0;
     int r;
     while ((r = ParseClockCode(rest, code)) != 0)
-        if (r > 0) codes.push_back(code);
+        if (r > 0)
+            codes.push_back(code);
     return codes;
 }
 
 ClockCodeKind clockCodeKind(uint32_t code) {
-    if ((code & 0x80000000u) == 0) return ClockCodeKind::Dynamic;
-    if ((code & 0x40000000u) == 0) return ClockCodeKind::Static;
+    if ((code & 0x80000000u) == 0)
+        return ClockCodeKind::Dynamic;
+    if ((code & 0x40000000u) == 0)
+        return ClockCodeKind::Static;
     return (code & 0x10000000u) ? ClockCodeKind::DigitColour : ClockCodeKind::Colour;
 }
 
@@ -169,8 +186,10 @@ QStringList splitClockLines(const QString& text) {
         while (i < n && text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r'))
             ++i;
         lines << text.mid(start, i - start);
-        if (i < n && text[i] == QLatin1Char('\r')) ++i;
-        if (i < n && text[i] == QLatin1Char('\n')) ++i;
+        if (i < n && text[i] == QLatin1Char('\r'))
+            ++i;
+        if (i < n && text[i] == QLatin1Char('\n'))
+            ++i;
         start = i;
     }
     return lines;
@@ -194,7 +213,8 @@ ClockDigits clockDigits(const QDateTime& t) {
 
 std::vector<int> clockLineTops(int height, int lineCount, int textHeight, int lineHeight) {
     std::vector<int> tops;
-    if (lineCount <= 0) return tops;
+    if (lineCount <= 0)
+        return tops;
     const long long free = (long long)height - (long long)lineCount * textHeight;
     const int gap = free > 0 ? int(free / (lineCount + 1)) : 0;
     int y = gap;
@@ -206,9 +226,12 @@ std::vector<int> clockLineTops(int height, int lineCount, int textHeight, int li
 }
 
 int clockLineX(int width, int lineWidth, uint8_t font_para) {
-    if (font_para & 0x80) return 0;
-    if (lineWidth >= width) return 0;
-    if (font_para & 0x40) return (width - lineWidth) / 2;
+    if (font_para & 0x80)
+        return 0;
+    if (lineWidth >= width)
+        return 0;
+    if (font_para & 0x40)
+        return (width - lineWidth) / 2;
     return width - lineWidth;
 }
 
@@ -222,7 +245,8 @@ QStringList clockWeekdayNames(int week_style) {
 
 QString replaceWeekdayNames(const QString& custom_str, int week_style) {
     QStringList lines = splitClockLines(custom_str);
-    if (lines.size() <= 20) return custom_str;
+    if (lines.size() <= 20)
+        return custom_str;
     const QStringList names = clockWeekdayNames(week_style);
     for (int i = 0; i < 7; ++i)
         lines[14 + i] = names[i];
@@ -230,17 +254,17 @@ QString replaceWeekdayNames(const QString& custom_str, int week_style) {
 }
 
 QString buildClockFormat(const panel_struct& w, int colorMode) {
-    if (w.show_type != 0 && w.show_type != 1) return w.custom_com;
+    if (w.show_type != 0 && w.show_type != 1)
+        return w.custom_com;
     const bool single = w.show_type == 0;
     const QString spaces = QStringLiteral("[S13][S13]");
     const QString brk = QStringLiteral("\r\n");
-    auto colour = [&](int index) {
-        return QStringLiteral("[C%1]").arg(color_code(paletteColor(colorMode, index)));
-    };
+    auto colour = [&](int index) { return QStringLiteral("[C%1]").arg(color_code(paletteColor(colorMode, index))); };
     QString f;
     if (w.date_show) {
         f += colour(w.date_color);
-        if (w.date_style < 5) f += QString::fromLatin1(kDateTemplates[w.date_style]);
+        if (w.date_style < 5)
+            f += QString::fromLatin1(kDateTemplates[w.date_style]);
         f += single ? spaces : brk;
     }
     if (w.week_show) {
@@ -249,7 +273,8 @@ QString buildClockFormat(const panel_struct& w, int colorMode) {
     }
     if (w.time_show) {
         f += colour(w.time_color);
-        if (w.time_style < 2) f += QString::fromLatin1(kTimeTemplates[w.time_style]);
+        if (w.time_style < 2)
+            f += QString::fromLatin1(kTimeTemplates[w.time_style]);
     }
     return f;
 }
@@ -264,13 +289,14 @@ QStringList clockLineTexts(const panel_struct& window, const ClockDigits& digits
 
 bool paintClockPreview(const panel_struct& window, QImage& box, const ClockSource& clock) {
     const QStringList layout = splitClockLines(window.custom_com);
-    if (layout.isEmpty() || box.isNull()) return false;
+    if (layout.isEmpty() || box.isNull())
+        return false;
     const QStringList glyphs = splitClockLines(window.custom_str);
     const ClockDigits digits = clockDigits(clock.now());
     const ClockFont f(window);
     const int W = box.width();
-    const std::vector<int> tops = clockLineTops(
-        box.height(), int(layout.size()), f.height(QStringLiteral("高度")), f.height(QStringLiteral("h")));
+    const std::vector<int> tops = clockLineTops(box.height(), int(layout.size()), f.height(QStringLiteral("高度")),
+                                                f.height(QStringLiteral("h")));
 
     QPainter p(&box);
     setLedRenderHints(p);
@@ -290,7 +316,8 @@ bool paintClockPreview(const panel_struct& window, QImage& box, const ClockSourc
                 break;
             default: {
                 const int g = glyphOf(code, &digits);
-                if (g < 0 || g >= glyphs.size()) break;
+                if (g < 0 || g >= glyphs.size())
+                    break;
                 drawCell(p, f, x, y, glyphs[g], colour);
                 x += f.width(glyphs[g]);
             }
@@ -312,14 +339,12 @@ ClockData generateClockData(const panel_struct& window) {
     const QStringList layout = splitClockLines(window.custom_com);
     const ClockFont f(window);
 
-    const std::vector<int> tops =
-        clockLineTops(window.panel_height, int(layout.size()), f.height(QStringLiteral("高度")),
-                      f.height(QStringLiteral("h")));
+    const std::vector<int> tops = clockLineTops(window.panel_height, int(layout.size()),
+                                                f.height(QStringLiteral("高度")), f.height(QStringLiteral("h")));
     for (int i = 0; i < layout.size(); ++i) {
         ClockLineHead head;
         head.codes = parseClockLine(layout[i]);
-        head.x =
-            clockLineX(window.panel_width, f.width(lineText(head.codes, glyphs, nullptr)), window.font_para);
+        head.x = clockLineX(window.panel_width, f.width(lineText(head.codes, glyphs, nullptr)), window.font_para);
         head.y = tops[size_t(i)];
         data.codeCount += int(head.codes.size());
         data.lines.push_back(std::move(head));

@@ -36,13 +36,15 @@ QFont numberFont() {
 // excluded as a GDI ellipse has them: the pixels whose centres lie within s of the rectangle's
 // centre. Rasterised here because a path fill of a disc a few pixels wide comes out lopsided.
 void drawDot(QPainter& p, int x, int y, int s, const QColor& colour) {
-    if (s <= 0) return;
+    if (s <= 0)
+        return;
     for (int j = -s; j < s; ++j) {
         const double dy = j + 0.5;
         int half = 0; // pixels on each side of the centre on this row
         while (half < s && (half + 0.5) * (half + 0.5) + dy * dy <= double(s) * s)
             ++half;
-        if (half > 0) p.fillRect(x - half, y + j, 2 * half, 1, colour);
+        if (half > 0)
+            p.fillRect(x - half, y + j, 2 * half, 1, colour);
     }
 }
 
@@ -57,7 +59,8 @@ void drawNumber(QPainter& p, const QFontMetrics& fm, int x, int y, int number, c
 }
 
 void setPixelIn(QImage& img, int x, int y, const QColor& colour) {
-    if (x >= 0 && y >= 0 && x < img.width() && y < img.height()) img.setPixelColor(x, y, colour);
+    if (x >= 0 && y >= 0 && x < img.width() && y < img.height())
+        img.setPixelColor(x, y, colour);
 }
 
 DialLayer packLayer(const QImage& img, int width, int height) {
@@ -106,7 +109,8 @@ DialAngles dialAngles(const QTime& t) {
 }
 
 bool paintDialPreview(const panel_struct& window, int colorMode, QImage& box, const ClockSource& clock) {
-    if (box.isNull()) return true;
+    if (box.isNull())
+        return true;
     const dial_bytes& d = window.dial;
     const int W = box.width();
     const int H = box.height();
@@ -142,7 +146,8 @@ bool paintDialPreview(const panel_struct& window, int colorMode, QImage& box, co
     };
     const QPoint centre(W / 2, H / 2);
     for (const Hand& h : hands) {
-        if (h.width == 0) continue;
+        if (h.width == 0)
+            continue;
         const DialPoint tip = dialHandTip(W, H, h.angle, h.divisor);
         p.setPen(QPen(colour(h.colourIndex), h.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawLine(centre, QPoint(tip.x, tip.y));
@@ -187,7 +192,8 @@ DialLayer dialMinuteMarkLayer(int width, int height, const dial_bytes& dial) {
     QImage img = ledImage(width, height);
     if (dial.mark_size[2] == 1) {
         for (int m = 0; m < 60; ++m) {
-            if (m % 5 == 0) continue;
+            if (m % 5 == 0)
+                continue;
             const DialPoint pt = dialMarkPosition(width, height, m);
             setPixelIn(img, pt.x, pt.y, bgrColor(kRed));
         }
@@ -197,11 +203,16 @@ DialLayer dialMinuteMarkLayer(int width, int height, const dial_bytes& dial) {
 
 uint8_t dialElementFlags(const dial_bytes& dial) {
     uint8_t f = 0;
-    if (dial.mark_size[1] > 0) f |= 0x20;
-    if (dial.mark_size[2] > 0) f |= 0x10;
-    if (dial.line_width[0] > 0) f |= 0x08;
-    if (dial.line_width[1] > 0) f |= 0x04;
-    if (dial.line_width[2] > 0) f |= 0x02;
+    if (dial.mark_size[1] > 0)
+        f |= 0x20;
+    if (dial.mark_size[2] > 0)
+        f |= 0x10;
+    if (dial.line_width[0] > 0)
+        f |= 0x08;
+    if (dial.line_width[1] > 0)
+        f |= 0x04;
+    if (dial.line_width[2] > 0)
+        f |= 0x02;
     return f;
 }
 

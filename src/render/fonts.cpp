@@ -70,8 +70,10 @@ void installFontSubstitutions() {
             const QStringList have = QFont::substitutes(face);
             QStringList add;
             for (const QString& t : s.targets)
-                if (!have.contains(t)) add << t;
-            if (!add.isEmpty()) QFont::insertSubstitutions(face, add);
+                if (!have.contains(t))
+                    add << t;
+            if (!add.isEmpty())
+                QFont::insertSubstitutions(face, add);
         }
     });
 }

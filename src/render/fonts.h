@@ -34,10 +34,8 @@ int pointsToPixels(int points);
 
 // A font for LED rasters: no antialiasing, full hinting, no kerning (the card places glyphs by
 // their advance widths, one after the other).
-QFont ledFont(const QString& family, int points, bool bold = false, bool italic = false,
-              bool underline = false);
-QFont ledFontPixels(const QString& family, int pixels, bool bold = false, bool italic = false,
-                    bool underline = false);
+QFont ledFont(const QString& family, int points, bool bold = false, bool italic = false, bool underline = false);
+QFont ledFontPixels(const QString& family, int pixels, bool bold = false, bool italic = false, bool underline = false);
 
 // A black RGB32 image of w x h (negative sizes count as 0) at 96 DPI.
 QImage ledImage(int width, int height);

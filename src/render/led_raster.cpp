@@ -68,13 +68,16 @@ void reduceLine(const QRgb* line, int rasterW, int x0, int w, int planes, uint8_
             a2 |= (m & 4u) ? bit : 0u;
         }
         out[0][k] = uint8_t(a0);
-        if (planes > 1) out[1][k] = uint8_t(a1);
-        if (planes > 2) out[2][k] = uint8_t(a2);
+        if (planes > 1)
+            out[1][k] = uint8_t(a1);
+        if (planes > 2)
+            out[2][k] = uint8_t(a2);
     }
 }
 
 const QRgb* scanLine(const QImage& raster, int y) {
-    if (y < 0 || y >= raster.height()) return nullptr;
+    if (y < 0 || y >= raster.height())
+        return nullptr;
     return reinterpret_cast<const QRgb*>(raster.constScanLine(y));
 }
 
@@ -85,18 +88,22 @@ bool bitAt(const uint8_t* bytes, qsizetype size, qsizetype index, unsigned mask)
 } // namespace
 
 QImage makeWorkImage(int w, int h) {
-    if (w <= 0 || h <= 0) return {};
+    if (w <= 0 || h <= 0)
+        return {};
     QImage image(w, h, kWorkFormat);
-    if (!image.isNull()) image.fill(Qt::black);
+    if (!image.isNull())
+        image.fill(Qt::black);
     return image;
 }
 
 QImage toWorkFormat(const QImage& image) {
-    if (image.isNull() || image.format() == kWorkFormat) return image;
+    if (image.isNull() || image.format() == kWorkFormat)
+        return image;
     // Composite over black: transparent parts of a picture are dark LEDs.
     if (image.hasAlphaChannel()) {
         QImage out = makeWorkImage(image.width(), image.height());
-        if (out.isNull()) return out;
+        if (out.isNull())
+            return out;
         const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < out.height(); ++y) {
             const QRgb* src = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
@@ -136,19 +143,19 @@ int columnBytes(int h) {
 }
 
 qsizetype frameBytes(int w, int h, int colorMode) {
-    if (w <= 0 || h <= 0) return 0;
+    if (w <= 0 || h <= 0)
+        return 0;
     const qsizetype bytes = qsizetype(framePlaneCount(colorMode)) * rowBytes(w) * h;
     return bytes > kMaxPackedBytes ? 0 : bytes;
 }
 
-void reduceRow(const QImage& raster, int y, int x0, int w, ContentKind kind, int colorMode,
-               uint8_t* const rowOut[3]) {
-    if (w <= 0) return;
+void reduceRow(const QImage& raster, int y, int x0, int w, ContentKind kind, int colorMode, uint8_t* const rowOut[3]) {
+    if (w <= 0)
+        return;
     Q_ASSERT(raster.isNull() || raster.format() == kWorkFormat);
     const QRgb* line = raster.format() == kWorkFormat ? scanLine(raster, y) : nullptr;
     const int planes = planeCount(kind, colorMode);
-    withRule(kind, colorMode,
-             [&](auto rule) { reduceLine(line, raster.width(), x0, w, planes, rowOut, rule); });
+    withRule(kind, colorMode, [&](auto rule) { reduceLine(line, raster.width(), x0, w, planes, rowOut, rule); });
 }
 
 bool packFrame(const QImage& raster, int w, int h, ContentKind kind, int colorMode, QByteArray& out) {
@@ -185,9 +192,11 @@ QByteArray packFrame(const QImage& raster, int w, int h, ContentKind kind, int c
 
 QByteArray packBitmap(const QImage& raster, const QRect& area, ContentKind kind) {
     const int w = area.width(), h = area.height();
-    if (w <= 0 || h <= 0) return {};
+    if (w <= 0 || h <= 0)
+        return {};
     const int bpr = rowBytes(w);
-    if (qsizetype(bpr) * h > kMaxPackedBytes) return {};
+    if (qsizetype(bpr) * h > kMaxPackedBytes)
+        return {};
     QByteArray out(qsizetype(bpr) * h, '\0');
     const QImage work = toWorkFormat(raster);
     uint8_t* base = reinterpret_cast<uint8_t*>(out.data());
@@ -203,9 +212,11 @@ QByteArray packBitmap(const QImage& raster, const QRect& area, ContentKind kind)
 
 QByteArray packColumnGlyph(const QImage& raster, const QRect& area, ContentKind kind) {
     const int w = area.width(), h = area.height();
-    if (w <= 0 || h <= 0) return {};
+    if (w <= 0 || h <= 0)
+        return {};
     const int bpc = columnBytes(h);
-    if (qsizetype(bpc) * w > kMaxPackedBytes) return {};
+    if (qsizetype(bpc) * w > kMaxPackedBytes)
+        return {};
     QByteArray out(qsizetype(bpc) * w, '\0');
     const QImage work = toWorkFormat(raster);
     uint8_t* base = reinterpret_cast<uint8_t*>(out.data());
@@ -214,11 +225,13 @@ QByteArray packColumnGlyph(const QImage& raster, const QRect& area, ContentKind 
     withRule(kind, 0, [&](auto rule) {
         for (int y = 0; y < h; ++y) {
             const QRgb* line = scanLine(work, area.top() + y);
-            if (!line) continue;
+            if (!line)
+                continue;
             const uint8_t mask = uint8_t(0x80u >> (y & 7));
             uint8_t* cell = base + y / 8;
             for (int x = lo; x < hi; ++x)
-                if (rule(line[area.left() + x]) & 1u) cell[qsizetype(x) * bpc] |= mask;
+                if (rule(line[area.left() + x]) & 1u)
+                    cell[qsizetype(x) * bpc] |= mask;
         }
     });
     return out;
@@ -232,21 +245,24 @@ QByteArray packBorderPattern(const uint32_t (&pattern)[kBorderRows][kBorderColum
     for (int r = 0; r < kBorderRows; ++r) {
         for (int c = 0; c < kBorderColumns; ++c) {
             const uint32_t v = pattern[r][c];
-            const unsigned m = litPlanes(ContentKind::BorderPattern, 0, int(v & 0xFF), int((v >> 8) & 0xFF),
-                                         int((v >> 16) & 0xFF));
+            const unsigned m =
+                litPlanes(ContentKind::BorderPattern, 0, int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
             const uint8_t bit = uint8_t(1u << (c & 7));
             const int index = r * bpr + c / 8;
             for (int p = 0; p < 3; ++p)
-                if (m & (1u << p)) base[p * plane + index] |= bit;
+                if (m & (1u << p))
+                    base[p * plane + index] |= bit;
         }
     }
     return out;
 }
 
 QImage unpackFrame(const uint8_t* bytes, qsizetype size, int w, int h, int colorMode) {
-    if (frameBytes(w, h, colorMode) == 0) return {};
+    if (frameBytes(w, h, colorMode) == 0)
+        return {};
     QImage image = makeWorkImage(w, h);
-    if (image.isNull()) return image;
+    if (image.isNull())
+        return image;
     const int n = framePlaneCount(colorMode);
     const int bpr = rowBytes(w);
     const qsizetype plane = qsizetype(bpr) * h;
@@ -258,7 +274,8 @@ QImage unpackFrame(const uint8_t* bytes, qsizetype size, int w, int h, int color
             const qsizetype index = qsizetype(y) * bpr + x / 8;
             const unsigned mask = 1u << (x & 7);
             for (int p = 0; p < n; ++p)
-                if (bitAt(bytes, size, p * plane + index, mask)) v |= kPlaneColour[p];
+                if (bitAt(bytes, size, p * plane + index, mask))
+                    v |= kPlaneColour[p];
             line[x] = v;
         }
     }
@@ -270,40 +287,46 @@ QImage unpackFrame(const QByteArray& bytes, int w, int h, int colorMode) {
 }
 
 QImage unpackBitmap(const uint8_t* bytes, qsizetype size, int w, int h, QRgb on) {
-    if (frameBytes(w, h, 0) == 0) return {};
+    if (frameBytes(w, h, 0) == 0)
+        return {};
     QImage image = makeWorkImage(w, h);
-    if (image.isNull()) return image;
+    if (image.isNull())
+        return image;
     const int bpr = rowBytes(w);
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x)
-            if (bitAt(bytes, size, qsizetype(y) * bpr + x / 8, 1u << (x & 7))) line[x] = on | 0xff000000u;
+            if (bitAt(bytes, size, qsizetype(y) * bpr + x / 8, 1u << (x & 7)))
+                line[x] = on | 0xff000000u;
     }
     return image;
 }
 
 QImage unpackColumnGlyph(const uint8_t* bytes, qsizetype size, int w, int h, QRgb on) {
-    if (frameBytes(h, w, 0) == 0) return {};
+    if (frameBytes(h, w, 0) == 0)
+        return {};
     QImage image = makeWorkImage(w, h);
-    if (image.isNull()) return image;
+    if (image.isNull())
+        return image;
     const int bpc = columnBytes(h);
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x)
-            if (bitAt(bytes, size, qsizetype(x) * bpc + y / 8, 0x80u >> (y & 7))) line[x] = on | 0xff000000u;
+            if (bitAt(bytes, size, qsizetype(x) * bpc + y / 8, 0x80u >> (y & 7)))
+                line[x] = on | 0xff000000u;
     }
     return image;
 }
 
-void unpackBorderPattern(const uint8_t* bytes, qsizetype size,
-                         uint32_t (&pattern)[kBorderRows][kBorderColumns]) {
+void unpackBorderPattern(const uint8_t* bytes, qsizetype size, uint32_t (&pattern)[kBorderRows][kBorderColumns]) {
     constexpr int bpr = kBorderColumns / 8;
     constexpr int plane = kBorderRows * bpr;
     for (int r = 0; r < kBorderRows; ++r) {
         for (int c = 0; c < kBorderColumns; ++c) {
             uint32_t v = 0;
             for (int p = 0; p < 3; ++p)
-                if (bitAt(bytes, size, p * plane + r * bpr + c / 8, 1u << (c & 7))) v |= 0xFFu << (8 * p);
+                if (bitAt(bytes, size, p * plane + r * bpr + c / 8, 1u << (c & 7)))
+                    v |= 0xFFu << (8 * p);
             pattern[r][c] = v;
         }
     }
@@ -323,7 +346,8 @@ QImage unpackBorderImage(const uint8_t* bytes, qsizetype size) {
 
 QImage thresholdImage(const QImage& raster, const QRect& area, ContentKind kind, int colorMode, QRgb on) {
     QImage image = makeWorkImage(area.width(), area.height());
-    if (image.isNull()) return image;
+    if (image.isNull())
+        return image;
     const QImage work = toWorkFormat(raster);
     const bool single = kind == ContentKind::ClockDial || kind == ContentKind::SubtitleGlyph;
     const unsigned planes = (1u << planeCount(kind, colorMode)) - 1u;
@@ -331,7 +355,8 @@ QImage thresholdImage(const QImage& raster, const QRect& area, ContentKind kind,
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < area.width(); ++x) {
             const QPoint p(area.left() + x, area.top() + y);
-            if (!work.rect().contains(p)) continue;
+            if (!work.rect().contains(p))
+                continue;
             const QRgb c = work.pixel(p);
             const unsigned m = litPlanes(kind, colorMode, qRed(c), qGreen(c), qBlue(c)) & planes;
             if (single)

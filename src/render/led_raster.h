@@ -42,14 +42,17 @@ constexpr unsigned litPlanes(ContentKind kind, int colorMode, int r, int g, int 
     const int mode = ((colorMode % 3) + 3) % 3;
     switch (kind) {
     case ContentKind::TextPage:
-        if (mode == 0) return r >= 101 ? kRedPlane : 0u;
+        if (mode == 0)
+            return r >= 101 ? kRedPlane : 0u;
         if (mode == 1)
             return ((r >= 131 || (r >= 51 && g >= 131)) ? kRedPlane : 0u) |
                    ((g >= 131 || (g >= 51 && r >= 131)) ? kGreenPlane : 0u);
         return (r >= 101 ? kRedPlane : 0u) | (g >= 101 ? kGreenPlane : 0u) | (b >= 101 ? kBluePlane : 0u);
     case ContentKind::PicturePage:
-        if (mode == 0) return r >= 101 ? kRedPlane : 0u;
-        if (mode == 1) return (r >= 101 ? kRedPlane : 0u) | (g >= 101 ? kGreenPlane : 0u);
+        if (mode == 0)
+            return r >= 101 ? kRedPlane : 0u;
+        if (mode == 1)
+            return (r >= 101 ? kRedPlane : 0u) | (g >= 101 ? kGreenPlane : 0u);
         return (r >= 51 ? kRedPlane : 0u) | (g >= 51 ? kGreenPlane : 0u) | (b >= 51 ? kBluePlane : 0u);
     case ContentKind::BorderPattern:
         return (r >= 101 ? kRedPlane : 0u) | (g >= 101 ? kGreenPlane : 0u) | (b >= 101 ? kBluePlane : 0u);
@@ -75,8 +78,7 @@ constexpr qsizetype kMaxPackedBytes = qsizetype(256) << 20;
 // Reduces one scan line into LSB-first row bytes: pixels x0 .. x0 + w - 1 of row y of `raster`
 // (which must be in kWorkFormat) go to rowOut[p][0 .. rowBytes(w) - 1] for each plane p of the
 // kind. Pixels outside the raster count as black; bits beyond the last column are written as zero.
-void reduceRow(const QImage& raster, int y, int x0, int w, ContentKind kind, int colorMode,
-               uint8_t* const rowOut[3]);
+void reduceRow(const QImage& raster, int y, int x0, int w, ContentKind kind, int colorMode, uint8_t* const rowOut[3]);
 
 // Layout A: rows 0 .. h - 1, columns 0 .. w - 1 of `raster`, N planes (red, green, blue) of
 // bpr x h bytes each. `out` is resized to exactly frameBytes(w, h, colorMode) and reused across
@@ -90,8 +92,7 @@ QByteArray packBitmap(const QImage& raster, const QRect& area, ContentKind kind 
 
 // Layout C: one plane of the `area` of `raster` stored column by column, columnBytes(area.height())
 // bytes per column, row y of a column in bit 7 - (y mod 8) (MSB first).
-QByteArray packColumnGlyph(const QImage& raster, const QRect& area,
-                           ContentKind kind = ContentKind::SubtitleGlyph);
+QByteArray packColumnGlyph(const QImage& raster, const QRect& area, ContentKind kind = ContentKind::SubtitleGlyph);
 
 // Layout D: the 8 x 64 border pattern (colours 0x00BBGGRR, row r column c) as three planes of
 // 8 rows x 8 bytes, red then green then blue; 192 bytes.
@@ -109,8 +110,7 @@ QImage unpackBitmap(const uint8_t* bytes, qsizetype size, int w, int h, QRgb on 
 QImage unpackColumnGlyph(const uint8_t* bytes, qsizetype size, int w, int h, QRgb on = qRgb(255, 255, 255));
 // Layout D back to a 64 x 8 image and to pattern colours (lit channels 0xFF, 0x00BBGGRR).
 QImage unpackBorderImage(const uint8_t* bytes, qsizetype size);
-void unpackBorderPattern(const uint8_t* bytes, qsizetype size,
-                         uint32_t (&pattern)[kBorderRows][kBorderColumns]);
+void unpackBorderPattern(const uint8_t* bytes, qsizetype size, uint32_t (&pattern)[kBorderRows][kBorderColumns]);
 
 // The reference for every packer: the `area` of `raster` reduced pixel by pixel, each lit plane
 // as channel 255 (single-plane kinds as `on`), in kWorkFormat.

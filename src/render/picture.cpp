@@ -41,12 +41,16 @@ public:
             hint_ = hint;
             format_ = chooseFormat();
         }
-        if (format_.isEmpty()) return {};
-        if (index == currentIndex_ && !current_.isNull()) return current_;
-        if (!reader_ || nextFrame_ > index) openReader();
+        if (format_.isEmpty())
+            return {};
+        if (index == currentIndex_ && !current_.isNull())
+            return current_;
+        if (!reader_ || nextFrame_ > index)
+            openReader();
         while (nextFrame_ <= index) {
             QImage image = reader_->read();
-            if (image.isNull()) break;
+            if (image.isNull())
+                break;
             current_ = std::move(image);
             currentIndex_ = nextFrame_++;
         }
@@ -55,8 +59,10 @@ public:
 
     // Frames of the loaded file as its reader reports them, else counted by decoding.
     int frameCount() {
-        if (frameCount_ >= 0) return frameCount_;
-        if (format_.isEmpty()) return frameCount_ = 0;
+        if (frameCount_ >= 0)
+            return frameCount_;
+        if (format_.isEmpty())
+            return frameCount_ = 0;
         QBuffer buffer(&bytes_);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, format_);
@@ -100,7 +106,8 @@ private:
         {
             QImageReader reader(&buffer, hint_);
             configure(reader);
-            if (reader.canRead()) return hint_;
+            if (reader.canRead())
+                return hint_;
         }
         buffer.seek(0);
         const QByteArray detected = QImageReader::imageFormat(&buffer);
@@ -171,10 +178,12 @@ std::vector<Run> runsOf(const std::vector<int>& map) {
 // The logical rectangle of the painter's device: what painting at (0, 0) can reach.
 QRect reachable(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
-    if (!device || device->width() <= 0 || device->height() <= 0) return {};
+    if (!device || device->width() <= 0 || device->height() <= 0)
+        return {};
     bool invertible = false;
     const QTransform inverse = painter.combinedTransform().inverted(&invertible);
-    if (!invertible) return {};
+    if (!invertible)
+        return {};
     return inverse.mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
 }
 
@@ -183,12 +192,13 @@ QRect reachable(const QPainter& painter) {
 QByteArray pictureFormat(const QString& path) {
     // A path whose file name has no dot has no extension, even if a folder name does.
     const QString suffix = QFileInfo(path).suffix();
-    if (suffix.isEmpty()) return {};
-    static const char* const kFormats[][2] = {{"GIF", "gif"},   {"ICO", "ico"},  {"TIF", "tiff"},
-                                              {"JPG", "jpeg"},  {"PNG", "png"},  {"BMP", "bmp"},
-                                              {"TIFF", "tiff"}, {"JPEG", "jpeg"}};
+    if (suffix.isEmpty())
+        return {};
+    static const char* const kFormats[][2] = {{"GIF", "gif"}, {"ICO", "ico"}, {"TIF", "tiff"},  {"JPG", "jpeg"},
+                                              {"PNG", "png"}, {"BMP", "bmp"}, {"TIFF", "tiff"}, {"JPEG", "jpeg"}};
     for (const auto& f : kFormats)
-        if (suffix.compare(QLatin1String(f[0]), Qt::CaseInsensitive) == 0) return QByteArray(f[1]);
+        if (suffix.compare(QLatin1String(f[0]), Qt::CaseInsensitive) == 0)
+            return QByteArray(f[1]);
     return {};
 }
 
@@ -204,11 +214,13 @@ std::array<uint8_t, 256> levelTable(double mean) {
 }
 
 QImage preparePicture(const QImage& source, int width, int height, const QRect& visible, double* mean) {
-    if (mean) *mean = 0.0;
+    if (mean)
+        *mean = 0.0;
     if (source.isNull() || width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
         return {};
     const QImage src = toWorkFormat(source);
-    if (src.isNull()) return {};
+    if (src.isNull())
+        return {};
     const int sw = src.width(), sh = src.height();
     const std::vector<int> mapX = nearestMap(sw, width);
     const std::vector<int> mapY = nearestMap(sh, height);
@@ -226,13 +238,16 @@ QImage preparePicture(const QImage& source, int width, int height, const QRect& 
         sum += rowSum * ry.count;
     }
     const double m = double(sum) / (double(width) * double(height));
-    if (mean) *mean = m;
+    if (mean)
+        *mean = m;
     const std::array<uint8_t, 256> table = levelTable(m);
 
     const QRect area = visible & QRect(0, 0, width, height);
-    if (area.isEmpty()) return {};
+    if (area.isEmpty())
+        return {};
     QImage out(area.size(), kWorkFormat);
-    if (out.isNull()) return {};
+    if (out.isNull())
+        return {};
     for (int y = 0; y < area.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(mapY[size_t(area.top() + y)]));
         QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -246,19 +261,27 @@ QImage preparePicture(const QImage& source, int width, int height, const QRect& 
 
 int DrawPicture(const QString& path, int frame_index, QPainter& target, int width, int height) {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) return -1;
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return 0;
-    if (!target.isActive()) return 0;
+    if (path.isEmpty() || !info.isFile())
+        return -1;
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+        return 0;
+    if (!target.isActive())
+        return 0;
     const QRect reach = reachable(target);
-    if (reach.isEmpty()) return 0;
+    if (reach.isEmpty())
+        return 0;
     const QByteArray format = pictureFormat(path);
-    if (format.isEmpty()) return 0;
-    if (info.size() > kMaxPictureFileBytes) return 0;
+    if (format.isEmpty())
+        return 0;
+    if (info.size() > kMaxPictureFileBytes)
+        return 0;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
     const QByteArray bytes = file.readAll();
     file.close();
-    if (bytes.size() > kMaxPictureFileBytes) return 0;
+    if (bytes.size() > kMaxPictureFileBytes)
+        return 0;
 
     PictureLoader& pictures = loader();
     const bool gif = format == "gif";
@@ -266,12 +289,14 @@ int DrawPicture(const QString& path, int frame_index, QPainter& target, int widt
     int index = 0;
     if (gif) {
         // Decoding must succeed before the count means anything.
-        if (pictures.frame(bytes, format, 0).isNull()) return 0;
+        if (pictures.frame(bytes, format, 0).isNull())
+            return 0;
         frames = pictures.frameCount();
         index = std::clamp(frame_index, 0, std::max(frames - 1, 0));
     }
     const QImage decoded = pictures.frame(bytes, format, index);
-    if (decoded.isNull()) return 0;
+    if (decoded.isNull())
+        return 0;
 
     const QImage picture = preparePicture(decoded, width, height, reach);
     if (!picture.isNull()) {
@@ -285,8 +310,10 @@ int DrawPicture(const QString& path, int frame_index, QPainter& target, int widt
 
 int DrawPicture(const QString& path, int frame_index, QImage& target, int width, int height) {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) return -1;
-    if (target.isNull()) return 0;
+    if (path.isEmpty() || !info.isFile())
+        return -1;
+    if (target.isNull())
+        return 0;
     QPainter painter(&target);
     return DrawPicture(path, frame_index, painter, width, height);
 }

@@ -46,8 +46,7 @@ std::array<uint8_t, 256> levelTable(double mean);
 // only the `visible` part is materialised; `mean` receives the mean grey level of the whole
 // width x height result, computed from how often each source pixel is taken. The result is in
 // the work raster format with the level stretch applied, sized visible & (0, 0, width, height).
-QImage preparePicture(const QImage& source, int width, int height, const QRect& visible,
-                      double* mean = nullptr);
+QImage preparePicture(const QImage& source, int width, int height, const QRect& visible, double* mean = nullptr);
 
 // Forgets the shared loader's decoded picture (the next call decodes again).
 void resetPictureLoader();

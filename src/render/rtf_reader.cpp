@@ -132,7 +132,8 @@ QByteArray codePageName(int cp) {
     case 65001:
         return "UTF-8";
     default:
-        if (cp == 874 || (cp >= 1250 && cp <= 1258)) return "windows-" + QByteArray::number(cp);
+        if (cp == 874 || (cp >= 1250 && cp <= 1258))
+            return "windows-" + QByteArray::number(cp);
         return "cp" + QByteArray::number(cp);
     }
 }
@@ -140,8 +141,8 @@ QByteArray codePageName(int cp) {
 // Characters QTextDocument gives a structural meaning (frames, paragraph breaks, objects)
 // or that would break the page model must not come in from a file's text.
 bool isStructuralChar(char16_t c) {
-    return (c < 0x20 && c != u'\t') || c == 0x7f || c == 0x2029 || c == 0xfdd0 || c == 0xfdd1 ||
-           c == 0xfffc || c == 0xfeff;
+    return (c < 0x20 && c != u'\t') || c == 0x7f || c == 0x2029 || c == 0xfdd0 || c == 0xfdd1 || c == 0xfffc ||
+           c == 0xfeff;
 }
 
 // Font names are single-line labels: no tabs or controls either.
@@ -210,11 +211,11 @@ private:
 
 bool Reader::run(QString* error) {
     auto fail = [&](const QString& msg) {
-        if (error) *error = msg;
+        if (error)
+            *error = msg;
     };
     qsizetype start = 0;
-    while (start < in_.size() &&
-           (in_[start] == ' ' || in_[start] == '\r' || in_[start] == '\n' || in_[start] == '\t'))
+    while (start < in_.size() && (in_[start] == ' ' || in_[start] == '\r' || in_[start] == '\n' || in_[start] == '\t'))
         ++start;
     if (!in_.mid(start, 5).startsWith("{\\rtf")) {
         fail(QStringLiteral("not an RTF document: it does not begin with {\\rtf"));
@@ -233,9 +234,7 @@ bool Reader::run(QString* error) {
             skipChars_ = 0;
             if (depth >= kMaxDepth) {
                 flushText();
-                fail(QStringLiteral("groups nested deeper than %1 levels at byte %2")
-                         .arg(kMaxDepth)
-                         .arg(pos_ - 1));
+                fail(QStringLiteral("groups nested deeper than %1 levels at byte %2").arg(kMaxDepth).arg(pos_ - 1));
                 return false;
             }
             stack_.push_back(state_);
@@ -244,7 +243,8 @@ bool Reader::run(QString* error) {
             ++pos_;
             flushBytes();
             skipChars_ = 0;
-            if (depth == 0) break;
+            if (depth == 0)
+                break;
             const bool closesFontGroup = state_.dest == Dest::FontTable;
             state_ = stack_.back();
             stack_.pop_back();
@@ -252,20 +252,24 @@ bool Reader::run(QString* error) {
             // (whatever the group had turned into) ends the last one.
             if (currentFontDef_ >= 0 && (closesFontGroup || state_.dest != Dest::FontTable)) {
                 finishFontName(fonts_[currentFontDef_]);
-                if (state_.dest != Dest::FontTable) currentFontDef_ = -1;
+                if (state_.dest != Dest::FontTable)
+                    currentFontDef_ = -1;
             }
             --depth;
             setChar();
-            if (depth == 0) ended = true;
+            if (depth == 0)
+                ended = true;
         } else if (c == '\\') {
             ++pos_;
-            if (pos_ >= in_.size()) break;
+            if (pos_ >= in_.size())
+                break;
             const char n = in_[pos_];
             if ((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z')) {
                 QByteArray word;
                 while (pos_ < in_.size() &&
                        ((in_[pos_] >= 'a' && in_[pos_] <= 'z') || (in_[pos_] >= 'A' && in_[pos_] <= 'Z'))) {
-                    if (word.size() < kMaxWordLength) word.append(in_[pos_]);
+                    if (word.size() < kMaxWordLength)
+                        word.append(in_[pos_]);
                     ++pos_;
                 }
                 bool neg = false;
@@ -281,7 +285,8 @@ bool Reader::run(QString* error) {
                     value = std::min<qint64>(value * 10 + (in_[pos_] - '0'), 0x7fffffff);
                     ++pos_;
                 }
-                if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+                if (pos_ < in_.size() && in_[pos_] == ' ')
+                    ++pos_;
                 const int param = int(neg ? -value : value);
                 if (word == "bin") {
                     // Raw binary data of `param` bytes, never text.
@@ -290,15 +295,19 @@ bool Reader::run(QString* error) {
                     pos_ += n;
                     continue;
                 }
-                if (word != "u" && consumeFallback()) continue;
+                if (word != "u" && consumeFallback())
+                    continue;
                 flushBytes();
                 controlWord(word, hasParam, param);
             } else if (n == '\'') {
                 ++pos_;
                 auto hex = [](char h) {
-                    if (h >= '0' && h <= '9') return h - '0';
-                    if (h >= 'a' && h <= 'f') return h - 'a' + 10;
-                    if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+                    if (h >= '0' && h <= '9')
+                        return h - '0';
+                    if (h >= 'a' && h <= 'f')
+                        return h - 'a' + 10;
+                    if (h >= 'A' && h <= 'F')
+                        return h - 'A' + 10;
                     return -1;
                 };
                 const int hi = pos_ < in_.size() ? hex(in_[pos_]) : -1;
@@ -310,25 +319,30 @@ bool Reader::run(QString* error) {
                     continue;
                 }
                 pos_ += 2;
-                if (consumeFallback()) continue;
+                if (consumeFallback())
+                    continue;
                 hexByte(uchar(hi * 16 + lo));
             } else {
                 ++pos_;
                 if (n == '\r' || n == '\n') {
                     // "\<newline>" is an old spelling of \par.
-                    if (consumeFallback()) continue;
+                    if (consumeFallback())
+                        continue;
                     flushBytes();
                     controlWord("par", false, 0);
                     continue;
                 }
-                if (consumeFallback()) continue;
+                if (consumeFallback())
+                    continue;
                 flushBytes();
                 controlSymbol(n);
             }
         } else {
             ++pos_;
-            if (c == '\r' || c == '\n' || c == '\0') continue;
-            if (consumeFallback()) continue;
+            if (c == '\r' || c == '\n' || c == '\0')
+                continue;
+            if (consumeFallback())
+                continue;
             textByte(c);
         }
     }
@@ -351,18 +365,21 @@ bool Reader::run(QString* error) {
         finishFontName(f);
     setChar();
     finishLastParagraph();
-    if (error) *error = warning;
+    if (error)
+        *error = warning;
     return true;
 }
 
 void Reader::finishFontName(FontDef& f) {
-    if (f.nameDone) return;
+    if (f.nameDone)
+        return;
     f.name = f.name.trimmed();
     f.nameDone = true;
 }
 
 bool Reader::consumeFallback() {
-    if (skipChars_ <= 0) return false;
+    if (skipChars_ <= 0)
+        return false;
     --skipChars_;
     return true;
 }
@@ -436,7 +453,8 @@ void Reader::controlWord(const QByteArray& w, bool hasParam, int p) {
                                              "listpicture",
                                              "wgrffmtfilter",
                                              "shpinst"};
-    if (s.dest == Dest::Skip) return;
+    if (s.dest == Dest::Skip)
+        return;
     if (skipped.contains(w)) {
         flushText();
         s.dest = Dest::Skip;
@@ -445,7 +463,8 @@ void Reader::controlWord(const QByteArray& w, bool hasParam, int p) {
     if (w == "fonttbl") {
         flushText();
         s.dest = Dest::FontTable;
-        if (currentFontDef_ >= 0) finishFontName(fonts_[currentFontDef_]);
+        if (currentFontDef_ >= 0)
+            finishFontName(fonts_[currentFontDef_]);
         currentFontDef_ = -1;
         return;
     }
@@ -458,7 +477,8 @@ void Reader::controlWord(const QByteArray& w, bool hasParam, int p) {
     }
     if (s.dest == Dest::FontTable) {
         if (w == "f") {
-            if (currentFontDef_ >= 0) finishFontName(fonts_[currentFontDef_]);
+            if (currentFontDef_ >= 0)
+                finishFontName(fonts_[currentFontDef_]);
             if (fonts_.size() >= kMaxTableEntries && !fonts_.contains(p)) {
                 currentFontDef_ = -1;
                 return;
@@ -494,11 +514,13 @@ void Reader::controlWord(const QByteArray& w, bool hasParam, int p) {
 
     // Document-level words.
     if (w == "ansicpg") {
-        if (p > 0) docCodePage_ = p;
+        if (p > 0)
+            docCodePage_ = p;
         return;
     }
     if (w == "ansi" || w == "mac" || w == "pc" || w == "pca") {
-        if (docCodePage_ == 0) docCodePage_ = w == "ansi" ? 1252 : w == "mac" ? 10000 : w == "pc" ? 437 : 850;
+        if (docCodePage_ == 0)
+            docCodePage_ = w == "ansi" ? 1252 : w == "mac" ? 10000 : w == "pc" ? 437 : 850;
         return;
     }
     if (w == "deff") {
@@ -523,10 +545,9 @@ void Reader::controlWord(const QByteArray& w, bool hasParam, int p) {
     } else if (w == "i") {
         s.chr.italic = on();
         setChar();
-    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulth" || w == "uldash" ||
-               w == "uldashd" || w == "uldashdd" || w == "ulwave" || w == "ulhwave" || w == "ululdbwave" ||
-               w == "ulldash" || w == "ulthd" || w == "ulthdash" || w == "ulthdashd" || w == "ulthdashdd" ||
-               w == "ulthldash") {
+    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulth" || w == "uldash" || w == "uldashd" ||
+               w == "uldashdd" || w == "ulwave" || w == "ulhwave" || w == "ululdbwave" || w == "ulldash" ||
+               w == "ulthd" || w == "ulthdash" || w == "ulthdashd" || w == "ulthdashdd" || w == "ulthldash") {
         s.chr.underline = on();
         setChar();
     } else if (w == "ulnone") {
@@ -590,7 +611,8 @@ void Reader::controlWord(const QByteArray& w, bool hasParam, int p) {
     }
     // Breaks and special characters.
     else if (w == "par" || w == "sect" || w == "page" || w == "row") {
-        if (s.dest == Dest::Text) endParagraph();
+        if (s.dest == Dest::Text)
+            endParagraph();
     } else if (w == "line") {
         appendChar(QChar::LineSeparator);
     } else if (w == "tab" || w == "cell" || w == "nestcell") {
@@ -632,7 +654,8 @@ void Reader::controlSymbol(char c) {
         }
         return;
     }
-    if (s.dest == Dest::Skip || s.dest == Dest::ColorTable) return;
+    if (s.dest == Dest::Skip || s.dest == Dest::ColorTable)
+        return;
     switch (c) {
     case '\\':
     case '{':
@@ -657,7 +680,8 @@ void Reader::controlSymbol(char c) {
 
 void Reader::textByte(char c) {
     GroupState& s = st();
-    if (s.dest == Dest::Skip) return;
+    if (s.dest == Dest::Skip)
+        return;
     if (s.dest == Dest::ColorTable) {
         if (c == ';') {
             if (int(colors_.size()) < kMaxTableEntries)
@@ -668,9 +692,11 @@ void Reader::textByte(char c) {
         return;
     }
     if (s.dest == Dest::FontTable) {
-        if (currentFontDef_ < 0) return;
+        if (currentFontDef_ < 0)
+            return;
         FontDef& f = fonts_[currentFontDef_];
-        if (f.nameDone) return;
+        if (f.nameDone)
+            return;
         if (c == ';') {
             flushBytes();
             finishFontName(f);
@@ -680,7 +706,8 @@ void Reader::textByte(char c) {
             pendingBytes_.append(c);
             return;
         }
-        if (f.name.size() < kMaxFontNameLength && keepInFontName(uchar(c))) f.name.append(QLatin1Char(c));
+        if (f.name.size() < kMaxFontNameLength && keepInFontName(uchar(c)))
+            f.name.append(QLatin1Char(c));
         return;
     }
     // A double-byte character may be written as an escaped lead byte and a literal trail
@@ -698,17 +725,20 @@ void Reader::textByte(char c) {
 
 void Reader::hexByte(uchar b) {
     const Dest d = st().dest;
-    if (d == Dest::Skip || d == Dest::ColorTable) return;
-    if (d == Dest::FontTable && (currentFontDef_ < 0 || fonts_[currentFontDef_].nameDone)) return;
+    if (d == Dest::Skip || d == Dest::ColorTable)
+        return;
+    if (d == Dest::FontTable && (currentFontDef_ < 0 || fonts_[currentFontDef_].nameDone))
+        return;
     pendingBytes_.append(char(b));
 }
 
 void Reader::unicodeChar(int value) {
     GroupState& s = st();
-    if (s.dest == Dest::Skip || s.dest == Dest::ColorTable) return;
-    if (value < 0) value += 65536;
-    const char16_t c =
-        (value >= 0 && value <= 0xffff) ? char16_t(value) : char16_t(QChar::ReplacementCharacter);
+    if (s.dest == Dest::Skip || s.dest == Dest::ColorTable)
+        return;
+    if (value < 0)
+        value += 65536;
+    const char16_t c = (value >= 0 && value <= 0xffff) ? char16_t(value) : char16_t(QChar::ReplacementCharacter);
     if (s.dest == Dest::FontTable) {
         if (currentFontDef_ >= 0) {
             FontDef& f = fonts_[currentFontDef_];
@@ -722,25 +752,30 @@ void Reader::unicodeChar(int value) {
 }
 
 void Reader::flushBytes() {
-    if (pendingBytes_.isEmpty()) return;
+    if (pendingBytes_.isEmpty())
+        return;
     const QByteArray bytes = std::move(pendingBytes_);
     pendingBytes_.clear();
     if (st().dest == Dest::FontTable) {
-        if (currentFontDef_ < 0) return;
+        if (currentFontDef_ < 0)
+            return;
         FontDef& f = fonts_[currentFontDef_];
         QString s = decode(bytes, codePageForFont(f));
         s.removeIf([](QChar ch) { return !keepInFontName(ch.unicode()); });
         f.name.append(s.left(std::max<qsizetype>(0, kMaxFontNameLength - f.name.size())));
         return;
     }
-    if (st().dest != Dest::Text) return;
+    if (st().dest != Dest::Text)
+        return;
     appendText(decode(bytes, codePageForCurrentRun()));
 }
 
 int Reader::codePageForFont(const FontDef& f) const {
-    if (f.codePage > 0) return f.codePage;
+    if (f.codePage > 0)
+        return f.codePage;
     const int cp = charsetCodePage(f.charset);
-    if (cp > 0) return cp;
+    if (cp > 0)
+        return cp;
     return docCodePage_ > 0 ? docCodePage_ : 1252;
 }
 
@@ -748,7 +783,8 @@ int Reader::codePageForCurrentRun() const {
     const CharProps& c = state_.chr;
     const int font = (c.dbch && c.dbFont >= 0) ? c.dbFont : c.font >= 0 ? c.font : defaultFont_;
     auto it = fonts_.constFind(font);
-    if (it != fonts_.cend()) return codePageForFont(*it);
+    if (it != fonts_.cend())
+        return codePageForFont(*it);
     return docCodePage_ > 0 ? docCodePage_ : 1252;
 }
 
@@ -756,30 +792,36 @@ QString Reader::decode(const QByteArray& bytes, int codePage) {
     auto decoderFor = [&](int cp) -> QStringDecoder* {
         auto it = decoders_.find(cp);
         if (it == decoders_.end())
-            it = decoders_
-                     .emplace(cp,
-                              QStringDecoder(codePageName(cp).constData(), QStringConverter::Flag::Stateless))
+            it = decoders_.emplace(cp, QStringDecoder(codePageName(cp).constData(), QStringConverter::Flag::Stateless))
                      .first;
         return it->second.isValid() ? &it->second : nullptr;
     };
     QStringDecoder* d = decoderFor(codePage);
-    if (!d && docCodePage_ > 0) d = decoderFor(docCodePage_);
-    if (!d) d = decoderFor(1252);
-    if (!d) return QString::fromLatin1(bytes);
+    if (!d && docCodePage_ > 0)
+        d = decoderFor(docCodePage_);
+    if (!d)
+        d = decoderFor(1252);
+    if (!d)
+        return QString::fromLatin1(bytes);
     return d->decode(bytes);
 }
 
 void Reader::appendText(const QString& s) {
-    if (st().dest != Dest::Text || s.isEmpty()) return;
-    if (pendingParagraph_) materializeParagraph();
+    if (st().dest != Dest::Text || s.isEmpty())
+        return;
+    if (pendingParagraph_)
+        materializeParagraph();
     const QTextCharFormat& fmt = charFormat();
-    if (!textBuf_.isEmpty() && fmt != bufFormat_) flushText();
-    if (textBuf_.isEmpty()) bufFormat_ = fmt;
+    if (!textBuf_.isEmpty() && fmt != bufFormat_)
+        flushText();
+    if (textBuf_.isEmpty())
+        bufFormat_ = fmt;
     textBuf_.append(s);
 }
 
 void Reader::flushText() {
-    if (textBuf_.isEmpty()) return;
+    if (textBuf_.isEmpty())
+        return;
     // Unpaired surrogates (from \u escapes) and structural characters would confuse the
     // layout; replace or drop them here, where whole runs are at hand.
     QString clean;
@@ -796,29 +838,42 @@ void Reader::flushText() {
         }
     }
     textBuf_.clear();
-    if (!clean.isEmpty()) cursor_.insertText(clean, bufFormat_);
+    if (!clean.isEmpty())
+        cursor_.insertText(clean, bufFormat_);
 }
 
 QTextCharFormat Reader::charFormat() {
-    if (!charDirty_) return cachedFormat_;
+    if (!charDirty_)
+        return cachedFormat_;
     CharProps c = state_.chr;
     if (c.dbch) {
-        if (c.dbFont >= 0) c.font = c.dbFont;
-        if (c.dbHalfPoints > 0) c.halfPoints = c.dbHalfPoints;
-        if (c.dbBold >= 0) c.bold = c.dbBold;
-        if (c.dbItalic >= 0) c.italic = c.dbItalic;
+        if (c.dbFont >= 0)
+            c.font = c.dbFont;
+        if (c.dbHalfPoints > 0)
+            c.halfPoints = c.dbHalfPoints;
+        if (c.dbBold >= 0)
+            c.bold = c.dbBold;
+        if (c.dbItalic >= 0)
+            c.italic = c.dbItalic;
     }
     QTextCharFormat f;
     const int font = c.font >= 0 ? c.font : defaultFont_;
     auto it = fonts_.constFind(font);
-    if (it != fonts_.cend() && !it->name.isEmpty()) f.setFontFamilies(QStringList{it->name});
+    if (it != fonts_.cend() && !it->name.isEmpty())
+        f.setFontFamilies(QStringList{it->name});
     f.setFontPointSize(c.halfPoints / 2.0);
-    if (c.bold) f.setFontWeight(QFont::Bold);
-    if (c.italic) f.setFontItalic(true);
-    if (c.underline) f.setFontUnderline(true);
-    if (c.strike) f.setFontStrikeOut(true);
-    if (c.fg > 0 && c.fg < int(colors_.size()) && colors_[c.fg].isValid()) f.setForeground(colors_[c.fg]);
-    if (c.bg > 0 && c.bg < int(colors_.size()) && colors_[c.bg].isValid()) f.setBackground(colors_[c.bg]);
+    if (c.bold)
+        f.setFontWeight(QFont::Bold);
+    if (c.italic)
+        f.setFontItalic(true);
+    if (c.underline)
+        f.setFontUnderline(true);
+    if (c.strike)
+        f.setFontStrikeOut(true);
+    if (c.fg > 0 && c.fg < int(colors_.size()) && colors_[c.fg].isValid())
+        f.setForeground(colors_[c.fg]);
+    if (c.bg > 0 && c.bg < int(colors_.size()) && colors_[c.bg].isValid())
+        f.setBackground(colors_[c.bg]);
     cachedFormat_ = f;
     charDirty_ = false;
     return f;
@@ -829,11 +884,16 @@ QTextBlockFormat Reader::blockFormat() const {
     const ParaProps& p = state_.para;
     QTextBlockFormat b;
     b.setAlignment(p.align);
-    if (p.li) b.setLeftMargin(p.li / 15.0);
-    if (p.ri) b.setRightMargin(p.ri / 15.0);
-    if (p.fi) b.setTextIndent(p.fi / 15.0);
-    if (p.sb) b.setTopMargin(p.sb / 15.0);
-    if (p.sa) b.setBottomMargin(p.sa / 15.0);
+    if (p.li)
+        b.setLeftMargin(p.li / 15.0);
+    if (p.ri)
+        b.setRightMargin(p.ri / 15.0);
+    if (p.fi)
+        b.setTextIndent(p.fi / 15.0);
+    if (p.sb)
+        b.setTopMargin(p.sb / 15.0);
+    if (p.sa)
+        b.setBottomMargin(p.sa / 15.0);
     return b;
 }
 
@@ -844,7 +904,8 @@ void Reader::materializeParagraph() {
 
 void Reader::endParagraph() {
     flushText();
-    if (pendingParagraph_) materializeParagraph();
+    if (pendingParagraph_)
+        materializeParagraph();
     cursor_.setBlockFormat(blockFormat());
     cursor_.setBlockCharFormat(charFormat());
     // The paragraph after this one exists only once something is written into it: RTF ends
@@ -856,7 +917,8 @@ void Reader::finishLastParagraph() {
     flushText();
     if (!pendingParagraph_) {
         cursor_.setBlockFormat(blockFormat());
-        if (cursor_.block().length() <= 1) cursor_.setBlockCharFormat(charFormat());
+        if (cursor_.block().length() <= 1)
+            cursor_.setBlockCharFormat(charFormat());
     }
 }
 
@@ -884,11 +946,13 @@ bool readRtf(const QByteArray& rtf, QTextDocument& doc, QString* error) {
 bool readRtfFile(const QString& path, QTextDocument& doc, QString* error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+        if (error)
+            *error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
         return false;
     }
     if (f.size() > kMaxFileSize) {
-        if (error) *error = QStringLiteral("%1 is too large for a text document").arg(path);
+        if (error)
+            *error = QStringLiteral("%1 is too large for a text document").arg(path);
         return false;
     }
     return readRtf(f.readAll(), doc, error);

@@ -18,20 +18,24 @@ namespace {
 
 QString familyOf(const QTextCharFormat& f, const QTextDocument& doc) {
     const QStringList families = f.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.first().isEmpty()) return families.first();
+    if (!families.isEmpty() && !families.first().isEmpty())
+        return families.first();
     return doc.defaultFont().family();
 }
 
 int halfPointsOf(const QTextCharFormat& f, const QTextDocument& doc) {
     qreal pt = f.fontPointSize();
-    if (pt <= 0) pt = doc.defaultFont().pointSizeF();
-    if (pt <= 0) pt = 12;
+    if (pt <= 0)
+        pt = doc.defaultFont().pointSizeF();
+    if (pt <= 0)
+        pt = 12;
     return std::clamp(int(std::lround(pt * 2)), 1, 3276);
 }
 
 bool isAscii(const QString& s) {
     for (QChar c : s)
-        if (c.unicode() >= 0x80) return false;
+        if (c.unicode() >= 0x80)
+            return false;
     return true;
 }
 
@@ -60,7 +64,8 @@ private:
 
 int Writer::fontIndex(const QString& family) {
     const qsizetype i = fonts_.indexOf(family);
-    if (i >= 0) return int(i);
+    if (i >= 0)
+        return int(i);
     fonts_.append(family);
     return int(fonts_.size() - 1);
 }
@@ -68,7 +73,8 @@ int Writer::fontIndex(const QString& family) {
 int Writer::colorIndex(const QColor& c) {
     const QRgb rgb = c.rgb();
     for (size_t i = 0; i < colors_.size(); ++i)
-        if (colors_[i].rgb() == rgb) return int(i) + 1; // entry 0 of the table is "auto"
+        if (colors_[i].rgb() == rgb)
+            return int(i) + 1; // entry 0 of the table is "auto"
     colors_.push_back(c);
     return int(colors_.size());
 }
@@ -78,7 +84,8 @@ void Writer::collect() {
     fontIndex(doc_.defaultFont().family());
     QByteArray scratch;
     for (QTextBlock b = doc_.begin(); b.isValid(); b = b.next()) {
-        if (b.length() <= 1) writeRunProps(scratch, b.charFormat());
+        if (b.length() <= 1)
+            writeRunProps(scratch, b.charFormat());
         for (auto it = b.begin(); !it.atEnd(); ++it)
             writeRunProps(scratch, it.fragment().charFormat());
     }
@@ -96,7 +103,8 @@ void Writer::writeFontTable(QByteArray& out) const {
         QByteArray gbk;
         if (!isAscii(name) && toGbk.isValid() && fromGbk.isValid()) {
             gbk = toGbk.encode(name);
-            if (QString(fromGbk.decode(gbk)) != name) gbk.clear(); // not all of it is in GBK
+            if (QString(fromGbk.decode(gbk)) != name)
+                gbk.clear(); // not all of it is in GBK
             toGbk.resetState();
             fromGbk.resetState();
         }
@@ -137,16 +145,19 @@ void Writer::writeColorTable(QByteArray& out) const {
 // The font goes in twice: LibreOffice takes the face of CJK text only from \dbch\af.
 void Writer::writeRunProps(QByteArray& out, const QTextCharFormat& f) {
     const QByteArray font = QByteArray::number(fontIndex(familyOf(f, doc_)));
-    out +=
-        "\\plain\\dbch\\af" + font + "\\loch\\f" + font + "\\fs" + QByteArray::number(halfPointsOf(f, doc_));
+    out += "\\plain\\dbch\\af" + font + "\\loch\\f" + font + "\\fs" + QByteArray::number(halfPointsOf(f, doc_));
     if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
         out += "\\cf" + QByteArray::number(colorIndex(f.foreground().color()));
     if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
         out += "\\highlight" + QByteArray::number(colorIndex(f.background().color()));
-    if (f.fontWeight() > QFont::Medium) out += "\\b";
-    if (f.fontItalic()) out += "\\i";
-    if (f.fontUnderline()) out += "\\ul";
-    if (f.fontStrikeOut()) out += "\\strike";
+    if (f.fontWeight() > QFont::Medium)
+        out += "\\b";
+    if (f.fontItalic())
+        out += "\\i";
+    if (f.fontUnderline())
+        out += "\\ul";
+    if (f.fontStrikeOut())
+        out += "\\strike";
     out += ' ';
 }
 
@@ -164,8 +175,8 @@ void Writer::writeText(QByteArray& out, const QString& text) {
             out += "\\line ";
         } else if (c == 0x00a0) {
             out += "\\~";
-        } else if (c < 0x20 || c == 0x7f || c == QChar::ObjectReplacementCharacter || c == 0xfdd0 ||
-                   c == 0xfdd1 || c == QChar::ParagraphSeparator) {
+        } else if (c < 0x20 || c == 0x7f || c == QChar::ObjectReplacementCharacter || c == 0xfdd0 || c == 0xfdd1 ||
+                   c == QChar::ParagraphSeparator) {
             // Embedded objects and frame markers have no text form here.
         } else {
             // Signed 16-bit as RTF wants it; '?' is the fallback for readers without \u.
@@ -187,11 +198,16 @@ QByteArray Writer::run() {
             body += "\\qr";
         else if (h & Qt::AlignJustify)
             body += "\\qj";
-        if (const int v = twips(bf.textIndent())) body += "\\fi" + QByteArray::number(v);
-        if (const int v = twips(bf.leftMargin())) body += "\\li" + QByteArray::number(v);
-        if (const int v = twips(bf.rightMargin())) body += "\\ri" + QByteArray::number(v);
-        if (const int v = twips(bf.topMargin())) body += "\\sb" + QByteArray::number(v);
-        if (const int v = twips(bf.bottomMargin())) body += "\\sa" + QByteArray::number(v);
+        if (const int v = twips(bf.textIndent()))
+            body += "\\fi" + QByteArray::number(v);
+        if (const int v = twips(bf.leftMargin()))
+            body += "\\li" + QByteArray::number(v);
+        if (const int v = twips(bf.rightMargin()))
+            body += "\\ri" + QByteArray::number(v);
+        if (const int v = twips(bf.topMargin()))
+            body += "\\sb" + QByteArray::number(v);
+        if (const int v = twips(bf.bottomMargin()))
+            body += "\\sa" + QByteArray::number(v);
         // Fragments that differ only in properties we do not write share one run, so that
         // reading our output back and writing it again gives the same bytes.
         bool wroteRun = false;
@@ -200,13 +216,15 @@ QByteArray Writer::run() {
             const QTextFragment frag = it.fragment();
             QByteArray props;
             writeRunProps(props, frag.charFormat());
-            if (!wroteRun || props != lastProps) body += props;
+            if (!wroteRun || props != lastProps)
+                body += props;
             writeText(body, frag.text());
             lastProps = props;
             wroteRun = true;
         }
         // An empty line keeps its own font and size, which set its height.
-        if (!wroteRun) writeRunProps(body, b.charFormat());
+        if (!wroteRun)
+            writeRunProps(body, b.charFormat());
         body += "\\par\n";
     }
 

@@ -64,8 +64,12 @@ SubtitleText::SubtitleText(const QTextDocument& doc) {
     }
 }
 
-int SubtitleText::width(int p) const { return m_width.at(size_t(p)); }
-int SubtitleText::height(int p) const { return m_height.at(size_t(p)); }
+int SubtitleText::width(int p) const {
+    return m_width.at(size_t(p));
+}
+int SubtitleText::height(int p) const {
+    return m_height.at(size_t(p));
+}
 
 int SubtitleText::MeasureLine(int start) const {
     int total = 0;

@@ -29,7 +29,9 @@ constexpr qint64 kMaxDocumentBytes = qint64(16) << 20;
 
 } // namespace
 
-QColor defaultTextColour() { return QColor(255, 0, 0); }
+QColor defaultTextColour() {
+    return QColor(255, 0, 0);
+}
 
 bool rasterSizeOk(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxRasterSide && height <= kMaxRasterSide &&

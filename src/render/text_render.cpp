@@ -28,7 +28,9 @@ ContentFileKind contentFileKind(const QString& file_name) {
 
 namespace {
 
-uint32_t toBgr(const QColor& c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; }
+uint32_t toBgr(const QColor& c) {
+    return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
+}
 
 // The character's text drawn on black, w x h, in the given colour.
 QImage drawCharacter(const SubtitleChar& c, int w, int h, const QColor& colour) {

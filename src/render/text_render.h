@@ -23,13 +23,13 @@ ContentFileKind contentFileKind(const QString& file_name);
 
 // One subtitle glyph as the controller receives it.
 struct SubtitleGlyph {
-    uint16_t code = 0;     // first UTF-16 unit of the character, 0 for an empty position
-    int width = 0;         // w' in columns (after rotation)
-    int height = 0;        // h' in rows
-    int color_code = 1;    // 1..7
-    int bpc = 0;           // (h' + 7) / 8
-    int lineWidth = 0;     // for a line break: width of the following line, else 0
-    QByteArray bits;       // bpc * width bytes, column glyph layout (most significant bit first)
+    uint16_t code = 0;  // first UTF-16 unit of the character, 0 for an empty position
+    int width = 0;      // w' in columns (after rotation)
+    int height = 0;     // h' in rows
+    int color_code = 1; // 1..7
+    int bpc = 0;        // (h' + 7) / 8
+    int lineWidth = 0;  // for a line break: width of the following line, else 0
+    QByteArray bits;    // bpc * width bytes, column glyph layout (most significant bit first)
 };
 
 // The subtitle line preview of a document painted into a window's box image; `length` receives

@@ -7,7 +7,8 @@ namespace ledsmith {
 
 QByteArray brightnessRequest(const play_list_struct& pl) {
     const auto data = brightnessData(pl);
-    return requestFrame(wire::CmdBrightness, 0, 0, QByteArray(reinterpret_cast<const char*>(data.data()), int(data.size())));
+    return requestFrame(wire::CmdBrightness, 0, 0,
+                        QByteArray(reinterpret_cast<const char*>(data.data()), int(data.size())));
 }
 
 LinkResult SendBrightness(SerialLink& link, Reporter& rep, const QString& port, const play_list_struct& pl) {

@@ -28,11 +28,15 @@ bool useCount(int& n) {
     return true;
 }
 
-const uint8_t* bytesOf(const QByteArray& b) { return reinterpret_cast<const uint8_t*>(b.constData()); }
+const uint8_t* bytesOf(const QByteArray& b) {
+    return reinterpret_cast<const uint8_t*>(b.constData());
+}
 
 } // namespace
 
-QDateTime CardEmulator::cardTime() const { return QDateTime::currentDateTime().addSecs(run.clock_offset_s); }
+QDateTime CardEmulator::cardTime() const {
+    return QDateTime::currentDateTime().addSecs(run.clock_offset_s);
+}
 
 QByteArray CardEmulator::identityPayload() const {
     QByteArray p(128, '\0');
@@ -89,8 +93,8 @@ QByteArray CardEmulator::receive(const QByteArray& bytes) {
     for (;;) {
         // Resynchronise on 0x55 0xAA; a lone 0x55 at the end may still be a frame start.
         qsizetype start = 0;
-        while (start < m_in.size() && !(uint8_t(m_in[start]) == 0x55 &&
-                                        (start + 1 == m_in.size() || uint8_t(m_in[start + 1]) == 0xAA)))
+        while (start < m_in.size() &&
+               !(uint8_t(m_in[start]) == 0x55 && (start + 1 == m_in.size() || uint8_t(m_in[start + 1]) == 0xAA)))
             ++start;
         m_in.remove(0, start);
         if (m_in.size() < wire::HeaderSize)
@@ -347,7 +351,9 @@ void PtyCardEmulator::writeAll(const QByteArray& bytes) {
         if (w < 0 && errno != EAGAIN && errno != EINTR)
             return;
         // Nobody reads the other end: give up after a while rather than hang the card.
-        struct pollfd p {m_master, POLLOUT, 0};
+        struct pollfd p {
+            m_master, POLLOUT, 0
+        };
         if (::poll(&p, 1, 100) <= 0 && ++stalls > 20)
             return;
     }
@@ -356,7 +362,8 @@ void PtyCardEmulator::writeAll(const QByteArray& bytes) {
 PtyCardEmulator::Clock::duration PtyCardEmulator::lineTime(qsizetype n) const {
     if (m_pacing.baud <= 0)
         return {};
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(n * 10 * 1'000'000'000LL / m_pacing.baud));
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::nanoseconds(n * 10 * 1'000'000'000LL / m_pacing.baud));
 }
 
 bool PtyCardEmulator::sleepUntil(Clock::time_point t) {
@@ -367,8 +374,10 @@ bool PtyCardEmulator::sleepUntil(Clock::time_point t) {
         if (left <= Clock::duration::zero())
             return true;
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-        const struct timespec ts {time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
-        struct pollfd p {m_wake[0], POLLIN, 0};
+        const struct timespec ts { time_t(ns / 1'000'000'000), long(ns % 1'000'000'000) };
+        struct pollfd p {
+            m_wake[0], POLLIN, 0
+        };
         if (::ppoll(&p, 1, &ts, nullptr) > 0)
             return false;
     }

@@ -33,15 +33,25 @@ QByteArray padded(const uint8_t* payload, int length, int minimum) {
     return p;
 }
 
-uint8_t at(const QByteArray& p, int i) { return uint8_t(p[i]); }
+uint8_t at(const QByteArray& p, int i) {
+    return uint8_t(p[i]);
+}
 
-QString nibbles(uint8_t v) { return QStringLiteral("%1.%2").arg(v >> 4).arg(v & 0x0F); }
+QString nibbles(uint8_t v) {
+    return QStringLiteral("%1.%2").arg(v >> 4).arg(v & 0x0F);
+}
 
 } // namespace
 
-QString colorModeName(int code) { return pick(code, u"单色", u"双基色", u"三基色"); }
-QString oePolarityName(int code) { return pick(code, u"低有效", u"高有效", u"默认"); }
-QString dataPolarityName(int code) { return pick(code, u"负极性", u"正极性", u"默认"); }
+QString colorModeName(int code) {
+    return pick(code, u"单色", u"双基色", u"三基色");
+}
+QString oePolarityName(int code) {
+    return pick(code, u"低有效", u"高有效", u"默认");
+}
+QString dataPolarityName(int code) {
+    return pick(code, u"负极性", u"正极性", u"默认");
+}
 
 QString weekdayName(int code) {
     static const char16_t* names[] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};
@@ -117,11 +127,11 @@ QStringList cardDetailLines(const DeviceItem& item, const ControllerDefinitions&
         return {};
     const QString model = defs.modelOfId(item.sub[1].toInt());
     const QString formats[] = {
-        QStringLiteral("显示屏名称 :    %1"), QStringLiteral("通 信 方 式   :    %1"),
-        QStringLiteral("型     号        :    %1"), QStringLiteral("长                 :    %1"),
+        QStringLiteral("显示屏名称 :    %1"),         QStringLiteral("通 信 方 式   :    %1"),
+        QStringLiteral("型     号        :    %1"),   QStringLiteral("长                 :    %1"),
         QStringLiteral("高                 :    %1"), QStringLiteral("颜   色          :    %1"),
-        QStringLiteral("OE 极性        :    %1"), QStringLiteral("数 据 极 性  :    %1"),
-        QStringLiteral("扫 描 参 数  :    %1"), QStringLiteral("版   本          :    %1"),
+        QStringLiteral("OE 极性        :    %1"),     QStringLiteral("数 据 极 性  :    %1"),
+        QStringLiteral("扫 描 参 数  :    %1"),       QStringLiteral("版   本          :    %1"),
         QStringLiteral("序 列 号       :    %1")};
     const QString values[] = {item.caption, item.sub[0], model,       item.sub[2], item.sub[3], item.sub[4],
                               item.sub[5],  item.sub[6], item.sub[7], item.sub[8], item.sub[9]};
@@ -191,8 +201,8 @@ LinkResult SetCardTime(SerialLink& link, Reporter& rep, const QString& port, con
         return LinkResult::Busy;
     uint8_t frame[wire::ClockDataSize + 9];
     const auto data = clockData(clock.now());
-    const int len = buildRequest(frame, wire::CmdParameter, wire::SubParameter, wire::AddrClock, data.data(),
-                                 int(data.size()));
+    const int len =
+        buildRequest(frame, wire::CmdParameter, wire::SubParameter, wire::AddrClock, data.data(), int(data.size()));
     if (!link.switchPort(port))
         return LinkResult::PortFailed;
     const int r = link.SendConfirmed(frame, len);

@@ -21,18 +21,17 @@ struct DeviceItem {
     QStringList sub;
 };
 
-QString colorModeName(int code);   // "单色", "双基色", "三基色", else ""
-QString oePolarityName(int code);  // "低有效", "高有效", "默认", else ""
+QString colorModeName(int code);    // "单色", "双基色", "三基色", else ""
+QString oePolarityName(int code);   // "低有效", "高有效", "默认", else ""
 QString dataPolarityName(int code); // "负极性", "正极性", "默认", else ""
-QString weekdayName(int code);     // "日" .. "六"; another byte shows as its number
+QString weekdayName(int code);      // "日" .. "六"; another byte shows as its number
 
 // A device item from an identification payload. Fields past the payload read as 0.
 DeviceItem deviceItemFromIdentity(const uint8_t* payload, int length, const QString& port);
 
 // Fills items from every port in ports (the system's list when empty), logging as it goes.
 // Returns Busy when another exchange runs, else Done (also when nothing was found).
-LinkResult SearchCards(SerialLink& link, Reporter& log, std::vector<DeviceItem>& items,
-                       QStringList ports = {});
+LinkResult SearchCards(SerialLink& link, Reporter& log, std::vector<DeviceItem>& items, QStringList ports = {});
 
 // The eleven detail lines of a card; empty when the item is incomplete.
 QStringList cardDetailLines(const DeviceItem& item, const ControllerDefinitions& defs);

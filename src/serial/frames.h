@@ -14,9 +14,9 @@ namespace ledsmith {
 struct play_list_struct;
 
 namespace wire {
-constexpr int BufferSize = 1024;      // shared transmit and receive buffers
-constexpr int HeaderSize = 8;         // request header before the data
-constexpr int MaxBlock = 512;         // data bytes of one program or scan block
+constexpr int BufferSize = 1024; // shared transmit and receive buffers
+constexpr int HeaderSize = 8;    // request header before the data
+constexpr int MaxBlock = 512;    // data bytes of one program or scan block
 constexpr int ParameterBlockSize = 128;
 constexpr int ClockDataSize = 10;
 constexpr int BrightnessDataSize = 17;
@@ -51,12 +51,12 @@ QByteArray requestFrame(uint8_t command, uint8_t sub, uint16_t address, const QB
 
 // A reply frame found in what was read: where its payload starts and how long it is.
 struct ReplyLocation {
-    bool found = false;    // a frame start with the whole frame inside the bytes read
-    bool valid = false;    // and its check byte matches
-    int payload = 0;       // offset of the payload in the bytes read
-    int length = 0;        // payload length L
-    uint8_t received = 0;  // check byte in the frame
-    uint8_t computed = 0;  // XOR of the payload
+    bool found = false;   // a frame start with the whole frame inside the bytes read
+    bool valid = false;   // and its check byte matches
+    int payload = 0;      // offset of the payload in the bytes read
+    int length = 0;       // payload length L
+    uint8_t received = 0; // check byte in the frame
+    uint8_t computed = 0; // XOR of the payload
 };
 ReplyLocation locateReply(const uint8_t* data, int count);
 QByteArray replyFrame(const QByteArray& payload);

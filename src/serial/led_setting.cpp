@@ -62,7 +62,9 @@ bool validScanBytes(const QByteArray& bytes) {
     return (checkByte(b, wire::ScanFileSize) ^ b[9]) == b[9];
 }
 
-QString scanDescription(const QByteArray& bytes) { return fromGbk(bytes.mid(32, 64)); }
+QString scanDescription(const QByteArray& bytes) {
+    return fromGbk(bytes.mid(32, 64));
+}
 
 std::vector<ScanFile> listScanFiles(const QString& zxDir) {
     std::vector<ScanFile> out;
@@ -138,7 +140,8 @@ ModelChange applyModelChange(play_list_struct& pl, screen_struct* screen, const 
             }
         }
     }
-    mc.info << QStringLiteral("2.通信方式") << QStringLiteral("  ") + ControllerDefinitions::connectionText(caps.connections);
+    mc.info << QStringLiteral("2.通信方式")
+            << QStringLiteral("  ") + ControllerDefinitions::connectionText(caps.connections);
     mc.windows = caps.windowsPerProgram;
     if (screen)
         screen->screen_w_max = caps.windowsPerProgram;

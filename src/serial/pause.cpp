@@ -33,6 +33,8 @@ void EventLoopPause::pause(int ms) {
     loop.exec();
 }
 
-void EventLoopPause::processEvents() { QCoreApplication::processEvents(); }
+void EventLoopPause::processEvents() {
+    QCoreApplication::processEvents();
+}
 
 } // namespace ledsmith

@@ -16,7 +16,9 @@ QString packagePath(const QString& tmpDir, int index) {
     return tmpDir + u'/' + n + u'/' + n + QStringLiteral(".prz");
 }
 
-int transferPercent(qint64 sent, qint64 size) { return size > 0 ? int(sent * 100 / size) : 100; }
+int transferPercent(qint64 sent, qint64 size) {
+    return size > 0 ? int(sent * 100 / size) : 100;
+}
 
 namespace {
 
@@ -64,7 +66,8 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         // The size is taken from the opened file, so the limit and the block count agree with what is read.
         if (!file.open(QIODevice::ReadOnly)) {
             if (QFileInfo(line.path).size() > wire::MaxPackageSize) {
-                log.message(QStringLiteral("当前节目已超出节目最大空间(%1字节),请重新修改后发送!").arg(wire::MaxPackageSize));
+                log.message(
+                    QStringLiteral("当前节目已超出节目最大空间(%1字节),请重新修改后发送!").arg(wire::MaxPackageSize));
                 log.log(LogColor::Red, QStringLiteral("因 %1 节目过大未能发送!").arg(line.text));
             } else {
                 log.log(LogColor::Red, QStringLiteral("节目 %1 打开失败").arg(i));
@@ -75,7 +78,8 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         const qint64 size = file.size();
         if (size > wire::MaxPackageSize) {
             file.close();
-            log.message(QStringLiteral("当前节目已超出节目最大空间(%1字节),请重新修改后发送!").arg(wire::MaxPackageSize));
+            log.message(
+                QStringLiteral("当前节目已超出节目最大空间(%1字节),请重新修改后发送!").arg(wire::MaxPackageSize));
             log.log(LogColor::Red, QStringLiteral("因 %1 节目过大未能发送!").arg(line.text));
             ++out.skipped;
             continue;
@@ -96,8 +100,8 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
                 readFailed = true;
                 break;
             }
-            const int len = buildRequest(link.tx, wire::CmdData, uint8_t(i), uint16_t(block), link.tx + wire::HeaderSize,
-                                         int(n));
+            const int len =
+                buildRequest(link.tx, wire::CmdData, uint8_t(i), uint16_t(block), link.tx + wire::HeaderSize, int(n));
             if (!link.sendAcknowledged(link.tx, len, SerialLink::Retry::DataBlock))
                 return fail(&file);
             sent += n;

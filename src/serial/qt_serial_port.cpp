@@ -5,7 +5,9 @@
 namespace ledsmith {
 
 QtSerialPort::QtSerialPort() = default;
-QtSerialPort::~QtSerialPort() { close(); }
+QtSerialPort::~QtSerialPort() {
+    close();
+}
 
 QStringList QtSerialPort::listPorts() const {
     QStringList names;
@@ -43,8 +45,12 @@ void QtSerialPort::close() {
     m_name.clear();
 }
 
-bool QtSerialPort::isOpen() const { return m_port.isOpen(); }
-QString QtSerialPort::portName() const { return m_name; }
+bool QtSerialPort::isOpen() const {
+    return m_port.isOpen();
+}
+QString QtSerialPort::portName() const {
+    return m_name;
+}
 
 void QtSerialPort::write(const uint8_t* data, int length) {
     if (!m_port.isOpen() || length <= 0)
@@ -75,6 +81,8 @@ qint64 QtSerialPort::pendingBytes() {
     return m_port.bytesAvailable();
 }
 
-bool QtSerialPort::waitForInput(int ms) { return m_port.isOpen() && m_port.waitForReadyRead(ms); }
+bool QtSerialPort::waitForInput(int ms) {
+    return m_port.isOpen() && m_port.waitForReadyRead(ms);
+}
 
 } // namespace ledsmith

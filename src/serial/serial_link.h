@@ -106,9 +106,15 @@ private:
 
 // Messages of the link, in the operator's words.
 namespace msg {
-inline QString busy() { return QStringLiteral("正在通信中,请稍候..."); }
-inline QString commError() { return QStringLiteral("通信错误,请检查串口连接!"); }
-inline QString cannotOpen(const QString& port) { return QStringLiteral("无法打开") + port; }
+inline QString busy() {
+    return QStringLiteral("正在通信中,请稍候...");
+}
+inline QString commError() {
+    return QStringLiteral("通信错误,请检查串口连接!");
+}
+inline QString cannotOpen(const QString& port) {
+    return QStringLiteral("无法打开") + port;
+}
 } // namespace msg
 
 } // namespace ledsmith

@@ -58,6 +58,8 @@ AboutWindow::AboutWindow(QWidget* parent)
     row->addLayout(right, 1);
 }
 
-QString AboutWindow::versionText() const { return lbl_version->text(); }
+QString AboutWindow::versionText() const {
+    return lbl_version->text();
+}
 
 } // namespace ledsmith

@@ -18,7 +18,9 @@ using Level = EditorCommands::Level;
 namespace {
 const QString kDragHint = QStringLiteral("Ctrl + 鼠标左键 可拖动编辑窗口");
 
-WindowRect rectOf(const panel_struct& w) { return {w.panel_left, w.panel_top, w.panel_width, w.panel_height}; }
+WindowRect rectOf(const panel_struct& w) {
+    return {w.panel_left, w.panel_top, w.panel_width, w.panel_height};
+}
 } // namespace
 
 WindowArea::WindowArea(DisplayCanvas& canvas, QWidget* parent) : QWidget(parent), m_canvas(canvas) {
@@ -292,7 +294,9 @@ void DisplayCanvas::areaPressed(QMouseEvent* e) {
     takeFocus();
 }
 
-void DisplayCanvas::beginPan(QMouseEvent* e) { m_panFrom = e->globalPosition(); }
+void DisplayCanvas::beginPan(QMouseEvent* e) {
+    m_panFrom = e->globalPosition();
+}
 
 void DisplayCanvas::panMove(QMouseEvent* e) {
     if (!m_panFrom)
@@ -304,7 +308,9 @@ void DisplayCanvas::panMove(QMouseEvent* e) {
         Q_EMIT panRequested(delta);
 }
 
-void DisplayCanvas::panEnd(QMouseEvent*) { m_panFrom.reset(); }
+void DisplayCanvas::panEnd(QMouseEvent*) {
+    m_panFrom.reset();
+}
 
 void DisplayCanvas::paintEvent(QPaintEvent*) {
     QPainter p(this);

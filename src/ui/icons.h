@@ -6,6 +6,8 @@
 
 namespace ledsmith {
 
-inline QIcon uiIcon(const QString& name) { return QIcon(QStringLiteral(":/icons/%1.svg").arg(name)); }
+inline QIcon uiIcon(const QString& name) {
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+}
 
 } // namespace ledsmith

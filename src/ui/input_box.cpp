@@ -46,6 +46,8 @@ InputBox::InputBox(const QString& title, const QString& prompt, int mode, const 
     edt_input->setFocus();
 }
 
-QString InputBox::text() const { return edt_input->text(); }
+QString InputBox::text() const {
+    return edt_input->text();
+}
 
 } // namespace ledsmith

@@ -24,8 +24,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -42,8 +42,7 @@ const QString kTitle = QStringLiteral("LED显示屏节目编辑");
 const QString kProjectFilter = QStringLiteral("节目文件 (*.led)");
 } // namespace
 
-MainWindow::MainWindow(const AppPaths& paths, QWidget* parent)
-    : QMainWindow(parent), m_paths(paths), m_reporter(this) {
+MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(parent), m_paths(paths), m_reporter(this) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(kTitle);
     setWindowIcon(uiIcon(QStringLiteral("logo")));
@@ -120,7 +119,8 @@ void MainWindow::buildCommandBar() {
     addToolBar(Qt::TopToolBarArea, bar);
     auto add = [bar](QAction* a) {
         bar->addAction(a);
-        bar->widgetForAction(a)->setObjectName(a->objectName().replace(QStringLiteral("act_"), QStringLiteral("sbtn_")));
+        bar->widgetForAction(a)->setObjectName(
+            a->objectName().replace(QStringLiteral("act_"), QStringLiteral("sbtn_")));
     };
 
     // File group.
@@ -146,8 +146,8 @@ void MainWindow::buildCommandBar() {
                           {"multi", "多功能", -1}};
     for (int i = 0; i < 5; ++i) {
         const Kind& k = kinds[i];
-        QAction* a = command(QString::fromLatin1(k.name), QString::fromUtf8(k.caption), QString::fromLatin1(k.name),
-                             nullptr);
+        QAction* a =
+            command(QString::fromLatin1(k.name), QString::fromUtf8(k.caption), QString::fromLatin1(k.name), nullptr);
         // 多功能 has no window kind of its own: it exists for the models that declare it, and does nothing.
         if (k.kind >= 0)
             connect(a, &QAction::triggered, this, [this, kind = k.kind] { addWindowClick(kind); });
@@ -232,8 +232,8 @@ void MainWindow::buildDocks() {
         if (area == Qt::BottomDockWidgetArea)
             resizeDocks({m_treeDock}, {dockedSize(m_rememberedBottom)}, Qt::Vertical);
         else
-            resizeDocks({m_treeDock}, {dockedSize(area == Qt::RightDockWidgetArea ? m_rememberedRight
-                                                                                   : m_rememberedLeft)},
+            resizeDocks({m_treeDock},
+                        {dockedSize(area == Qt::RightDockWidgetArea ? m_rememberedRight : m_rememberedLeft)},
                         Qt::Horizontal);
     });
     connect(m_logDock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
@@ -398,13 +398,21 @@ void MainWindow::sbtn_saveasClick() {
         m_reporter.message(QStringLiteral("无法保存 %1\n%2").arg(path, error));
 }
 
-void MainWindow::sbtn_programClick() { m_commands->addProgram(); }
+void MainWindow::sbtn_programClick() {
+    m_commands->addProgram();
+}
 
-void MainWindow::addWindowClick(int kind) { m_commands->addWindow(kind); }
+void MainWindow::addWindowClick(int kind) {
+    m_commands->addWindow(kind);
+}
 
-void MainWindow::sbtn_deleteClick() { m_commands->deleteSelected(); }
+void MainWindow::sbtn_deleteClick() {
+    m_commands->deleteSelected();
+}
 
-bool MainWindow::playerRunning() const { return m_player && m_player->state() != QProcess::NotRunning; }
+bool MainWindow::playerRunning() const {
+    return m_player && m_player->state() != QProcess::NotRunning;
+}
 
 void MainWindow::sbtn_playClick() {
     play_list_struct* pl = m_root.playList();
@@ -457,6 +465,8 @@ void MainWindow::openParameterWindow() {
     m_reporter.message(QStringLiteral("屏参设置窗口暂不可用"));
 }
 
-void MainWindow::mi_aboutClick() { m_reporter.run(*m_about); }
+void MainWindow::mi_aboutClick() {
+    m_reporter.run(*m_about);
+}
 
 } // namespace ledsmith

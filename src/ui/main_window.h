@@ -89,8 +89,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QAction* command(const QString& name, const QString& caption, const QString& icon,
-                     void (MainWindow::*slot)());
+    QAction* command(const QString& name, const QString& caption, const QString& icon, void (MainWindow::*slot)());
     void buildCommandBar();
     void buildMenus();
     void buildDocks();

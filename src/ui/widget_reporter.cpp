@@ -13,9 +13,8 @@ namespace ledsmith {
 namespace {
 const QString kDefaultTitle = QStringLiteral("提示");
 
-bool ask(const QString& text, const QString& title, QMessageBox::StandardButton yes,
-         QMessageBox::StandardButton no, const QString& yesText, const QString& noText, QWidget* parent,
-         const std::function<void(QDialog&)>& run) {
+bool ask(const QString& text, const QString& title, QMessageBox::StandardButton yes, QMessageBox::StandardButton no,
+         const QString& yesText, const QString& noText, QWidget* parent, const std::function<void(QDialog&)>& run) {
     QMessageBox box(QMessageBox::Question, title.isEmpty() ? kDefaultTitle : title, text, yes | no, parent);
     box.button(yes)->setText(yesText);
     box.button(no)->setText(noText);
@@ -44,8 +43,7 @@ void WidgetReporter::message(const QString& text, const QString& title) {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
         return;
     }
-    QMessageBox box(QMessageBox::Information, title.isEmpty() ? kDefaultTitle : title, text, QMessageBox::Ok,
-                    m_parent);
+    QMessageBox box(QMessageBox::Information, title.isEmpty() ? kDefaultTitle : title, text, QMessageBox::Ok, m_parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     run(box);
 }

@@ -15,7 +15,6 @@ class QWidget;
 
 namespace ledsmith {
 
-
 class WidgetReporter : public Reporter {
 public:
     // Shows the dialog and returns when the operator has answered it.
@@ -38,7 +37,6 @@ public:
     void run(QDialog& dialog);
 
 private:
-
     QPointer<QWidget> m_parent;
     QPointer<MessageLog> m_log;
     DialogRunner m_runner;

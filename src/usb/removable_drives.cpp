@@ -33,7 +33,8 @@ QString unescapeOctal(const QByteArray& s) {
 
 QByteArray readSmall(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.read(4096).trimmed();
 }
 
@@ -53,14 +54,17 @@ std::vector<MountEntry> parseMountInfo(const QByteArray& text) {
         const QList<QByteArray> f = line.simplified().split(' ');
         // id parent maj:min root mount-point options [optional...] - type source super-options
         const qsizetype sep = f.indexOf("-", 6);
-        if (sep < 0 || sep + 1 >= f.size()) continue;
+        if (sep < 0 || sep + 1 >= f.size())
+            continue;
         MountEntry e;
         e.majMin = QString::fromLatin1(f[2]);
         e.root = unescapeOctal(f[3]);
         e.mountPoint = unescapeOctal(f[4]);
         e.fsType = QString::fromLatin1(f[sep + 1]);
-        if (sep + 2 < f.size()) e.source = unescapeOctal(f[sep + 2]);
-        if (!e.majMin.contains(QLatin1Char(':'))) continue;
+        if (sep + 2 < f.size())
+            e.source = unescapeOctal(f[sep + 2]);
+        if (!e.majMin.contains(QLatin1Char(':')))
+            continue;
         out.push_back(e);
     }
     return out;
@@ -68,13 +72,14 @@ std::vector<MountEntry> parseMountInfo(const QByteArray& text) {
 
 QString fileSystemDisplayName(const QString& type, const QString& version) {
     if (isFatType(type)) {
-        if (version == QLatin1String("FAT32") || version == QLatin1String("FAT16") ||
-            version == QLatin1String("FAT12"))
+        if (version == QLatin1String("FAT32") || version == QLatin1String("FAT16") || version == QLatin1String("FAT12"))
             return version;
         return QStringLiteral("FAT");
     }
-    if (type == QLatin1String("exfat")) return QStringLiteral("exFAT");
-    if (type == QLatin1String("ntfs") || type == QLatin1String("ntfs3")) return QStringLiteral("NTFS");
+    if (type == QLatin1String("exfat"))
+        return QStringLiteral("exFAT");
+    if (type == QLatin1String("ntfs") || type == QLatin1String("ntfs3"))
+        return QStringLiteral("NTFS");
     return type;
 }
 
@@ -90,14 +95,16 @@ std::vector<std::pair<QString, DriveTable::BlockDevice>> DriveTable::blockDevice
         const bool removable = readSmall(diskDir + QStringLiteral("/removable")) == "1" ||
                                QFileInfo(diskDir).canonicalFilePath().contains(QLatin1String("/usb"));
         const QByteArray dev = readSmall(diskDir + QStringLiteral("/dev"));
-        if (!dev.isEmpty()) out.push_back({QString::fromLatin1(dev), {disk, removable}});
+        if (!dev.isEmpty())
+            out.push_back({QString::fromLatin1(dev), {disk, removable}});
         const QDir d(diskDir);
-        for (const QString& part :
-             d.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+        for (const QString& part : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
             const QString partDir = d.filePath(part);
-            if (!QFileInfo::exists(partDir + QStringLiteral("/partition"))) continue;
+            if (!QFileInfo::exists(partDir + QStringLiteral("/partition")))
+                continue;
             const QByteArray pdev = readSmall(partDir + QStringLiteral("/dev"));
-            if (!pdev.isEmpty()) out.push_back({QString::fromLatin1(pdev), {part, removable}});
+            if (!pdev.isEmpty())
+                out.push_back({QString::fromLatin1(pdev), {part, removable}});
         }
     }
     return out;
@@ -105,19 +112,21 @@ std::vector<std::pair<QString, DriveTable::BlockDevice>> DriveTable::blockDevice
 
 std::vector<RemovableDrive> DriveTable::list() const {
     QFile f(m_paths.mountInfo);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     const std::vector<MountEntry> mounts = parseMountInfo(f.readAll());
     const auto devices = blockDevices();
     std::vector<RemovableDrive> out;
     QSet<QString> seen;
     for (const MountEntry& m : mounts) {
-        if (m.root != QLatin1String("/") || seen.contains(m.majMin)) continue;
+        if (m.root != QLatin1String("/") || seen.contains(m.majMin))
+            continue;
         const auto it =
             std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return d.first == m.majMin; });
-        if (it == devices.end() || !it->second.removable) continue;
+        if (it == devices.end() || !it->second.removable)
+            continue;
         seen.insert(m.majMin);
-        MountedDevice md{m_paths.devDir + QLatin1Char('/') + it->second.name, m.majMin, m.mountPoint,
-                         m.fsType};
+        MountedDevice md{m_paths.devDir + QLatin1Char('/') + it->second.name, m.majMin, m.mountPoint, m.fsType};
         const VolumeInfo info = m_probe->probe(md);
         RemovableDrive d;
         d.root = m.mountPoint;
@@ -136,23 +145,29 @@ RemovableDrive DriveTable::folderDrive(const QString& dir) const {
     RemovableDrive d;
     d.root = dir;
     struct stat st {};
-    if (::stat(QFile::encodeName(dir).constData(), &st) != 0) return d;
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0)
+        return d;
     const QString majMin = QStringLiteral("%1:%2").arg(major(st.st_dev)).arg(minor(st.st_dev));
     QFile f(m_paths.mountInfo);
-    if (!f.open(QIODevice::ReadOnly)) return d;
+    if (!f.open(QIODevice::ReadOnly))
+        return d;
     const QString path = QFileInfo(dir).canonicalFilePath();
     const MountEntry* best = nullptr;
     const std::vector<MountEntry> mounts = parseMountInfo(f.readAll());
     for (const MountEntry& m : mounts) {
-        if (m.majMin != majMin) continue;
+        if (m.majMin != majMin)
+            continue;
         const bool holds = path == m.mountPoint || m.mountPoint == QLatin1String("/") ||
                            path.startsWith(m.mountPoint + QLatin1Char('/'));
-        if (holds && (!best || m.mountPoint.size() > best->mountPoint.size())) best = &m;
+        if (holds && (!best || m.mountPoint.size() > best->mountPoint.size()))
+            best = &m;
     }
-    if (!best) return d;
+    if (!best)
+        return d;
     QString device;
     for (const auto& b : blockDevices())
-        if (b.first == majMin) device = m_paths.devDir + QLatin1Char('/') + b.second.name;
+        if (b.first == majMin)
+            device = m_paths.devDir + QLatin1Char('/') + b.second.name;
     const VolumeInfo info = m_probe->probe({device, majMin, best->mountPoint, best->fsType});
     d.label = info.label;
     d.fileSystem = fileSystemDisplayName(info.type.isEmpty() ? best->fsType : info.type, info.version);
@@ -161,12 +176,16 @@ RemovableDrive DriveTable::folderDrive(const QString& dir) const {
 }
 
 bool DriveTable::isPresent(const RemovableDrive& drive) const {
-    if (drive.root.isEmpty() || !QFileInfo(drive.root).isDir()) return false;
-    if (drive.majMin.isEmpty()) return true;
+    if (drive.root.isEmpty() || !QFileInfo(drive.root).isDir())
+        return false;
+    if (drive.majMin.isEmpty())
+        return true;
     QFile f(m_paths.mountInfo);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
     for (const MountEntry& m : parseMountInfo(f.readAll()))
-        if (m.majMin == drive.majMin && m.mountPoint == drive.root) return true;
+        if (m.majMin == drive.majMin && m.mountPoint == drive.root)
+            return true;
     return false;
 }
 

@@ -31,8 +31,10 @@ public:
 
     bool open(QString* error) {
         // Unbuffered, so a full stick fails the write that hits it and not a later flush.
-        if (m_temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return true;
-        if (error) *error = m_temp.errorString();
+        if (m_temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            return true;
+        if (error)
+            *error = m_temp.errorString();
         return false;
     }
     bool write(const char* data, qint64 size, QString* error) {
@@ -40,18 +42,21 @@ public:
     }
     bool commit(QString* error) {
         if (::fsync(m_temp.handle()) != 0) {
-            if (error) *error = systemError();
+            if (error)
+                *error = systemError();
             return false;
         }
         m_temp.close();
         if (m_temp.error() != QFileDevice::NoError) {
-            if (error) *error = m_temp.errorString();
+            if (error)
+                *error = m_temp.errorString();
             return false;
         }
         // rename() replaces an existing target in one step; QFile::rename refuses to.
-        if (std::rename(QFile::encodeName(m_temp.fileName()).constData(),
-                        QFile::encodeName(m_target).constData()) != 0) {
-            if (error) *error = systemError();
+        if (std::rename(QFile::encodeName(m_temp.fileName()).constData(), QFile::encodeName(m_target).constData()) !=
+            0) {
+            if (error)
+                *error = systemError();
             return false;
         }
         m_done = true;
@@ -66,14 +71,18 @@ private:
 };
 
 bool UsbFiles::writeChunk(QFile& file, const char* data, qint64 size, QString* error) const {
-    if (file.write(data, size) == size) return true;
-    if (error) *error = file.errorString();
+    if (file.write(data, size) == size)
+        return true;
+    if (error)
+        *error = file.errorString();
     return false;
 }
 
 bool UsbFiles::makeFolder(const QString& path, QString* error) const {
-    if (QDir().mkpath(path)) return true;
-    if (error) *error = QFileInfo::exists(path) ? QStringLiteral("not a folder") : systemError();
+    if (QDir().mkpath(path))
+        return true;
+    if (error)
+        *error = QFileInfo::exists(path) ? QStringLiteral("not a folder") : systemError();
     return false;
 }
 
@@ -82,27 +91,34 @@ bool UsbFiles::writeFile(const QString& target, const QByteArray& bytes, QString
     return t.open(error) && t.write(bytes.constData(), bytes.size(), error) && t.commit(error);
 }
 
-bool UsbFiles::copyFile(const QString& source, const QString& target, QString* error,
-                        bool* sourceMissing) const {
-    if (sourceMissing) *sourceMissing = false;
+bool UsbFiles::copyFile(const QString& source, const QString& target, QString* error, bool* sourceMissing) const {
+    if (sourceMissing)
+        *sourceMissing = false;
     QFile in(source);
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) {
-        if (sourceMissing) *sourceMissing = true;
-        if (error) *error = in.errorString();
+        if (sourceMissing)
+            *sourceMissing = true;
+        if (error)
+            *error = in.errorString();
         return false;
     }
     Target t(*this, target);
-    if (!t.open(error)) return false;
+    if (!t.open(error))
+        return false;
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(chunk.data(), chunk.size());
         if (n < 0) {
-            if (sourceMissing) *sourceMissing = true;
-            if (error) *error = in.errorString();
+            if (sourceMissing)
+                *sourceMissing = true;
+            if (error)
+                *error = in.errorString();
             return false;
         }
-        if (n == 0) break;
-        if (!t.write(chunk.constData(), n, error)) return false;
+        if (n == 0)
+            break;
+        if (!t.write(chunk.constData(), n, error))
+            return false;
     }
     return t.commit(error);
 }

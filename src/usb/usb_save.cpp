@@ -40,7 +40,8 @@ QString usbFolder(const QString& root) {
     QString r = root;
     while (r.size() > 1 && r.endsWith(QLatin1Char('/')))
         r.chop(1);
-    if (r == QLatin1String("/")) r.clear();
+    if (r == QLatin1String("/"))
+        r.clear();
     return r + QStringLiteral("/led/");
 }
 
@@ -48,11 +49,13 @@ QStringList usbIndexLines(const UsbOptions& o, const play_list_struct& pl) {
     QStringList lines{QStringLiteral("ver=1.0")};
     if (o.time)
         lines << QStringLiteral("time=%1,%2")
-                     .arg(o.date.toString(QStringLiteral("yyyy-MM-dd")),
-                          o.clock.toString(QStringLiteral("HH:mm:ss")));
-    if (o.parameters) lines << QStringLiteral("parameter=") + kParaName;
-    if (o.scan) lines << QStringLiteral("scan=") + kScanName;
-    if (o.brightness) lines << QStringLiteral("brightness=%1").arg(pl.screen_b[0]);
+                     .arg(o.date.toString(QStringLiteral("yyyy-MM-dd")), o.clock.toString(QStringLiteral("HH:mm:ss")));
+    if (o.parameters)
+        lines << QStringLiteral("parameter=") + kParaName;
+    if (o.scan)
+        lines << QStringLiteral("scan=") + kScanName;
+    if (o.brightness)
+        lines << QStringLiteral("brightness=%1").arg(pl.screen_b[0]);
     if (o.programs) {
         QString p = o.clear ? QStringLiteral("program=0,") : QStringLiteral("program=");
         for (const UsbProgram& prg : o.checked)
@@ -84,7 +87,8 @@ QByteArray buildParaCfg(const play_list_struct& pl) {
     b[118] = char(pl.screen_da);
     char x = 0;
     for (int i = 0; i < b.size(); ++i)
-        if (i != 9) x = char(x ^ b[i]);
+        if (i != 9)
+            x = char(x ^ b[i]);
     b[9] = x;
     return b;
 }
@@ -120,7 +124,8 @@ bool askUsbSettingsPassword(Reporter& reporter, const Settings& settings) {
     QString typed;
     if (!reporter.input(QStringLiteral("提示"), QStringLiteral("请输入密码"), InputPassword, typed))
         return false;
-    if (settings.checkParameterPassword(typed)) return true;
+    if (settings.checkParameterPassword(typed))
+        return true;
     reporter.message(QStringLiteral("密码错误!"));
     return false;
 }
@@ -131,7 +136,8 @@ UsbSave::UsbSave(Reporter& reporter, QString zxDir, const UsbFiles* files)
 
 void UsbSave::fail(const QString& message, const QString& path, const QString& error) {
     // The log keeps the system's reason, which the box leaves out.
-    if (!error.isEmpty()) m_reporter.log(LogColor::Red, message + path + QStringLiteral(" (%1)").arg(error));
+    if (!error.isEmpty())
+        m_reporter.log(LogColor::Red, message + path + QStringLiteral(" (%1)").arg(error));
     m_reporter.message(message + path);
 }
 
@@ -147,9 +153,8 @@ UsbSaveResult UsbSave::save(const play_list_struct& pl, const UsbOptions& o, con
     const QString folder = usbFolder(drive->root);
     // The file system, not the whole line: a label may well read "FAT32".
     const bool fat32 = drive->isFat32();
-    if (!fat32 &&
-        !m_reporter.confirm(QStringLiteral("非FAT32文件系统控制卡可能无法识别,仍然要保存到当前USB设备吗?"),
-                            QStringLiteral("USB设备并非FAT32文件系统")))
+    if (!fat32 && !m_reporter.confirm(QStringLiteral("非FAT32文件系统控制卡可能无法识别,仍然要保存到当前USB设备吗?"),
+                                      QStringLiteral("USB设备并非FAT32文件系统")))
         return UsbSaveResult::Cancelled;
 
     m_reporter.log(LogColor::Black, QStringLiteral("准备保存到 ") + folder);
@@ -197,7 +202,8 @@ UsbSaveResult UsbSave::save(const play_list_struct& pl, const UsbOptions& o, con
     if (o.programs)
         for (const UsbProgram& p : o.checked) {
             const QString target = folder + QStringLiteral("prg%1.prz").arg(p.number);
-            if (m_files->copyFile(p.package, target, &error, &sourceMissing)) continue;
+            if (m_files->copyFile(p.package, target, &error, &sourceMissing))
+                continue;
             if (sourceMissing) {
                 fail(QStringLiteral("节目不存在 "), p.package, error);
                 return UsbSaveResult::PackageMissing;
@@ -212,7 +218,8 @@ UsbSaveResult UsbSave::save(const play_list_struct& pl, const UsbOptions& o, con
     }
     m_reporter.log(LogColor::Blue, QStringLiteral("已保存至 ") + folder);
     QString done = QStringLiteral("已成功保存至:") + folder;
-    if (!fat32) done += QLatin1Char('\n') + kNotFat32Note;
+    if (!fat32)
+        done += QLatin1Char('\n') + kNotFat32Note;
     m_reporter.message(done);
     return UsbSaveResult::Saved;
 }

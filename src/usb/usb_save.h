@@ -24,8 +24,7 @@ class Settings;
 // Texts of the window and of the screen-parameter and brightness windows opened from it.
 inline const QString kUsbCaption = QStringLiteral("保存节目/设置参数至USB设备");
 inline const QString kUsbStatusFat32 = QStringLiteral("支持FAT32文件系统");
-inline const QString kUsbParameterCaption =
-    QStringLiteral("通过USB设备更新参数时,设置完成后不用发送,直接关闭即可");
+inline const QString kUsbParameterCaption = QStringLiteral("通过USB设备更新参数时,设置完成后不用发送,直接关闭即可");
 inline const QString kParameterCaption = QStringLiteral("屏参设置");
 inline const QString kBrightnessCaption = QStringLiteral("亮度调整");
 

@@ -37,14 +37,17 @@ QByteArray unescapeUdev(const QByteArray& s) {
 } // namespace
 
 QString fatVersionFromClusters(uint64_t clusters) {
-    if (clusters < 4085) return QStringLiteral("FAT12");
-    if (clusters < 65525) return QStringLiteral("FAT16");
+    if (clusters < 4085)
+        return QStringLiteral("FAT12");
+    if (clusters < 65525)
+        return QStringLiteral("FAT16");
     return QStringLiteral("FAT32");
 }
 
 bool probeWithBlkid(const QString& devicePath, VolumeInfo& info) {
     blkid_probe pr = blkid_new_probe_from_filename(QFile::encodeName(devicePath).constData());
-    if (!pr) return false;
+    if (!pr)
+        return false;
     blkid_probe_enable_superblocks(pr, 1);
     blkid_probe_set_superblocks_flags(pr, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_TYPE | BLKID_SUBLKS_VERSION);
     const bool found = blkid_do_safeprobe(pr) == 0;
@@ -52,7 +55,8 @@ bool probeWithBlkid(const QString& devicePath, VolumeInfo& info) {
         auto value = [pr](const char* name) {
             const char* v = nullptr;
             size_t len = 0;
-            if (blkid_probe_lookup_value(pr, name, &v, &len) != 0 || !v) return QByteArray();
+            if (blkid_probe_lookup_value(pr, name, &v, &len) != 0 || !v)
+                return QByteArray();
             return QByteArray(v); // NUL-terminated; len counts the terminator
         };
         info.type = QString::fromLatin1(value("TYPE"));
@@ -68,9 +72,11 @@ bool parseUdevRecord(const QByteArray& record, VolumeInfo& info) {
     VolumeInfo found;
     for (const QByteArray& raw : record.split('\n')) {
         const QByteArray line = raw.trimmed();
-        if (!line.startsWith("E:")) continue;
+        if (!line.startsWith("E:"))
+            continue;
         const qsizetype eq = line.indexOf('=');
-        if (eq < 0) continue;
+        if (eq < 0)
+            continue;
         const QByteArray key = line.mid(2, eq - 2);
         const QByteArray value = line.mid(eq + 1);
         if (key == "ID_FS_TYPE")
@@ -82,7 +88,8 @@ bool parseUdevRecord(const QByteArray& record, VolumeInfo& info) {
         else if (key == "ID_FS_LABEL")
             label = value;
     }
-    if (found.type.isEmpty()) return false;
+    if (found.type.isEmpty())
+        return false;
     // ID_FS_LABEL has blanks replaced by '_'; the encoded form keeps the label as it is.
     found.label = decodeUtf8OrGbk(labelEnc.isEmpty() ? label : unescapeUdev(labelEnc));
     info = found;
@@ -91,10 +98,12 @@ bool parseUdevRecord(const QByteArray& record, VolumeInfo& info) {
 
 VolumeInfo SystemVolumeProbe::probe(const MountedDevice& device) const {
     VolumeInfo info;
-    if (!device.devicePath.isEmpty() && probeWithBlkid(device.devicePath, info)) return info;
+    if (!device.devicePath.isEmpty() && probeWithBlkid(device.devicePath, info))
+        return info;
     if (!device.majMin.isEmpty()) {
         QFile f(m_udevData + QStringLiteral("/b") + device.majMin);
-        if (f.open(QIODevice::ReadOnly) && parseUdevRecord(f.readAll(), info)) return info;
+        if (f.open(QIODevice::ReadOnly) && parseUdevRecord(f.readAll(), info))
+            return info;
     }
     info = {};
     info.type = device.fsType;

@@ -42,9 +42,15 @@ TEST(CanvasGeometry, Snapping) {
          {100, 10, 20, 10},
          {{0, 0, 40, 9}},
          {0, 10, 20, 10}},
-        {"an already touching neighbour holds the window", SnapDirection::Left, {40, 10, 20, 10},
-         {{0, 0, 40, 64}}, {40, 10, 20, 10}},
-        {"an overlapping neighbour is not a stop", SnapDirection::Left, {100, 10, 20, 10}, {{90, 0, 40, 64}},
+        {"an already touching neighbour holds the window",
+         SnapDirection::Left,
+         {40, 10, 20, 10},
+         {{0, 0, 40, 64}},
+         {40, 10, 20, 10}},
+        {"an overlapping neighbour is not a stop",
+         SnapDirection::Left,
+         {100, 10, 20, 10},
+         {{90, 0, 40, 64}},
          {0, 10, 20, 10}},
         {"right to the area edge", SnapDirection::Right, {10, 10, 20, 10}, {}, {236, 10, 20, 10}},
         {"right to the nearest neighbour",
@@ -53,11 +59,13 @@ TEST(CanvasGeometry, Snapping) {
          {{200, 0, 56, 64}, {120, 15, 10, 30}},
          {100, 10, 20, 10}},
         {"up to the area edge", SnapDirection::Up, {10, 30, 20, 10}, {}, {10, 0, 20, 10}},
-        {"up to a horizontally touching neighbour", SnapDirection::Up, {10, 30, 20, 10}, {{30, 0, 10, 12}},
+        {"up to a horizontally touching neighbour",
+         SnapDirection::Up,
+         {10, 30, 20, 10},
+         {{30, 0, 10, 12}},
          {10, 12, 20, 10}},
         {"down to the area edge", SnapDirection::Down, {10, 10, 20, 10}, {}, {10, 54, 20, 10}},
-        {"down to the nearest neighbour", SnapDirection::Down, {10, 10, 20, 10}, {{0, 40, 256, 24}},
-         {10, 30, 20, 10}},
+        {"down to the nearest neighbour", SnapDirection::Down, {10, 10, 20, 10}, {{0, 40, 256, 24}}, {10, 30, 20, 10}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(snapWindow(c.dir, c.current, c.others, W, H), c.expected)
@@ -90,8 +98,7 @@ TEST(CanvasGeometry, MaximiseInPlace) {
          {100, 20, 20, 10},
          {{90, 0, 50, 15}, {0, 50, 256, 14}},
          {0, 15, 256, 35}},
-        {"a neighbour just below stops the growth downwards", {100, 20, 20, 10}, {{0, 30, 100, 10}},
-         {0, 0, 256, 30}},
+        {"a neighbour just below stops the growth downwards", {100, 20, 20, 10}, {{0, 30, 100, 10}}, {0, 0, 256, 30}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(maximiseInPlace(c.current, c.others, W, H), c.expected)

@@ -17,12 +17,9 @@ TEST(Profile, LookupIsCaseInsensitiveAndTrimmed) {
         const char* key;
         bool found;
         const char* value;
-    } cases[] = {{"setting", "preview mode", true, "2"},
-                 {"SETTING", "PREVIEW MODE", true, "2"},
-                 {"setting", "last_prj", true, "/a b/c.led"},
-                 {"other", "preview mode", true, "9"},
-                 {"setting", "auto clear", false, ""},
-                 {"missing", "preview mode", false, ""}};
+    } cases[] = {{"setting", "preview mode", true, "2"},      {"SETTING", "PREVIEW MODE", true, "2"},
+                 {"setting", "last_prj", true, "/a b/c.led"}, {"other", "preview mode", true, "9"},
+                 {"setting", "auto clear", false, ""},        {"missing", "preview mode", false, ""}};
     for (const Case& c : cases) {
         bool found = false;
         const QString v = Profile::lookup(text, QString::fromUtf8(c.section), QString::fromUtf8(c.key), &found);
@@ -42,7 +39,8 @@ TEST(Profile, UpdateKeepsOtherLinesAndAppendsWhereNeeded) {
     EXPECT_EQ(Profile::update(QString(), QStringLiteral("setting"), QStringLiteral("k"), QStringLiteral("v")),
               QStringLiteral("[setting]\nk=v\n"));
     // A CR LF file stays CR LF.
-    EXPECT_EQ(Profile::update(QStringLiteral("[s]\r\na=1\r\n"), QStringLiteral("s"), QStringLiteral("a"), QStringLiteral("2")),
+    EXPECT_EQ(Profile::update(QStringLiteral("[s]\r\na=1\r\n"), QStringLiteral("s"), QStringLiteral("a"),
+                              QStringLiteral("2")),
               QStringLiteral("[s]\r\na=2\r\n"));
 }
 
@@ -51,8 +49,8 @@ TEST(Profile, IntegersAndBooleans) {
         const char* text;
         bool ok;
         int value;
-    } cases[] = {{"12", true, 12}, {" -3 ", true, -3}, {"$1F", true, 31}, {"0x10", true, 16},
-                 {"abc", false, 0}, {"12abc", false, 0}, {"", false, 0}, {"99999999999", false, 0}};
+    } cases[] = {{"12", true, 12},  {" -3 ", true, -3},  {"$1F", true, 31}, {"0x10", true, 16},
+                 {"abc", false, 0}, {"12abc", false, 0}, {"", false, 0},    {"99999999999", false, 0}};
     for (const Case& c : cases) {
         int v = 0;
         EXPECT_EQ(Profile::parseInteger(QString::fromUtf8(c.text), &v), c.ok) << c.text;
@@ -102,10 +100,9 @@ TEST(Settings, StartupDefaultsWritesAndPassword) {
 
 TEST(ControllerDefinitions, ReadsGbkAndUtf8Files) {
     QTemporaryDir dir;
-    const QString text = QStringLiteral(
-        "[TYPE]\nc=3\n0=ZN-A\n1=\n2=ZN-B\ndefault=ZN-B\ndefault moudle=通用P10单红\n"
-        "[ID]\nZN-A=170\n171=ZN-B\n"
-        "[ZN-B]\nc=2\n0=0\n1=1024\n2=512\nw=9\np=4\nt=6\n");
+    const QString text = QStringLiteral("[TYPE]\nc=3\n0=ZN-A\n1=\n2=ZN-B\ndefault=ZN-B\ndefault moudle=通用P10单红\n"
+                                        "[ID]\nZN-A=170\n171=ZN-B\n"
+                                        "[ZN-B]\nc=2\n0=0\n1=1024\n2=512\nw=9\np=4\nt=6\n");
     for (bool gbk : {false, true}) {
         const QString path = dir.filePath(gbk ? QStringLiteral("gbk.ctl") : QStringLiteral("utf8.ctl"));
         ASSERT_TRUE(test::writeAll(path, gbk ? toGbk(text) : text.toUtf8()));

@@ -34,17 +34,19 @@ QImage thresholdNoise(int w, int h, unsigned seed) {
 
 ::testing::AssertionResult sameImage(const QImage& a, const QImage& b) {
     if (a.size() != b.size())
-        return ::testing::AssertionFailure() << "sizes differ: " << a.width() << "x" << a.height() << " vs "
-                                             << b.width() << "x" << b.height();
+        return ::testing::AssertionFailure()
+               << "sizes differ: " << a.width() << "x" << a.height() << " vs " << b.width() << "x" << b.height();
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << "): " << std::hex
-                                                     << a.pixel(x, y) << " vs " << b.pixel(x, y);
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << "): " << std::hex << a.pixel(x, y) << " vs " << b.pixel(x, y);
     return ::testing::AssertionSuccess();
 }
 
-std::string problems(const QStringList& p) { return p.join(QLatin1Char('\n')).toStdString(); }
+std::string problems(const QStringList& p) {
+    return p.join(QLatin1Char('\n')).toStdString();
+}
 
 struct RoundTrip : ::testing::Test {
     QTemporaryDir dir;
@@ -160,8 +162,8 @@ TEST_F(RoundTrip, SubtitleGlyphsRenderedAndHandmade) {
         EXPECT_EQ(g.color_code, i + 1);
         const QRgb on = bgrToRgb(code_color(i + 1));
         if (g.width > 0) {
-            EXPECT_TRUE(sameImage(subtitleGlyphImage(g),
-                                  thresholdImage(raster, areas[i], ContentKind::SubtitleGlyph, 0, on)));
+            EXPECT_TRUE(
+                sameImage(subtitleGlyphImage(g), thresholdImage(raster, areas[i], ContentKind::SubtitleGlyph, 0, on)));
         }
     }
 

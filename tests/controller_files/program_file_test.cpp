@@ -98,16 +98,16 @@ TEST_F(ProgramFileTest, BorderAddsItsRecordFileAndInsetsTheWindows) {
     p.frame_width = 2;
     p.frame_action = {1, 2, 3, 4};
     p.frame_speed = {5, 6, 7, 8};
-    p.frame_pattern[0][0] = 0x00FF0000; // blue only
-    p.frame_pattern[1][9] = 0x00646464; // every channel 100: nothing
+    p.frame_pattern[0][0] = 0x00FF0000;  // blue only
+    p.frame_pattern[1][9] = 0x00646464;  // every channel 100: nothing
     p.frame_pattern[7][63] = 0x0000FF65; // red 101, green 255
     ASSERT_TRUE(WriteProgramFile(p, dir.path(), QStringLiteral("prg1"), ctx()).ok);
 
     const QByteArray f = readAll(path(QStringLiteral("prg1.prg")));
     ASSERT_EQ(f.size(), 272);
     EXPECT_EQ(xorBytes(f), 0);
-    EXPECT_EQ(uint8_t(f[121]), 2);  // thickness
-    EXPECT_EQ(uint8_t(f[161]), 3);  // records
+    EXPECT_EQ(uint8_t(f[121]), 2); // thickness
+    EXPECT_EQ(uint8_t(f[161]), 3); // records
     EXPECT_EQ(f.mid(170, 6), bytes({6, 7, 8, 0x41, 0, 0}));
     EXPECT_EQ(f.mid(176, 16), bytes({0xAA, 'F', 0, 0, 0, 0, 0, 128, 0, 32, 0, 0, 0x01, 0x40, 1, 0}));
     EXPECT_EQ(f.mid(192, 16), QByteArray("pnl0.pnl") + QByteArray(8, '\0'));
@@ -173,7 +173,8 @@ TEST_F(ProgramFileTest, NamesAreCutToTheirFieldsWithoutSplittingCharacters) {
 TEST_F(ProgramFileTest, FailuresAreReportedNotShipped) {
     program_struct& p = twoWindows();
     // The folder does not exist: nothing written, and the caller hears of it.
-    const ProgramFileResult missing = WriteProgramFile(p, path(QStringLiteral("no/such")), QStringLiteral("prg1"), ctx());
+    const ProgramFileResult missing =
+        WriteProgramFile(p, path(QStringLiteral("no/such")), QStringLiteral("prg1"), ctx());
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.size, 0);
     EXPECT_FALSE(reporter.lines.empty());

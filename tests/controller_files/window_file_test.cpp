@@ -45,7 +45,8 @@ struct WindowFileTest : ::testing::Test {
     GenerationContext ctx() { return {content.sources(), &reporter, &progress}; }
 
     QByteArray write(panel_struct& w, WindowFileResult* result = nullptr) {
-        const WindowFileResult r = WriteWindowFile(w, screen.pl.screen_color, dir.path(), QStringLiteral("pnl1"), ctx());
+        const WindowFileResult r =
+            WriteWindowFile(w, screen.pl.screen_color, dir.path(), QStringLiteral("pnl1"), ctx());
         if (result)
             *result = r;
         return readAll(dir.filePath(QStringLiteral("pnl1.pnl")));
@@ -174,8 +175,8 @@ TEST_F(WindowFileTest, ClockOffsetsOfTheDefaultLayout) {
     ASSERT_TRUE(r.ok);
     const QByteArray b = readAll(dir.filePath(QStringLiteral("pnl1.pnl")));
     EXPECT_EQ(b.mid(8, 8), bytes({0, 0, 0, 3, 'C', 'B', 0, 0}));
-    EXPECT_EQ(b.mid(96, 24), bytes({0, 80, 0, 16, 0, 30, 0, 0, 1, 0x40, 0, 3, 0x43, 0x42, 0, 0, 0, 0, 0, 192, 0, 0,
-                                    0x02, 0xB0}));
+    EXPECT_EQ(b.mid(96, 24),
+              bytes({0, 80, 0, 16, 0, 30, 0, 0, 1, 0x40, 0, 3, 0x43, 0x42, 0, 0, 0, 0, 0, 192, 0, 0, 0x02, 0xB0}));
     EXPECT_EQ(b.mid(120, 8), b.mid(104, 8));
     // One line head with its eight codes, the first [D1_2_0] = 0x02010000 and [S11] = 0x8000000B.
     EXPECT_EQ(uint8_t(b[128]), 0xEE);

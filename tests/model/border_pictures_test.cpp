@@ -13,8 +13,7 @@ namespace {
 // Thickness of each picture, as listed beside the pictures in the border pattern list.
 constexpr int kSingleThickness[kSingleColourBorderCount] = {1, 1, 2, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4,
                                                             5, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 8, 8, 8, 8};
-constexpr int kDualThickness[kDualColourBorderCount] = {1, 1, 2, 3, 3, 3, 4, 4, 4, 4,
-                                                        7, 7, 7, 7, 7, 7, 7, 7, 8};
+constexpr int kDualThickness[kDualColourBorderCount] = {1, 1, 2, 3, 3, 3, 4, 4, 4, 4, 7, 7, 7, 7, 7, 7, 7, 7, 8};
 
 struct Entry {
     std::string name;
@@ -26,8 +25,7 @@ struct Entry {
 std::vector<Entry> allPictures() {
     std::vector<Entry> out;
     for (int i = 0; i < kSingleColourBorderCount; ++i)
-        out.push_back(
-            {"single " + std::to_string(i), &singleColourBorderPicture(i), kSingleThickness[i], false});
+        out.push_back({"single " + std::to_string(i), &singleColourBorderPicture(i), kSingleThickness[i], false});
     for (int i = 0; i < kDualColourBorderCount; ++i)
         out.push_back({"dual " + std::to_string(i), &dualColourBorderPicture(i), kDualThickness[i], true});
     return out;
@@ -38,12 +36,14 @@ std::vector<Entry> allPictures() {
 // repeats the picture and leaves the picture with no period below 64.
 int period(const BorderPicture& pic) {
     for (int p = 1; p < 64; ++p) {
-        if (64 % p != 0) continue;
+        if (64 % p != 0)
+            continue;
         bool repeats = true;
         for (int r = 0; r < 8 && repeats; ++r)
             for (int c = 0; c < 64 && repeats; ++c)
                 repeats = pic[r][c] == pic[r][(c + p) % 64];
-        if (repeats) return p;
+        if (repeats)
+            return p;
     }
     return 64;
 }
@@ -81,8 +81,7 @@ TEST(BorderPictures, RowsFromTheThicknessOnAreBlackAndEveryPictureIsDrawn) {
             }
         EXPECT_GT(lit, 0);
         // The first row is the outermost line of the border: it always shows something.
-        EXPECT_TRUE(
-            std::any_of((*e.picture)[0].begin(), (*e.picture)[0].end(), [](uint32_t v) { return v; }));
+        EXPECT_TRUE(std::any_of((*e.picture)[0].begin(), (*e.picture)[0].end(), [](uint32_t v) { return v; }));
     }
 }
 
@@ -113,8 +112,7 @@ TEST(BorderPictures, PixelsAreTheCardsColours) {
     for (int i = 0; i < kSingleColourBorderCount; ++i)
         for (const auto& row : singleColourBorderPicture(i))
             for (uint32_t v : row)
-                ASSERT_TRUE(v == 0 || v == 0x0000FF || v == 0x0000ED)
-                    << "single " << i << ": " << std::hex << v;
+                ASSERT_TRUE(v == 0 || v == 0x0000FF || v == 0x0000ED) << "single " << i << ": " << std::hex << v;
     // Dual colour: red, green or yellow only; across the list all three occur.
     std::set<uint32_t> used;
     for (int i = 0; i < kDualColourBorderCount; ++i)

@@ -93,7 +93,8 @@ TEST(Palette, EntriesAndCodes) {
     struct Case {
         uint32_t colour;
         int code;
-    } cases[] = {{kRed, 1}, {kGreen, 2}, {kYellow, 3}, {kBlue, 4}, {kCyan, 5}, {kMagenta, 6}, {kWhite, 7}, {0x123456, 1}};
+    } cases[] = {{kRed, 1},  {kGreen, 2},   {kYellow, 3}, {kBlue, 4},
+                 {kCyan, 5}, {kMagenta, 6}, {kWhite, 7},  {0x123456, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(color_code(c.colour), c.code) << std::hex << c.colour;
         EXPECT_EQ(code_color(c.code), c.colour == 0x123456 ? kRed : c.colour);
@@ -344,7 +345,7 @@ TEST(Border, PatternFollowsColourCodeAndThickness) {
         }
     EXPECT_TRUE(anyLit);
     EXPECT_EQ(p.frame_pattern[7][0], 0xDEADBEEFu); // rows past the width keep their values
-    p.frame_color = 6; // white: the red byte in all three
+    p.frame_color = 6;                             // white: the red byte in all three
     buildFramePattern(p, ColorThree);
     for (int c = 0; c < 64; ++c) {
         const uint32_t v = p.frame_pattern[0][c];

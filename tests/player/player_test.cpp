@@ -33,8 +33,8 @@ protected:
         RecordingReporter rep;
         EditorCommands commands(root, rep);
         ASSERT_EQ(openProject(commands, test::dataDir() + QStringLiteral("/sample/sample.led")), OpenResult::Opened);
-        const ScreenGenerationResult r =
-            GenerateScreen(*root.playList(), s_dir->filePath(QStringLiteral("tmp")), GenerationContext::withRenderers(&rep));
+        const ScreenGenerationResult r = GenerateScreen(*root.playList(), s_dir->filePath(QStringLiteral("tmp")),
+                                                        GenerationContext::withRenderers(&rep));
         ASSERT_TRUE(r.ok);
     }
     static void TearDownTestSuite() { s_dir.reset(); }
@@ -144,10 +144,26 @@ TEST(EntryEffects, EachPixelComesFromTheRightPage) {
         std::function<bool(int, int, int&, int&)> source;
     };
     const Case cases[] = {
-        {kEffectScrollLeft, 5, [&](int x, int, int& sx, int&) { sx = (x + 5) % w; return x + 5 >= w; }},
-        {kEffectScrollRight, 5, [&](int x, int, int& sx, int&) { sx = (x - 5 + w) % w; return x < 5; }},
-        {kEffectScrollUp, 2, [&](int, int y, int&, int& sy) { sy = (y + 2) % h; return y + 2 >= h; }},
-        {kEffectScrollDown, 2, [&](int, int y, int&, int& sy) { sy = (y - 2 + h) % h; return y < 2; }},
+        {kEffectScrollLeft, 5,
+         [&](int x, int, int& sx, int&) {
+             sx = (x + 5) % w;
+             return x + 5 >= w;
+         }},
+        {kEffectScrollRight, 5,
+         [&](int x, int, int& sx, int&) {
+             sx = (x - 5 + w) % w;
+             return x < 5;
+         }},
+        {kEffectScrollUp, 2,
+         [&](int, int y, int&, int& sy) {
+             sy = (y + 2) % h;
+             return y + 2 >= h;
+         }},
+        {kEffectScrollDown, 2,
+         [&](int, int y, int&, int& sy) {
+             sy = (y - 2 + h) % h;
+             return y < 2;
+         }},
         {kEffectWipeLeft, 4, [](int x, int, int&, int&) { return x < 4; }},
         {kEffectWipeRight, 4, [&](int x, int, int&, int&) { return x >= w - 4; }},
         {kEffectWipeTop, 3, [](int, int y, int&, int&) { return y < 3; }},

@@ -151,22 +151,24 @@ TEST(ProjectFile, WriterFormat) {
     EXPECT_TRUE(s.contains(QStringLiteral("Panel_Type=\"67\"")));
     EXPECT_TRUE(s.contains(QStringLiteral("Panel_Type=\"68\"")));
     EXPECT_TRUE(s.contains(QStringLiteral("Custom_Str=\"a&#10;b&#13;&#10;c&#9;&lt;d&gt;\"")));
-    EXPECT_TRUE(s.contains(QStringLiteral("Algin=\"2\" V_Algin=\"1\" Rotate=\"3\" In_Action=\"1\" In_Speed=\"15\" Stay=\"12\" Enter_Stay=\"4\"")));
-    EXPECT_TRUE(s.contains(QStringLiteral("C03=\"16908289\" C46=\"131078\" MT03=\"65792\" MS03=\"526081\" LW03=\"525056\"")));
+    EXPECT_TRUE(s.contains(QStringLiteral(
+        "Algin=\"2\" V_Algin=\"1\" Rotate=\"3\" In_Action=\"1\" In_Speed=\"15\" Stay=\"12\" Enter_Stay=\"4\"")));
+    EXPECT_TRUE(
+        s.contains(QStringLiteral("C03=\"16908289\" C46=\"131078\" MT03=\"65792\" MS03=\"526081\" LW03=\"525056\"")));
     // The plain program has no border attributes but always its play mode and count.
     EXPECT_TRUE(s.contains(QStringLiteral("<Program Program_Name=\"节目-2\" Play_Mode=\"3\" Play_Counts=\"1\"")));
-    EXPECT_TRUE(s.contains(QStringLiteral("Frame=\"1\" Frame_Width=\"7\" Frame_Name=\"\" Frame_Mode=\"2\" Frame_Color=\"2\" "
-                                          "Frame_Style=\"10\" Frame_Action=\"2\" Frame_Speed=\"9\" Play_Mode=\"2\" "
-                                          "Play_Counts=\"65535\"")));
+    EXPECT_TRUE(
+        s.contains(QStringLiteral("Frame=\"1\" Frame_Width=\"7\" Frame_Name=\"\" Frame_Mode=\"2\" Frame_Color=\"2\" "
+                                  "Frame_Style=\"10\" Frame_Action=\"2\" Frame_Speed=\"9\" Play_Mode=\"2\" "
+                                  "Play_Counts=\"65535\"")));
     // A new dial is written with its default mark sizes and hand widths.
     Editor d;
     d.cmd->addWindow(PanelDial);
-    EXPECT_TRUE(projectDocument(d.root, QDateTime()).contains("C03=\"0\" C46=\"0\" MT03=\"0\" MS03=\"131585\" LW03=\"131585\""));
+    EXPECT_TRUE(projectDocument(d.root, QDateTime())
+                    .contains("C03=\"0\" C46=\"0\" MT03=\"0\" MS03=\"131585\" LW03=\"131585\""));
 }
 
 namespace {
-
-
 
 QByteArray media(const char* screenChildren, const char* version = "1.0.0") {
     return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Media Version=\"") + version +
@@ -184,9 +186,11 @@ TEST(ProjectFile, ReaderFailurePathsAndOddities) {
         return s;
     }();
     const QByteArray unknown = "<Program Program_Name=\"A\">"
-                               "<Panel Panel_Name=\"x\" Panel_Type=\"85\" Panel_Left=\"0\" Panel_Top=\"0\" Panel_Width=\"1\" Panel_Height=\"1\"/>"
+                               "<Panel Panel_Name=\"x\" Panel_Type=\"85\" Panel_Left=\"0\" Panel_Top=\"0\" "
+                               "Panel_Width=\"1\" Panel_Height=\"1\"/>"
                                "<Panel Panel_Name=\"f\" Panel_Type=\"70\"/>"
-                               "<Panel Panel_Name=\"c\" Panel_Type=\"67\" Panel_Left=\"1\" Panel_Top=\"2\" Panel_Width=\"30\" Panel_Height=\"16\"><Attribute/></Panel>"
+                               "<Panel Panel_Name=\"c\" Panel_Type=\"67\" Panel_Left=\"1\" Panel_Top=\"2\" "
+                               "Panel_Width=\"30\" Panel_Height=\"16\"><Attribute/></Panel>"
                                "</Program>";
     const QByteArray badNumber = "<Program Program_Name=\"A\"/><Program Program_Name=\"B\" Play_Mode=\"x\"/>";
     const QByteArray noName = "<Program Program_Name=\"A\"/><Program/>";
@@ -199,15 +203,19 @@ TEST(ProjectFile, ReaderFailurePathsAndOddities) {
     } cases[] = {
         {"valid", media("<Program Program_Name=\"A\"/>"), OpenResult::Opened, {}, 1},
         {"seven programs", media(seven.constData()), OpenResult::Opened, {}, 6},
-        {"wrong version", media("<Program Program_Name=\"A\"/>", "1.0"), OpenResult::BadVersion, QStringLiteral("无法识别的版本"), 0},
+        {"wrong version", media("<Program Program_Name=\"A\"/>", "1.0"), OpenResult::BadVersion,
+         QStringLiteral("无法识别的版本"), 0},
         {"no version", "<Media><Screen/></Media>", OpenResult::BadVersion, QStringLiteral("无法识别的版本"), 0},
         {"other root", "<Project Version=\"1.0.0\"><Screen/></Project>", OpenResult::NotAProject, {}, 0},
         {"unknown panel", media(unknown.constData()), OpenResult::Opened, {}, 1},
-        {"bad number", media(badNumber.constData()), OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"), 2},
+        {"bad number", media(badNumber.constData()), OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"),
+         2},
         {"missing name", media(noName.constData()), OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"), 2},
-        {"truncated", media("<Program Program_Name=\"A\"/>").left(60), OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"), 0},
+        {"truncated", media("<Program Program_Name=\"A\"/>").left(60), OpenResult::Damaged,
+         QStringLiteral("文件已损坏无法识别的格式"), 0},
         {"empty", "", OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"), 0},
-        {"binary", QByteArray("\x00\xff\xfe<<\x01", 6), OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"), 0},
+        {"binary", QByteArray("\x00\xff\xfe<<\x01", 6), OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"),
+         0},
         {"entity expansion",
          "<?xml version=\"1.0\"?><!DOCTYPE Media [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
          "<Media Version=\"1.0.0\"><Screen Screen_Name=\"&b;\"/></Media>",
@@ -216,10 +224,10 @@ TEST(ProjectFile, ReaderFailurePathsAndOddities) {
          "<?xml version=\"1.0\"?><!DOCTYPE Media [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
          "<Media Version=\"1.0.0\"><Screen Screen_Name=\"&x;\"/></Media>",
          OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"), 0},
-        {"deep nesting", QByteArray("<Media Version=\"1.0.0\">") + QByteArray("<a>").repeated(5000), OpenResult::Damaged,
-         QStringLiteral("文件已损坏无法识别的格式"), 0},
-        {"huge number", media("<Program Program_Name=\"A\" Play_Counts=\"99999999999999999999\"/>"), OpenResult::Damaged,
-         QStringLiteral("文件已损坏无法识别的格式"), 1},
+        {"deep nesting", QByteArray("<Media Version=\"1.0.0\">") + QByteArray("<a>").repeated(5000),
+         OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"), 0},
+        {"huge number", media("<Program Program_Name=\"A\" Play_Counts=\"99999999999999999999\"/>"),
+         OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,12 +260,15 @@ TEST(ProjectFile, ReaderDefaultsForAbsentAttributes) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("p.led"));
     ASSERT_TRUE(test::writeAll(
-        path, media("<Program Program_Name=\"A\" Frame=\"0\" Frame_Mode=\"1\" Frame_Style=\"5\">"
-                    "<Panel Panel_Name=\"s\" Panel_Type=\"83\" Panel_Left=\"0\" Panel_Top=\"0\" Panel_Width=\"64\" Panel_Height=\"16\">"
-                    "<File In_Action=\"1\" In_Speed=\"2\" Stay=\"3\" Algin=\"0\" Rotate=\"1\" Name=\"rel/sub.rtf\"/></Panel>"
-                    "<Panel Panel_Name=\"d\" Panel_Type=\"68\" Panel_Left=\"0\" Panel_Top=\"0\" Panel_Width=\"32\" Panel_Height=\"32\">"
-                    "<Attribute C03=\"0\"/></Panel></Program>"
-                    "<Program Program_Name=\"B\" Frame=\"1\"/>")));
+        path,
+        media("<Program Program_Name=\"A\" Frame=\"0\" Frame_Mode=\"1\" Frame_Style=\"5\">"
+              "<Panel Panel_Name=\"s\" Panel_Type=\"83\" Panel_Left=\"0\" Panel_Top=\"0\" Panel_Width=\"64\" "
+              "Panel_Height=\"16\">"
+              "<File In_Action=\"1\" In_Speed=\"2\" Stay=\"3\" Algin=\"0\" Rotate=\"1\" Name=\"rel/sub.rtf\"/></Panel>"
+              "<Panel Panel_Name=\"d\" Panel_Type=\"68\" Panel_Left=\"0\" Panel_Top=\"0\" Panel_Width=\"32\" "
+              "Panel_Height=\"32\">"
+              "<Attribute C03=\"0\"/></Panel></Program>"
+              "<Program Program_Name=\"B\" Frame=\"1\"/>")));
     Editor e;
     ASSERT_EQ(openProject(*e.cmd, path), OpenResult::Opened);
     program_struct& a = *e.pl().first_program;

@@ -55,7 +55,8 @@ Parsed parseAll(QString text) {
     for (int guard = 0; guard < 100; ++guard) {
         code = 0xFFFFFFFF;
         const int r = ParseClockCode(text, code);
-        if (r == 0) break;
+        if (r == 0)
+            break;
         out.emplace_back(r, r > 0 ? code : 0);
     }
     return out;
@@ -110,14 +111,10 @@ TEST(ClockCodeTest, KindsAndFieldsOfCompiledCodes) {
         ClockCodeKind kind;
         int a, b, c; // S: n; D: r, c, b; C: k; E: r, c
     } cases[] = {
-        {"[S11]", ClockCodeKind::Static, 11, 0, 0},
-        {"[S65535]", ClockCodeKind::Static, 65535, 0, 0},
-        {"[D1_2_0]", ClockCodeKind::Dynamic, 1, 2, 0},
-        {"[D15_7_65535]", ClockCodeKind::Dynamic, 15, 7, 65535},
-        {"[D0_0_0]", ClockCodeKind::Dynamic, 0, 0, 0},
-        {"[C5]", ClockCodeKind::Colour, 5, 0, 0},
-        {"[E0_5]", ClockCodeKind::DigitColour, 0, 5, 0},
-        {"[E15_7]", ClockCodeKind::DigitColour, 15, 7, 0},
+        {"[S11]", ClockCodeKind::Static, 11, 0, 0},      {"[S65535]", ClockCodeKind::Static, 65535, 0, 0},
+        {"[D1_2_0]", ClockCodeKind::Dynamic, 1, 2, 0},   {"[D15_7_65535]", ClockCodeKind::Dynamic, 15, 7, 65535},
+        {"[D0_0_0]", ClockCodeKind::Dynamic, 0, 0, 0},   {"[C5]", ClockCodeKind::Colour, 5, 0, 0},
+        {"[E0_5]", ClockCodeKind::DigitColour, 0, 5, 0}, {"[E15_7]", ClockCodeKind::DigitColour, 15, 7, 0},
     };
     for (const auto& c : cases) {
         const std::vector<uint32_t> codes = parseClockLine(QString::fromLatin1(c.text));
@@ -171,12 +168,8 @@ TEST(ClockDigitsTest, TableAtFixedTimes) {
     } cases[] = {
         {fixedTime(), {2, 0, 1, 2, 0, 3, 1, 8}, {6, 0, 0, 9, 0, 5, 0, 7}},
         // Saturday 2012-03-17 12:37:56: from noon the half-day digit is 1.
-        {QDateTime(QDate(2012, 3, 17), QTime(12, 37, 56)),
-         {2, 0, 1, 2, 0, 3, 1, 7},
-         {5, 1, 1, 2, 3, 7, 5, 6}},
-        {QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
-         {1, 9, 9, 9, 1, 2, 3, 1},
-         {4, 1, 2, 3, 5, 9, 5, 9}},
+        {QDateTime(QDate(2012, 3, 17), QTime(12, 37, 56)), {2, 0, 1, 2, 0, 3, 1, 7}, {5, 1, 1, 2, 3, 7, 5, 6}},
+        {QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), {1, 9, 9, 9, 1, 2, 3, 1}, {4, 1, 2, 3, 5, 9, 5, 9}},
         // Monday, midnight.
         {QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)), {2, 0, 2, 4, 0, 1, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0}},
         {QDateTime(QDate(2024, 1, 1), QTime(11, 59, 59)), {2, 0, 2, 4, 0, 1, 0, 1}, {0, 0, 1, 1, 5, 9, 5, 9}},
@@ -184,16 +177,13 @@ TEST(ClockDigitsTest, TableAtFixedTimes) {
     for (const auto& c : cases) {
         const ClockDigits d = clockDigits(c.t);
         for (int col = 0; col < 8; ++col) {
-            EXPECT_EQ(d.at(0, col), c.row0[size_t(col)])
-                << c.t.toString().toStdString() << " (0," << col << ")";
-            EXPECT_EQ(d.at(1, col), c.row1[size_t(col)])
-                << c.t.toString().toStdString() << " (1," << col << ")";
+            EXPECT_EQ(d.at(0, col), c.row0[size_t(col)]) << c.t.toString().toStdString() << " (0," << col << ")";
+            EXPECT_EQ(d.at(1, col), c.row1[size_t(col)]) << c.t.toString().toStdString() << " (1," << col << ")";
         }
     }
     // The preview's fixed digits in row 5; every other entry, and anything outside, is 0.
     const ClockDigits d = clockDigits(fixedTime());
-    EXPECT_EQ((std::array<int, 4>{d.at(5, 4), d.at(5, 5), d.at(5, 6), d.at(5, 7)}),
-              (std::array<int, 4>{0, 2, 7, 9}));
+    EXPECT_EQ((std::array<int, 4>{d.at(5, 4), d.at(5, 5), d.at(5, 6), d.at(5, 7)}), (std::array<int, 4>{0, 2, 7, 9}));
     for (int r = 2; r < 16; ++r)
         for (int c = 0; c < 8; ++c)
             if (r != 5 || c < 4) {
@@ -273,8 +263,7 @@ TEST(ClockPresetTest, FormatsOfTheClockPage) {
     const QStringList lines = splitClockLines(buildClockFormat(*w, ColorThree));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0],
-              QStringLiteral(
-                  "[C1][D0_0_0][D0_1_0][D0_2_0][D0_3_0][S22][D0_4_0][D0_5_0][S23][D0_6_0][D0_7_0][S24]"));
+              QStringLiteral("[C1][D0_0_0][D0_1_0][D0_2_0][D0_3_0][S22][D0_4_0][D0_5_0][S23][D0_6_0][D0_7_0][S24]"));
     EXPECT_EQ(lines[1], QStringLiteral("[C2][D1_0_14]"));
     EXPECT_EQ(lines[2], QStringLiteral("[C5][D1_2_0][D1_3_0][S11][D1_4_0][D1_5_0][S11][D1_6_0][D1_7_0]"));
 
@@ -320,8 +309,7 @@ TEST(ClockPreviewTest, EveryStyleAtTheFixedTime) {
 
                 w->show_type = 0;
                 w->custom_com = buildClockFormat(*w, ColorThree);
-                EXPECT_EQ(clockLineTexts(*w, digits), QStringList{date + "  " + week + "  " + time})
-                    << ds << ws << ts;
+                EXPECT_EQ(clockLineTexts(*w, digits), QStringList{date + "  " + week + "  " + time}) << ds << ws << ts;
 
                 w->show_type = 1;
                 w->custom_com = buildClockFormat(*w, ColorThree);
@@ -373,8 +361,8 @@ TEST(ClockPreviewTest, MatchesTheGlyphBitmapsOfTheDataFile) {
         for (int px = 0; px < 200; ++px)
             differing += preview.pixel(px, y) != expected.pixel(px, y);
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(test::coloursOf(preview), (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0),
-                                              qRgb(255, 255, 0), qRgb(0, 0, 255)}));
+    EXPECT_EQ(test::coloursOf(preview),
+              (QSet<QRgb>{qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0), qRgb(0, 0, 255)}));
 }
 
 TEST(ClockPreviewTest, AlignmentUsesTheLineWidthAtTheCurrentTime) {
@@ -392,7 +380,8 @@ TEST(ClockPreviewTest, AlignmentUsesTheLineWidthAtTheCurrentTime) {
         for (int x = 0; x < img.width(); ++x)
             for (int y = 0; y < img.height(); ++y)
                 if (img.pixel(x, y) != qRgb(0, 0, 0)) {
-                    if (first < 0) first = x;
+                    if (first < 0)
+                        first = x;
                     last = x;
                 }
         // Glyph ink sits inside its cell, a pixel or two from the edges.
@@ -461,8 +450,8 @@ TEST(ClockGeneratorTest, DefaultWindowGivesTheWorkedFileOffsets) {
     EXPECT_EQ(data.codeCount, 8);
     EXPECT_EQ(data.glyphTableOffset(), 192);
     EXPECT_EQ(data.firstBitmapOffset(), 688);
-    EXPECT_EQ(data.lines[0].codes, (std::vector<uint32_t>{0x02010000, 0x03010000, 0x8000000B, 0x04010000,
-                                                          0x05010000, 0x8000000B, 0x06010000, 0x07010000}));
+    EXPECT_EQ(data.lines[0].codes, (std::vector<uint32_t>{0x02010000, 0x03010000, 0x8000000B, 0x04010000, 0x05010000,
+                                                          0x8000000B, 0x06010000, 0x07010000}));
 
     // Dynamic codes are measured with their base glyph: "00:00:00", right aligned (no bit).
     const QFontMetrics fm(ledFont(QStringLiteral("宋体"), 12));

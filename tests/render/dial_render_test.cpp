@@ -33,7 +33,8 @@ QList<QPoint> litPixels(const DialLayer& layer) {
     QList<QPoint> lit;
     for (int y = 0; y < layer.height; ++y)
         for (int x = 0; x < layer.width; ++x)
-            if (uint8_t(layer.bits[y * layer.bpr + x / 8]) & (1u << (x % 8))) lit << QPoint(x, y);
+            if (uint8_t(layer.bits[y * layer.bpr + x / 8]) & (1u << (x % 8)))
+                lit << QPoint(x, y);
     return lit;
 }
 
@@ -100,9 +101,8 @@ TEST(DialGeometryTest, HourNumbersAndAngles) {
         int h, m, s;
         int second, minute, hour;
     } cases[] = {
-        {3, 0, 0, 0, 0, 90},         {10, 30, 40, 240, 184, 315}, {9, 5, 7, 42, 30, 272},
-        {23, 59, 59, 354, 359, 359}, {12, 0, 9, 54, 0, 0},        {0, 1, 10, 60, 7, 0},
-        {15, 2, 0, 0, 12, 91},
+        {3, 0, 0, 0, 0, 90},  {10, 30, 40, 240, 184, 315}, {9, 5, 7, 42, 30, 272}, {23, 59, 59, 354, 359, 359},
+        {12, 0, 9, 54, 0, 0}, {0, 1, 10, 60, 7, 0},        {15, 2, 0, 0, 12, 91},
     };
     for (const auto& c : cases) {
         const DialAngles a = dialAngles(QTime(c.h, c.m, c.s));
@@ -220,7 +220,8 @@ TEST(DialGeneratorTest, HourLayerDotsAndNumbers) {
     auto inkCentre = [&](QRect area) {
         QRect box;
         for (const QPoint& p : litPixels(layer))
-            if (area.contains(p)) box |= QRect(p, QSize(1, 1));
+            if (area.contains(p))
+                box |= QRect(p, QSize(1, 1));
         return box;
     };
     const QRect twelve = inkCentre(QRect(20, 0, 24, 14));
@@ -278,8 +279,7 @@ TEST(DialPreviewTest, HandsPointAtTheTime) {
         EXPECT_EQ(three.pixel(32, y), blue) << y;
     for (int y = 34; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            EXPECT_EQ(three.pixel(x, y), qRgb(0, 0, 0))
-                << "nothing below the centre at 3:00, " << x << ',' << y;
+            EXPECT_EQ(three.pixel(x, y), qRgb(0, 0, 0)) << "nothing below the centre at 3:00, " << x << ',' << y;
 
     // 10:30:40 with the second hand: minute hand down (184 degrees), second hand towards eight.
     w->dial.line_width[2] = 1;

@@ -40,8 +40,7 @@ TEST(FontTest, WindowsFaceNamesResolveToInstalledFaces) {
         const QString face = QString::fromUtf8(c.face);
         const QStringList subs = QFont::substitutes(face);
         ASSERT_FALSE(subs.isEmpty()) << c.face;
-        EXPECT_EQ(subs.size(), QSet<QString>(subs.begin(), subs.end()).size())
-            << c.face << ": duplicated substitutes";
+        EXPECT_EQ(subs.size(), QSet<QString>(subs.begin(), subs.end()).size()) << c.face << ": duplicated substitutes";
 
         const QFont font = ledFont(face, 12);
         const QString resolved = QFontInfo(font).family();
@@ -50,8 +49,8 @@ TEST(FontTest, WindowsFaceNamesResolveToInstalledFaces) {
         if (c.needsCjk) {
             const QFontMetrics fm(font);
             for (QChar ch : cjk)
-                EXPECT_TRUE(fm.inFont(ch)) << c.face << " -> " << resolved.toStdString() << " lacks U+"
-                                           << std::hex << int(ch.unicode());
+                EXPECT_TRUE(fm.inFont(ch))
+                    << c.face << " -> " << resolved.toStdString() << " lacks U+" << std::hex << int(ch.unicode());
         }
     }
 }

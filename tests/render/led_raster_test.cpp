@@ -31,12 +31,13 @@ QImage thresholdNoise(int w, int h, unsigned seed) {
 
 // Every pixel differs: reports the first mismatch instead of a wall of bytes.
 ::testing::AssertionResult sameImage(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << "sizes differ";
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << "): " << std::hex
-                                                     << a.pixel(x, y) << " vs " << b.pixel(x, y);
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << "): " << std::hex << a.pixel(x, y) << " vs " << b.pixel(x, y);
     return ::testing::AssertionSuccess();
 }
 
@@ -103,8 +104,7 @@ TEST(LedRaster, ReductionTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(litPlanes(c.kind, c.mode, c.r, c.g, c.b), c.lit)
-            << "kind " << int(c.kind) << " mode " << c.mode << " (" << c.r << ", " << c.g << ", " << c.b
-            << ")";
+            << "kind " << int(c.kind) << " mode " << c.mode << " (" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
 TEST(LedRaster, LayoutABitPositions) {
@@ -219,9 +219,8 @@ TEST(LedRaster, ColumnGlyphBitsAndRoundTrip) {
         const QByteArray bits = packColumnGlyph(noise, area);
         ASSERT_EQ(bits.size(), columnBytes(area.height()) * area.width());
         const QRgb white = bgrToRgb(code_color(7));
-        EXPECT_TRUE(
-            sameImage(unpackColumnGlyph(bytesOf(bits), bits.size(), area.width(), area.height(), white),
-                      thresholdImage(noise, area, ContentKind::SubtitleGlyph, ColorSingle, white)));
+        EXPECT_TRUE(sameImage(unpackColumnGlyph(bytesOf(bits), bits.size(), area.width(), area.height(), white),
+                              thresholdImage(noise, area, ContentKind::SubtitleGlyph, ColorSingle, white)));
     }
 }
 
@@ -248,7 +247,8 @@ TEST(LedRaster, BorderPlanesFromTheProgramPattern) {
             const uint32_t v = program.frame_pattern[r][c];
             uint32_t thresholded = 0;
             for (int p = 0; p < 3; ++p)
-                if (((v >> (8 * p)) & 0xFF) >= 101) thresholded |= 0xFFu << (8 * p);
+                if (((v >> (8 * p)) & 0xFF) >= 101)
+                    thresholded |= 0xFFu << (8 * p);
             ASSERT_EQ(back[r][c], thresholded) << r << "," << c;
         }
     const QImage image = unpackBorderImage(bytesOf(planes), planes.size());

@@ -33,7 +33,8 @@ QImage sentinelImage(int w, int h) {
 bool untouched(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != kSentinel) return false;
+            if (image.pixel(x, y) != kSentinel)
+                return false;
     return true;
 }
 
@@ -74,10 +75,9 @@ TEST_F(PictureTest, ExtensionsAreMatchedIgnoringCase) {
     const struct {
         const char* path;
         const char* format;
-    } cases[] = {{"a.gif", "gif"},  {"a.ICO", "ico"},   {"a.Tif", "tiff"},  {"a.tiff", "tiff"},
-                 {"a.JPG", "jpeg"}, {"a.jpeg", "jpeg"}, {"x/a.png", "png"}, {"a.bmp", "bmp"},
-                 {"a.webp", ""},    {"a.txt", ""},      {"a", ""},          {"dir.png/a", ""},
-                 {"a.png.bak", ""}, {".png", "png"}};
+    } cases[] = {{"a.gif", "gif"},   {"a.ICO", "ico"},   {"a.Tif", "tiff"}, {"a.tiff", "tiff"}, {"a.JPG", "jpeg"},
+                 {"a.jpeg", "jpeg"}, {"x/a.png", "png"}, {"a.bmp", "bmp"},  {"a.webp", ""},     {"a.txt", ""},
+                 {"a", ""},          {"dir.png/a", ""},  {"a.png.bak", ""}, {".png", "png"}};
     for (const auto& c : cases)
         EXPECT_EQ(pictureFormat(QString::fromLatin1(c.path)), QByteArray(c.format)) << c.path;
 }
@@ -128,8 +128,7 @@ TEST_F(PictureTest, AnimatedGifReportsTwelveFramesForEveryIndex) {
     for (auto [index, frame] : {std::pair{-4, 0}, {12, 11}, {1000, 11}}) {
         QImage target = sentinelImage(2, 2);
         EXPECT_EQ(DrawPicture(fixture("anim12.gif"), index, target, 2, 2), 12) << index;
-        EXPECT_EQ(target.pixel(1, 1), stretchedUniform(qRgb(20 * frame, 255 - 20 * frame, 10 * frame)))
-            << index;
+        EXPECT_EQ(target.pixel(1, 1), stretchedUniform(qRgb(20 * frame, 255 - 20 * frame, 10 * frame))) << index;
     }
 }
 

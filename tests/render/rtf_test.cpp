@@ -39,14 +39,18 @@ QString describe(const QTextDocument& doc) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             QString text = it.fragment().text();
-            text.replace(QChar::LineSeparator, QStringLiteral("<br>"))
-                .replace(u'\t', QStringLiteral("<tab>"));
+            text.replace(QChar::LineSeparator, QStringLiteral("<br>")).replace(u'\t', QStringLiteral("<tab>"));
             QStringList props{f.fontFamilies().toStringList().value(0), QString::number(f.fontPointSize())};
-            if (f.fontWeight() > QFont::Medium) props << QStringLiteral("B");
-            if (f.fontItalic()) props << QStringLiteral("I");
-            if (f.fontUnderline()) props << QStringLiteral("U");
-            if (f.fontStrikeOut()) props << QStringLiteral("S");
-            if (f.hasProperty(QTextFormat::ForegroundBrush)) props << f.foreground().color().name();
+            if (f.fontWeight() > QFont::Medium)
+                props << QStringLiteral("B");
+            if (f.fontItalic())
+                props << QStringLiteral("I");
+            if (f.fontUnderline())
+                props << QStringLiteral("U");
+            if (f.fontStrikeOut())
+                props << QStringLiteral("S");
+            if (f.hasProperty(QTextFormat::ForegroundBrush))
+                props << f.foreground().color().name();
             if (f.hasProperty(QTextFormat::BackgroundBrush))
                 props << QStringLiteral("bg") + f.background().color().name();
             line += text + QLatin1Char('{') + props.join(QLatin1Char(' ')) + QLatin1Char('}');
@@ -102,8 +106,7 @@ TEST(RtfReader, ReadsFixturesFromOtherPrograms) {
 TEST(RtfReader, PlainTextConvertedByLibreOfficeReadsBackAsTheSameText) {
     QTextDocument doc;
     ASSERT_TRUE(readRtfFile(fixture("lo_plain.rtf"), doc));
-    EXPECT_EQ(doc.toPlainText() + QLatin1Char('\n'),
-              QString::fromUtf8(test::readAll(fixture("lo_plain.txt"))));
+    EXPECT_EQ(doc.toPlainText() + QLatin1Char('\n'), QString::fromUtf8(test::readAll(fixture("lo_plain.txt"))));
 }
 
 TEST(RtfReader, UnicodeEscapesSkipTheirFallbacks) {
@@ -140,8 +143,7 @@ TEST(RtfReader, HexBytesDecodeThroughTheRunsCodePage) {
         {R"({\rtf1\ansi\ansicpg936{\fonttbl{\f0\fcharset134 x;}}\f0 \'d6\'d0\'ce\'c4abc})", "中文abc"},
         {R"({\rtf1\ansi\ansicpg936{\fonttbl{\f0\fcharset134 x;}}\f0 \'b0@})", "癅"},
         // The font's character set decides, whatever the document's code page.
-        {R"({\rtf1\ansi\ansicpg936{\fonttbl{\f0\fcharset134 a;}{\f1\fcharset0 b;}}\f0\'d6\'d0{\f1 \'e9}})",
-         "中é"},
+        {R"({\rtf1\ansi\ansicpg936{\fonttbl{\f0\fcharset134 a;}{\f1\fcharset0 b;}}\f0\'d6\'d0{\f1 \'e9}})", "中é"},
         {R"({\rtf1\ansi{\fonttbl{\f0\fcharset136 a;}}\f0\'a4\'a4})", "中"},
         {R"({\rtf1\ansi{\fonttbl{\f0\fcharset128 a;}}\f0\'92\'86})", "中"},
         {R"({\rtf1\ansi{\fonttbl{\f0\fcharset129 a;}}\f0\'f1\'e9})", "中"},
@@ -192,8 +194,7 @@ TEST(RtfReader, FontTableEntriesInTheirManySpellings) {
     };
     const Case cases[] = {
         {R"({\fonttbl{\f1\fswiss Liberation Sans{\*\falt Arial};}})", "Liberation Sans"},
-        {R"({\fonttbl\f0\fswiss Helvetica;\f1\fmodern Courier New;})",
-         "Courier New"}, // entries without groups
+        {R"({\fonttbl\f0\fswiss Helvetica;\f1\fmodern Courier New;})", "Courier New"}, // entries without groups
         {R"({\fonttbl{\f1\fcharset134 \'cb\'ce\'cc\'e5;}})", "宋体"},
         {R"({\fonttbl{\f1\fcharset0\cpg936 \'cb\'ce\'cc\'e5;}})", "宋体"}, // \cpg beats the charset
         {R"({\fonttbl{\f1 \u23435?\u20307?;}})", "宋体"},
@@ -201,8 +202,7 @@ TEST(RtfReader, FontTableEntriesInTheirManySpellings) {
         {R"({\fonttbl{\f1 A\tab\'7fB\'09\'3b;}})", "AB;"},     // controls dropped, ';' by hex
         {R"({\fonttbl\f1  Name \generator x})", "Name"},       // table left through a skipped word
         {R"({\fonttbl{\f1 A;}}{\fonttbl{\f1 B;}})", "B"},      // a later table redefines
-        {R"({\fonttbl{\f1 A{\field{\fldrslt y}}B;}})",
-         "Ay"}, // a nested group ends the name; nothing leaks out
+        {R"({\fonttbl{\f1 A{\field{\fldrslt y}}B;}})", "Ay"},  // a nested group ends the name; nothing leaks out
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fonts);
@@ -297,8 +297,8 @@ TEST(RtfReader, HostileInputNeverCrashesOrHangs) {
         {"deep nesting", "{\\rtf1 " + QByteArray(100000, '{') + "x", Refused},
         {"deep nesting closed", "{\\rtf1 " + QByteArray(300, '{') + QByteArray(300, '}') + "}", Refused},
         {"nesting at the limit", "{\\rtf1 " + QByteArray(255, '{') + "x" + QByteArray(255, '}') + "}", Ok},
-        {"huge numbers",
-         "{\\rtf1\\fs99999999999999999999999 a\\f-99999999999999 b\\cf2147483648 c\\li-999999999 d}", Ok},
+        {"huge numbers", "{\\rtf1\\fs99999999999999999999999 a\\f-99999999999999 b\\cf2147483648 c\\li-999999999 d}",
+         Ok},
         {"huge unicode values", "{\\rtf1\\u99999999999 \\u-99999999 \\u65536 x}", Ok},
         {"huge uc", "{\\rtf1\\uc2147483647\\u20013 abc}", Ok},
         {"huge bin", "{\\rtf1 a\\bin2147483647 xyz}", Repaired},
@@ -307,8 +307,7 @@ TEST(RtfReader, HostileInputNeverCrashesOrHangs) {
         {"long number", "{\\rtf1\\fs" + QByteArray(100000, '9') + " b}", Ok},
         {"structural characters", "{\\rtf1\\uc0\\u0\\u8233\\u-560\\u-559\\u-4\\u-257\\u13\\u10 a}", Ok},
         {"undefined font and colour", "{\\rtf1\\f77\\cf5\\highlight9 a}", Ok},
-        {"odd font table",
-         "{\\rtf1{\\fonttbl\\f0 A;\\f1{\\f2 B}{\\f3\\u20013 ;}}{\\colortbl\\red999;;}\\f2 a}", Ok},
+        {"odd font table", "{\\rtf1{\\fonttbl\\f0 A;\\f1{\\f2 B}{\\f3\\u20013 ;}}{\\colortbl\\red999;;}\\f2 a}", Ok},
         {"many font entries", "{\\rtf1{\\fonttbl" + QByteArray("{\\f1 x;}").repeated(5000) + "}a}", Ok},
         {"many colours", "{\\rtf1{\\colortbl" + QByteArray(100000, ';') + "}\\cf99999 a}", Ok},
         {"long font name", "{\\rtf1{\\fonttbl{\\f0 " + QByteArray(100000, 'n') + ";}}\\f0 a}", Ok},
@@ -347,8 +346,10 @@ void buildSample(QTextDocument& doc) {
         QTextCharFormat f;
         f.setFontFamilies({family});
         f.setFontPointSize(pt);
-        if (fg.isValid()) f.setForeground(fg);
-        if (b) f.setFontWeight(QFont::Bold);
+        if (fg.isValid())
+            f.setForeground(fg);
+        if (b)
+            f.setFontWeight(QFont::Bold);
         f.setFontItalic(i);
         f.setFontUnderline(u);
         c.insertText(text, f);
@@ -363,8 +364,8 @@ void buildSample(QTextDocument& doc) {
     right.setLeftMargin(20);
     right.setTextIndent(-8);
     c.insertBlock(right);
-    run(QStringLiteral("右\t对\u2028齐\u00a0é€\U0001F60A"), QStringLiteral("黑体"), 36, QColor(255, 255, 0),
-        false, true, true);
+    run(QStringLiteral("右\t对\u2028齐\u00a0é€\U0001F60A"), QStringLiteral("黑体"), 36, QColor(255, 255, 0), false,
+        true, true);
     QTextCharFormat empty;
     empty.setFontPointSize(48);
     c.insertBlock(QTextBlockFormat(), empty);
@@ -395,8 +396,7 @@ TEST(RtfWriter, WritesTheAgreedShape) {
     QTextDocument doc;
     buildSample(doc);
     const QByteArray rtf = writeRtf(doc);
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset"))
-        << rtf.constData();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset")) << rtf.constData();
     // Chinese face names in GBK under charset 134, the way WordPad writes them.
     EXPECT_TRUE(rtf.contains("\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}")) << rtf.constData();
     EXPECT_TRUE(rtf.contains("\\fcharset0 Arial;}"));

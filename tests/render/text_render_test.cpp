@@ -112,7 +112,8 @@ TEST(ImageText, PagesFramesAndCurrentFrame) {
 
 TEST(ImageText, EmptyMissingAndPictures) {
     QTemporaryDir dir;
-    Window empty(PanelImageText, 64, 16, writeText(dir, QStringLiteral("empty.rtf"), QStringLiteral("{\\rtf1\\ansi }")));
+    Window empty(PanelImageText, 64, 16,
+                 writeText(dir, QStringLiteral("empty.rtf"), QStringLiteral("{\\rtf1\\ansi }")));
     QImage box;
     RenderWindow(empty.w, box, RenderContext{});
     EXPECT_EQ(empty.f.frame_count, 0);
@@ -189,8 +190,8 @@ TEST(Subtitle, RotationsTurnTheGlyph) {
     QTemporaryDir dir;
     Window win(PanelSubtitle, 200, 32, writeText(dir, QStringLiteral("r.txt"), QStringLiteral("L")));
     const SubtitleGlyph plain = glyphs(win.w, win.f).at(0);
-    const QImage upright = unpackColumnGlyph(reinterpret_cast<const uint8_t*>(plain.bits.constData()), plain.bits.size(),
-                                             plain.width, plain.height);
+    const QImage upright = unpackColumnGlyph(reinterpret_cast<const uint8_t*>(plain.bits.constData()),
+                                             plain.bits.size(), plain.width, plain.height);
     for (int rotate : {1, 2, 3}) {
         win.f.rotate = rotate;
         const SubtitleGlyph g = glyphs(win.w, win.f).at(0);
@@ -198,8 +199,8 @@ TEST(Subtitle, RotationsTurnTheGlyph) {
         EXPECT_EQ(g.width, sideways ? plain.height : plain.width);
         EXPECT_EQ(g.height, sideways ? plain.width : plain.height);
         EXPECT_EQ(g.bpc, (g.height + 7) / 8);
-        const QImage turned = unpackColumnGlyph(reinterpret_cast<const uint8_t*>(g.bits.constData()), g.bits.size(),
-                                                g.width, g.height);
+        const QImage turned =
+            unpackColumnGlyph(reinterpret_cast<const uint8_t*>(g.bits.constData()), g.bits.size(), g.width, g.height);
         QTransform t;
         t.rotate(rotate * 90);
         EXPECT_EQ(turned, upright.transformed(t)) << rotate; // 90° clockwise steps

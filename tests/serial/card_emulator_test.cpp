@@ -1,5 +1,5 @@
-#include "serial/card_emulator.h"
 #include "model/text.h"
+#include "serial/card_emulator.h"
 #include "serial/frames.h"
 #include "virtual_line.h"
 
@@ -9,8 +9,12 @@ using namespace ledsmith;
 
 namespace {
 
-QByteArray slot(uint8_t s, uint8_t code) { return requestFrame(0xA1, s, 0, QByteArray(1, char(code))); }
-QByteArray block(uint8_t s, uint16_t b, const QByteArray& d) { return requestFrame(0xA0, s, b, d); }
+QByteArray slot(uint8_t s, uint8_t code) {
+    return requestFrame(0xA1, s, 0, QByteArray(1, char(code)));
+}
+QByteArray block(uint8_t s, uint16_t b, const QByteArray& d) {
+    return requestFrame(0xA0, s, b, d);
+}
 
 } // namespace
 
@@ -22,16 +26,28 @@ TEST(CardEmulator, ChecksWhatItStores) {
         QByteArray answers;
         bool stored;
     } cases[] = {
-        {"in order", {slot(1, 0), block(1, 0, pkg.left(512)), block(1, 1, pkg.mid(512, 512)), block(1, 2, pkg.mid(1024)), slot(1, 3)},
-         "\x03\x03\x03\x03\x03", true},
+        {"in order",
+         {slot(1, 0), block(1, 0, pkg.left(512)), block(1, 1, pkg.mid(512, 512)), block(1, 2, pkg.mid(1024)),
+          slot(1, 3)},
+         "\x03\x03\x03\x03\x03",
+         true},
         {"block resent after a lost acknowledgement",
          {slot(1, 0), block(1, 0, pkg.left(512)), block(1, 1, pkg.mid(512, 512)), block(1, 1, pkg.mid(512, 512)),
           block(1, 2, pkg.mid(1024)), slot(1, 3)},
-         "\x03\x03\x03\x03\x03\x03", true},
-        {"a block skipped", {slot(1, 0), block(1, 0, pkg.left(512)), block(1, 2, pkg.mid(1024)), slot(1, 3)}, "\x03\x03", false},
-        {"package with a wrong check byte", {slot(1, 0), block(1, 0, test::makePackage(300).left(299) + 'x'), slot(1, 3)}, "\x03\x03", false},
+         "\x03\x03\x03\x03\x03\x03",
+         true},
+        {"a block skipped",
+         {slot(1, 0), block(1, 0, pkg.left(512)), block(1, 2, pkg.mid(1024)), slot(1, 3)},
+         "\x03\x03",
+         false},
+        {"package with a wrong check byte",
+         {slot(1, 0), block(1, 0, test::makePackage(300).left(299) + 'x'), slot(1, 3)},
+         "\x03\x03",
+         false},
         {"frame with a wrong check byte is ignored",
-         {QByteArray::fromHex("55AAA101000000010001"), slot(1, 0)}, "\x03", false},
+         {QByteArray::fromHex("55AAA101000000010001"), slot(1, 0)},
+         "\x03",
+         false},
         {"noise and a lone 0x55 between frames", {QByteArray::fromHex("0055"), slot(1, 0)}, "\x03", false},
         {"block of more than 512 bytes", {slot(1, 0), block(1, 0, QByteArray(513, 'x'))}, "\x03", false},
     };

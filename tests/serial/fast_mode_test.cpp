@@ -16,7 +16,9 @@ using test::VirtualLine;
 
 namespace {
 
-QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+QByteArray hex(const char* h) {
+    return QByteArray::fromHex(h);
+}
 
 struct Line {
     VirtualLine line;
@@ -44,7 +46,9 @@ struct Outcome {
 
 enum class Exchange { Confirmed, Slot, DataBlock };
 
-int pauseOf(Exchange e) { return e == Exchange::Slot ? SerialLink::SlotPauseMs : SerialLink::ConfirmPauseMs; }
+int pauseOf(Exchange e) {
+    return e == Exchange::Slot ? SerialLink::SlotPauseMs : SerialLink::ConfirmPauseMs;
+}
 
 // The card sends answer `delay` ms after each write, and `later` half a pause after it.
 Outcome run(bool fast, Exchange e, const QByteArray& answer, int delay, const QByteArray& later = {}) {
@@ -86,7 +90,7 @@ TEST(FastMode, SameAcknowledgementOutcomesInLessTime) {
     struct Case {
         const char* what;
         QByteArray answer;
-        int delay; // ms after the write; -15 stands for "just past the pause: the second pass of WaitAck"
+        int delay;  // ms after the write; -15 stands for "just past the pause: the second pass of WaitAck"
         bool quick; // fast mode moves on within one slice of the answer
         QByteArray later = {};
     } cases[] = {
@@ -132,8 +136,8 @@ TEST(FastMode, ConsumesFarLessVirtualTimeWhenTheCardAnswersAtOnce) {
         l->line.answer = [](const QByteArray&) { return hex("03"); };
         const QByteArray frame = requestFrame(0xA0, 0, 0, QByteArray(512, 'x'));
         for (int b = 0; b < 10; ++b)
-            ASSERT_TRUE(l->link.sendAcknowledged(reinterpret_cast<const uint8_t*>(frame.constData()),
-                                                 int(frame.size()), SerialLink::Retry::DataBlock));
+            ASSERT_TRUE(l->link.sendAcknowledged(reinterpret_cast<const uint8_t*>(frame.constData()), int(frame.size()),
+                                                 SerialLink::Retry::DataBlock));
     }
     EXPECT_EQ(slow.line.now, 10 * (500 + 10));
     EXPECT_LE(fast.line.now, 10 * (10 + SerialLink::FastSliceMs));
@@ -197,7 +201,7 @@ TEST(FastMode, PauseUntilAsksBeforeEverySlice) {
     int asked = 0;
     EXPECT_FALSE(clock.pauseUntil(7, 2, [&] { return ++asked > 100; }));
     EXPECT_EQ(clock.pauses, (std::vector<int>{2, 2, 2, 1})); // the whole time, never more
-    EXPECT_EQ(asked, 5);                                      // and once more at the end
+    EXPECT_EQ(asked, 5);                                     // and once more at the end
     clock.pauses.clear();
     asked = 0;
     EXPECT_TRUE(clock.pauseUntil(500, 2, [&] { return ++asked == 3; }));

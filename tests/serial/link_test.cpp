@@ -12,7 +12,9 @@ using test::VirtualLine;
 
 namespace {
 
-QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+QByteArray hex(const char* h) {
+    return QByteArray::fromHex(h);
+}
 
 struct LinkFixture {
     VirtualLine line;
@@ -118,13 +120,10 @@ TEST(WaitAck, StateFollowsTheBytesInOrder) {
         QByteArray bytes;
         uint8_t result, state;
     } cases[] = {
-        {hex("0355"), 3, 3},   // the 0x55 after the 3 changes nothing
-        {hex("5503"), 0, 0},   // highest byte already 0x55: unchanged
-        {hex("0103"), 3, 3},
-        {hex("02"), 2, 2},
-        {hex("01"), 0, 1},     // 1 alone does not end the wait
-        {hex("0401"), 0, 0},
-        {QByteArray(), 0, 0},
+        {hex("0355"), 3, 3},                                          // the 0x55 after the 3 changes nothing
+        {hex("5503"), 0, 0},                                          // highest byte already 0x55: unchanged
+        {hex("0103"), 3, 3}, {hex("02"), 2, 2},    {hex("01"), 0, 1}, // 1 alone does not end the wait
+        {hex("0401"), 0, 0}, {QByteArray(), 0, 0},
     };
     for (const Case& c : cases) {
         LinkFixture f;
@@ -135,13 +134,13 @@ TEST(WaitAck, StateFollowsTheBytesInOrder) {
 }
 
 TEST(WaitAck, PassesAndPauses) {
-    {   // a 2 adds 50 ms; one pass suffices
+    { // a 2 adds 50 ms; one pass suffices
         LinkFixture f;
         f.line.arriveAt(0, hex("02"));
         f.link.WaitAck();
         EXPECT_EQ(f.line.pauses, (std::vector<int>{10, 50}));
     }
-    {   // code in the second pass: 0 now, the code at once on the next call without reading
+    { // code in the second pass: 0 now, the code at once on the next call without reading
         LinkFixture f;
         f.line.arriveAt(15, hex("03"));
         EXPECT_EQ(f.link.WaitAck(), 0);
@@ -156,7 +155,7 @@ TEST(WaitAck, PassesAndPauses) {
 TEST(SendConfirmed, OutcomesTriesAndMessages) {
     const QByteArray frame = requestFrame(0xA2, 0, 0, hex("01"));
     const auto* fp = reinterpret_cast<const uint8_t*>(frame.constData());
-    {   // acknowledged at once: write, UI events, 500 ms, WaitAck
+    { // acknowledged at once: write, UI events, 500 ms, WaitAck
         LinkFixture f;
         f.line.answer = [](const QByteArray&) { return hex("03"); };
         EXPECT_EQ(f.link.SendConfirmed(fp, int(frame.size())), 1);
@@ -167,7 +166,7 @@ TEST(SendConfirmed, OutcomesTriesAndMessages) {
         EXPECT_EQ(f.link.busy, 0);
         EXPECT_TRUE(f.rep.messages.isEmpty());
     }
-    {   // a card that only ever answers 1: every try re-sends, then it counts as acknowledged
+    { // a card that only ever answers 1: every try re-sends, then it counts as acknowledged
         LinkFixture f;
         f.line.answer = [](const QByteArray&) { return hex("01"); };
         EXPECT_EQ(f.link.SendConfirmed(fp, int(frame.size())), 1);
@@ -175,7 +174,7 @@ TEST(SendConfirmed, OutcomesTriesAndMessages) {
         EXPECT_EQ(f.link.ack_state, 1);
         EXPECT_TRUE(f.rep.messages.isEmpty());
     }
-    {   // silence: five tries, the message, 0 -- also right after a 1-only exchange left ack_state at 1
+    { // silence: five tries, the message, 0 -- also right after a 1-only exchange left ack_state at 1
         LinkFixture f;
         f.link.ack_state = 1;
         EXPECT_EQ(f.link.SendConfirmed(fp, int(frame.size())), 0);
@@ -183,7 +182,7 @@ TEST(SendConfirmed, OutcomesTriesAndMessages) {
         EXPECT_EQ(f.rep.messages, QStringList{QStringLiteral("通信错误,请检查串口连接!")});
         EXPECT_EQ(f.link.busy, 0);
     }
-    {   // the code comes late (second pass): the next try's WaitAck returns it without waiting
+    { // the code comes late (second pass): the next try's WaitAck returns it without waiting
         LinkFixture f;
         f.link.ack_state = 3; // left by an earlier exchange: does not acknowledge this one
         f.line.delay = 515;
@@ -192,7 +191,7 @@ TEST(SendConfirmed, OutcomesTriesAndMessages) {
         EXPECT_EQ(f.line.writes.size(), 2u);
         EXPECT_EQ(f.line.pauses, (std::vector<int>{500, 10, 10, 500}));
     }
-    {   // re-entered from the UI events of a running one: refused, nothing sent
+    { // re-entered from the UI events of a running one: refused, nothing sent
         LinkFixture f;
         int inner = -1;
         f.line.onEvents = [&] {
@@ -223,7 +222,7 @@ TEST(SendAcknowledged, SlotAndDataTimings) {
     f.line.answer = nullptr;
     f.line.pauses.clear();
     EXPECT_FALSE(f.link.sendAcknowledged(fp, int(frame.size()), SerialLink::Retry::Slot));
-    EXPECT_EQ(f.line.pauses.size(), 15u); // 5 × (100, 10, 10)
+    EXPECT_EQ(f.line.pauses.size(), 15u);  // 5 × (100, 10, 10)
     EXPECT_TRUE(f.rep.messages.isEmpty()); // the sender reports
 }
 
@@ -234,7 +233,8 @@ TEST(Ports, NumbersAndOrder) {
     } cases[] = {{"COM3", 3}, {"ttyUSB12", 12}, {"/dev/pts/7", 7}, {"ttyS", 0}, {"", 0}, {"tty99999999999999", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(portNumber(QString::fromLatin1(c.name)), c.number) << c.name;
-    QStringList names{QStringLiteral("ttyUSB1"), QStringLiteral("ttyS10"), QStringLiteral("ttyS2"), QStringLiteral("ttyS1")};
+    QStringList names{QStringLiteral("ttyUSB1"), QStringLiteral("ttyS10"), QStringLiteral("ttyS2"),
+                      QStringLiteral("ttyS1")};
     sortByPortNumber(names);
     EXPECT_EQ(names, (QStringList{QStringLiteral("ttyS1"), QStringLiteral("ttyUSB1"), QStringLiteral("ttyS2"),
                                   QStringLiteral("ttyS10")}));

@@ -62,15 +62,14 @@ TEST(Search, FindsCardsAndDescribesThem) {
     EXPECT_EQ(SearchCards(b.link, b.rep, items), LinkResult::Done);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].caption, QStringLiteral("门口屏"));
-    EXPECT_EQ(items[0].sub, (QStringList{S1, QStringLiteral("150"), QStringLiteral("320"), QStringLiteral("48"),
-                                         QStringLiteral("三基色"), QStringLiteral("高有效"), QString(),
-                                         QStringLiteral("P10三色四扫"), QStringLiteral("硬件 V1.10     软件 V0.3"),
-                                         QStringLiteral("0123456789ABCDEF00112233")}));
+    EXPECT_EQ(items[0].sub,
+              (QStringList{S1, QStringLiteral("150"), QStringLiteral("320"), QStringLiteral("48"),
+                           QStringLiteral("三基色"), QStringLiteral("高有效"), QString(), QStringLiteral("P10三色四扫"),
+                           QStringLiteral("硬件 V1.10     软件 V0.3"), QStringLiteral("0123456789ABCDEF00112233")}));
     // Ports in ascending number; a port that does not open is logged and passed over.
     EXPECT_EQ(b.rep.logTexts(),
-              (QStringList{QStringLiteral("打开串口: ttyUSB0失败!"),
-                           QStringLiteral("查找串口: ttyS1"), QStringLiteral("查找串口: ttyS3"),
-                           QStringLiteral("共找到 [ 1  ] 张控制卡.")}));
+              (QStringList{QStringLiteral("打开串口: ttyUSB0失败!"), QStringLiteral("查找串口: ttyS1"),
+                           QStringLiteral("查找串口: ttyS3"), QStringLiteral("共找到 [ 1  ] 张控制卡.")}));
     EXPECT_FALSE(b.line.isOpen());
 
     const ControllerDefinitions defs(test::dataDir() + QStringLiteral("/led.ctl"));
@@ -162,7 +161,7 @@ TEST(Status, LinesAndFailures) {
         EXPECT_EQ(b.line.pauses, std::vector<int>{300});
         EXPECT_FALSE(b.line.isOpen());
     }
-    {   // stale bytes before the request are read away; a bad check is reported and retried
+    { // stale bytes before the request are read away; a bad check is reported and retried
         Bench b;
         b.line.arriveAt(0, QByteArray::fromHex("55AA0000000155"));
         b.card.faults.bad_check = 1;
@@ -205,7 +204,10 @@ struct TransferBench : Bench {
     std::vector<TransferLine> lines;
     QStringList percents;
     std::vector<std::pair<int, int>> progress;
-    TransferView view{nullptr, [this](int v, int m) { progress.push_back({v, m}); },
+    TransferView view{nullptr,
+                      [this](int v, int m) {
+                          progress.push_back({v, m});
+                      },
                       [this](const QString& p) { percents << p; }};
     void addPackage(const QByteArray& bytes, bool checked = true) {
         const int i = int(lines.size());
@@ -281,7 +283,7 @@ TEST(Transfer, SizesAtTheLimits) {
 }
 
 TEST(Transfer, ClearingUncheckedAndUnreadable) {
-    {   // clear-all once, no begin-slot; unchecked slots untouched; an unreadable package is logged
+    { // clear-all once, no begin-slot; unchecked slots untouched; an unreadable package is logged
         TransferBench t;
         t.addPackage(test::makePackage(100));
         t.addPackage(test::makePackage(200), false);
@@ -299,7 +301,7 @@ TEST(Transfer, ClearingUncheckedAndUnreadable) {
         EXPECT_TRUE(t.rep.logged(LogColor::Red, QStringLiteral("节目 2 打开失败")));
         EXPECT_EQ(t.card.programs.size(), 1u);
     }
-    {   // nothing checked: only the port is opened and closed
+    { // nothing checked: only the port is opened and closed
         TransferBench t;
         t.addPackage(test::makePackage(100), false);
         EXPECT_EQ(t.send().sent, 0);
@@ -310,7 +312,7 @@ TEST(Transfer, ClearingUncheckedAndUnreadable) {
 }
 
 TEST(Transfer, LostAcknowledgementsAndFailures) {
-    {   // lost acknowledgements: the block is sent again and the card keeps one copy
+    { // lost acknowledgements: the block is sent again and the card keeps one copy
         TransferBench t;
         t.card.faults.lose_every = 3;
         const QByteArray package = test::makePackage(3000);
@@ -319,7 +321,7 @@ TEST(Transfer, LostAcknowledgementsAndFailures) {
         EXPECT_EQ(t.card.programs.at(0), package);
         EXPECT_GT(t.card.counters.dropped, 0);
     }
-    {   // the third of three fails: two programs stay in the card, the log shows two successes
+    { // the third of three fails: two programs stay in the card, the log shows two successes
         TransferBench t;
         for (int i = 0; i < 3; ++i)
             t.addPackage(test::makePackage(600));
@@ -336,7 +338,7 @@ TEST(Transfer, LostAcknowledgementsAndFailures) {
         EXPECT_EQ(t.rep.messages, QStringList{QStringLiteral("通信错误,请检查串口连接!")});
         EXPECT_FALSE(t.line.isOpen());
     }
-    {   // port that does not open: nothing sent
+    { // port that does not open: nothing sent
         TransferBench t;
         t.addPackage(test::makePackage(100));
         t.line.failing << S1;
@@ -426,7 +428,8 @@ TEST(Scan, ListingValidationAndSending) {
     for (const QString& name : {QStringLiteral("short.zx"), QStringLiteral("gone.zx"), QStringLiteral("../b.zx")}) {
         Bench r;
         EXPECT_EQ(SendScanFile(r.link, r.rep, S1, dir.path(), name), LinkResult::Failed) << name.toStdString();
-        EXPECT_EQ(r.rep.messages, QStringList{QStringLiteral("无法打开扫描参数配置文件 %1 !").arg(dir.path() + u'/' + name)});
+        EXPECT_EQ(r.rep.messages,
+                  QStringList{QStringLiteral("无法打开扫描参数配置文件 %1 !").arg(dir.path() + u'/' + name)});
         EXPECT_TRUE(r.line.writes.empty());
         EXPECT_EQ(r.line.opens, 0);
     }
@@ -472,9 +475,10 @@ TEST(ModelChange, CapacityTablesAndLimits) {
     limits.height = 64;
     limits.width = 2000;
     const ModelChange one = applyModelChange(pl, &screen, defs, QStringLiteral("ONE"), limits);
-    EXPECT_EQ(one.info, (QStringList{QStringLiteral("ONE"), QStringLiteral("1.带载面积"), QStringLiteral("  单色"),
-                                     QStringLiteral("  1024*16"), QStringLiteral("  512*32"), QStringLiteral("2.通信方式"),
-                                     QStringLiteral("  RS232/USB/"), QStringLiteral("3.支持窗口数 4")}));
+    EXPECT_EQ(one.info,
+              (QStringList{QStringLiteral("ONE"), QStringLiteral("1.带载面积"), QStringLiteral("  单色"),
+                           QStringLiteral("  1024*16"), QStringLiteral("  512*32"), QStringLiteral("2.通信方式"),
+                           QStringLiteral("  RS232/USB/"), QStringLiteral("3.支持窗口数 4")}));
     EXPECT_EQ(one.colorNames, QStringList{QStringLiteral("单色")});
     EXPECT_EQ(pl.color_modes, 1);
     EXPECT_EQ(pl.screen_color, 0); // not supported: back to the first entry
@@ -489,7 +493,8 @@ TEST(ModelChange, CapacityTablesAndLimits) {
     EXPECT_EQ(limits.maxWidth, 1024);
 
     const ModelChange three = applyModelChange(pl, &screen, defs, QStringLiteral("THREE"), limits);
-    EXPECT_EQ(three.colorNames, (QStringList{QStringLiteral("单色"), QStringLiteral("双色"), QStringLiteral("三基色")}));
+    EXPECT_EQ(three.colorNames,
+              (QStringList{QStringLiteral("单色"), QStringLiteral("双色"), QStringLiteral("三基色")}));
     colorChange(pl, 2, limits);
     for (int i = 0; i <= 16; ++i)
         EXPECT_EQ(pl.capacity_height[2][i], i * 5);
@@ -501,8 +506,8 @@ TEST(ModelChange, CapacityTablesAndLimits) {
     // A model missing from led.ctl: no colour modes, the tables keep their contents.
     const ModelChange missing = applyModelChange(pl, &screen, defs, QStringLiteral("NONE"), limits);
     EXPECT_TRUE(missing.colorNames.isEmpty());
-    EXPECT_EQ(missing.info.mid(2), (QStringList{QStringLiteral("2.通信方式"), QStringLiteral("  "),
-                                                QStringLiteral("3.支持窗口数 3")}));
+    EXPECT_EQ(missing.info.mid(2),
+              (QStringList{QStringLiteral("2.通信方式"), QStringLiteral("  "), QStringLiteral("3.支持窗口数 3")}));
     EXPECT_EQ(pl.capacity_height[2][16], 80);
     EXPECT_EQ(limits.maxWidth, 64);
 }

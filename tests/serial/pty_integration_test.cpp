@@ -29,8 +29,7 @@ public:
         QDeadlineTimer limit(5000);
         while (m_card.consumed() < m_port.totalWritten() && !limit.hasExpired())
             QThread::msleep(1);
-        while (m_port.isOpen() && m_port.totalRead() + m_port.pendingBytes() < m_card.produced() &&
-               !limit.hasExpired())
+        while (m_port.isOpen() && m_port.totalRead() + m_port.pendingBytes() < m_card.produced() && !limit.hasExpired())
             m_port.waitForInput(5);
     }
 

@@ -10,7 +10,9 @@ QString dataDir() {
     return d.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : d;
 }
 
-QString sourceDir() { return qEnvironmentVariable("LEDSMITH_SOURCE"); }
+QString sourceDir() {
+    return qEnvironmentVariable("LEDSMITH_SOURCE");
+}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);

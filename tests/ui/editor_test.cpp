@@ -25,7 +25,9 @@ int visibleBoxes(DisplayCanvas& c) {
     return n;
 }
 
-WindowRect modelRect(const panel_struct& w) { return {w.panel_left, w.panel_top, w.panel_width, w.panel_height}; }
+WindowRect modelRect(const panel_struct& w) {
+    return {w.panel_left, w.panel_top, w.panel_width, w.panel_height};
+}
 
 void wheel(QWidget* w, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const QPointF at(5, 5);
@@ -87,8 +89,8 @@ TEST(Editor, CommandsBuildTheTreeAndTheBoxes) {
     EXPECT_TRUE(ed.boxOf(image).handlesVisible());
     EXPECT_FALSE(ed.boxOf(subtitle).selected());
     // Boxes sit where the windows are, at the zoom.
-    EXPECT_EQ(ed.boxOf(image).geometry(), QRect(image.panel_left * 2, image.panel_top * 2, image.panel_width * 2,
-                                                 image.panel_height * 2));
+    EXPECT_EQ(ed.boxOf(image).geometry(),
+              QRect(image.panel_left * 2, image.panel_top * 2, image.panel_width * 2, image.panel_height * 2));
 
     // A press on a box selects its window in the tree; a press on the empty area its program.
     ed.commands().setWindowGeometry(300, 0, 50, 10, false);

@@ -22,7 +22,9 @@
 
 namespace ledsmith::test {
 
-inline QString buildData() { return qEnvironmentVariable("LEDSMITH_DATA"); }
+inline QString buildData() {
+    return qEnvironmentVariable("LEDSMITH_DATA");
+}
 
 // Copies a folder tree (the sample project) into place.
 inline void copyTree(const QString& from, const QString& to) {
@@ -65,9 +67,9 @@ inline Answer pressCancel() {
 struct Editor {
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> window;
-    QStringList shown;            // every dialog's text, in order
-    std::deque<Answer> answers;   // answers for the coming dialogs
-    QString chosenFile;           // what the file dialogs return
+    QStringList shown;          // every dialog's text, in order
+    std::deque<Answer> answers; // answers for the coming dialogs
+    QString chosenFile;         // what the file dialogs return
 
     explicit Editor(bool withDefinitions = true) {
         if (withDefinitions)

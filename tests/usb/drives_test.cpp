@@ -16,13 +16,12 @@ using namespace ledsmith;
 namespace {
 
 TEST(MountInfo, ParsesFieldsEscapesAndOptionalTags) {
-    const QByteArray text =
-        "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-        "90 22 8:17 / /media/u/MY\\040DISK rw,nosuid shared:40 master:2 - vfat /dev/sdb1 rw\n"
-        "garbage line\n"
-        "91 22 8:17 /sub /srv/x rw - vfat /dev/sdb1 rw\n"
-        "92 22 nonsense / /mnt rw - tmpfs tmpfs rw\n"
-        "93 22 0:50 / /a\\134b rw -\n";
+    const QByteArray text = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                            "90 22 8:17 / /media/u/MY\\040DISK rw,nosuid shared:40 master:2 - vfat /dev/sdb1 rw\n"
+                            "garbage line\n"
+                            "91 22 8:17 /sub /srv/x rw - vfat /dev/sdb1 rw\n"
+                            "92 22 nonsense / /mnt rw - tmpfs tmpfs rw\n"
+                            "93 22 0:50 / /a\\134b rw -\n";
     const auto m = parseMountInfo(text);
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].mountPoint, QStringLiteral("/"));
@@ -59,10 +58,9 @@ TEST(FileSystemName, FatTypeFromClusterCountAtItsBoundaries) {
 
 TEST(UdevRecord, EncodedLabelKeepsBlanksAndGbkBytes) {
     VolumeInfo info;
-    ASSERT_TRUE(
-        parseUdevRecord("S:disk/by-label/MY_DISK\nE:ID_FS_LABEL=MY_DISK\nE:ID_FS_LABEL_ENC=MY\\x20DISK\n"
-                        "E:ID_FS_TYPE=vfat\nE:ID_FS_VERSION=FAT32\n",
-                        info));
+    ASSERT_TRUE(parseUdevRecord("S:disk/by-label/MY_DISK\nE:ID_FS_LABEL=MY_DISK\nE:ID_FS_LABEL_ENC=MY\\x20DISK\n"
+                                "E:ID_FS_TYPE=vfat\nE:ID_FS_VERSION=FAT32\n",
+                                info));
     EXPECT_EQ(info.label, QStringLiteral("MY DISK"));
     EXPECT_EQ(info.type, QStringLiteral("vfat"));
     EXPECT_EQ(info.version, QStringLiteral("FAT32"));
@@ -123,25 +121,20 @@ protected:
     void udev(const char* majMin, const QByteArray& record) {
         test::writeAll(paths.udevData + QStringLiteral("/b") + QLatin1String(majMin), record);
     }
-    QByteArray mediaPath(const char* name) {
-        return QFile::encodeName(tmp.filePath(QStringLiteral("media/"))) + name;
-    }
+    QByteArray mediaPath(const char* name) { return QFile::encodeName(tmp.filePath(QStringLiteral("media/"))) + name; }
     // Mount lines for a media folder; the folder itself is created so the drive looks present.
     QByteArray mount(int id, const char* majMin, const char* root, const char* dir, const char* type) {
-        QDir().mkpath(
-            QFile::decodeName(mediaPath(dir)).replace(QStringLiteral("\\040"), QStringLiteral(" ")));
-        return QByteArray::number(id) + " 22 " + majMin + " " + root + " " + mediaPath(dir) +
-               " rw,nosuid shared:9 - " + type + " /dev/x rw\n";
+        QDir().mkpath(QFile::decodeName(mediaPath(dir)).replace(QStringLiteral("\\040"), QStringLiteral(" ")));
+        return QByteArray::number(id) + " 22 " + majMin + " " + root + " " + mediaPath(dir) + " rw,nosuid shared:9 - " +
+               type + " /dev/x rw\n";
     }
     QByteArray standardTable() {
-        return "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n" +
-               mount(40, "8:49", "/", "OLD", "vfat") + mount(41, "8:17", "/", "MY\\040DISK", "vfat") +
-               mount(42, "8:17", "/", "again", "vfat") + mount(43, "8:32", "/", "STICK", "exfat") +
-               mount(44, "8:17", "/sub", "bound", "vfat") + mount(45, "7:0", "/", "loop", "squashfs");
+        return "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n" + mount(40, "8:49", "/", "OLD", "vfat") +
+               mount(41, "8:17", "/", "MY\\040DISK", "vfat") + mount(42, "8:17", "/", "again", "vfat") +
+               mount(43, "8:32", "/", "STICK", "exfat") + mount(44, "8:17", "/sub", "bound", "vfat") +
+               mount(45, "7:0", "/", "loop", "squashfs");
     }
-    QString media(const char* name) const {
-        return tmp.filePath(QStringLiteral("media/")) + QString::fromUtf8(name);
-    }
+    QString media(const char* name) const { return tmp.filePath(QStringLiteral("media/")) + QString::fromUtf8(name); }
 };
 
 TEST_F(FakeSystem, ListsRemovableAndUsbMountsOnceInMountPointOrder) {
@@ -197,12 +190,10 @@ TEST_F(FakeSystem, DriveIsGoneWhenUnmountedRemountedElsewhereOrItsFolderVanished
 TEST_F(FakeSystem, FolderTakesTheFileSystemOfTheMountHoldingIt) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(tmp.path()).constData(), &st), 0);
-    const QByteArray majMin =
-        QByteArray::number(major(st.st_dev)) + ':' + QByteArray::number(minor(st.st_dev));
+    const QByteArray majMin = QByteArray::number(major(st.st_dev)) + ':' + QByteArray::number(minor(st.st_dev));
     const QByteArray here = QFile::encodeName(QFileInfo(tmp.path()).canonicalFilePath());
-    ASSERT_TRUE(test::writeAll(paths.mountInfo, "22 1 " + majMin + " / / rw - ext4 /dev/sda1 rw\n" +
-                                                    "60 22 " + majMin + " / " + here +
-                                                    " rw - vfat /dev/sdx rw\n"));
+    ASSERT_TRUE(test::writeAll(paths.mountInfo, "22 1 " + majMin + " / / rw - ext4 /dev/sda1 rw\n" + "60 22 " + majMin +
+                                                    " / " + here + " rw - vfat /dev/sdx rw\n"));
     test::writeAll(paths.udevData + QStringLiteral("/b") + QString::fromLatin1(majMin),
                    "E:ID_FS_TYPE=vfat\nE:ID_FS_VERSION=FAT32\nE:ID_FS_LABEL_ENC=CARD\n");
     const RemovableDrive d = DriveTable(paths).folderDrive(tmp.filePath(QStringLiteral("media")));

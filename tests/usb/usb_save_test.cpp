@@ -86,10 +86,7 @@ TEST_F(UsbExport, IndexLinesFollowTheChoices) {
          some,
          "ver=1.0\r\nprogram=0,1,3,\r\nend\r\n",
          {QStringLiteral("prg1.prz"), QStringLiteral("prg3.prz"), QStringLiteral("update.txt")}},
-        {"none checked, no clear",
-         noneChecked,
-         "ver=1.0\r\nprogram=\r\nend\r\n",
-         {QStringLiteral("update.txt")}},
+        {"none checked, no clear", noneChecked, "ver=1.0\r\nprogram=\r\nend\r\n", {QStringLiteral("update.txt")}},
         {"nothing", nothing, "ver=1.0\r\nend\r\n", {QStringLiteral("update.txt")}},
         {"everything",
          full,
@@ -156,8 +153,8 @@ TEST_F(UsbExport, MissingScanFileOrPackageStopsBeforeTheStickIsTouched) {
     pl.screen_type = QStringLiteral("no such scan");
     UsbSave save(reporter, zxDir);
     EXPECT_EQ(save.save(pl, scan, &drive), UsbSaveResult::ScanMissing);
-    EXPECT_EQ(reporter.messages, QStringList{QStringLiteral("扫描参数文件不存在 ") + zxDir +
-                                             QStringLiteral("/no such scan.zx")});
+    EXPECT_EQ(reporter.messages,
+              QStringList{QStringLiteral("扫描参数文件不存在 ") + zxDir + QStringLiteral("/no such scan.zx")});
 
     reporter.clear();
     pl.screen_type = QStringLiteral("P10单红");
@@ -183,7 +180,8 @@ protected:
         const qint64 n = std::min(size, room);
         file.write(data, n);
         room -= n;
-        if (n == size) return true;
+        if (n == size)
+            return true;
         *error = QStringLiteral("No space left on device");
         return false;
     }
@@ -199,8 +197,7 @@ TEST_F(UsbExport, FullStickIsReportedAndLeavesNoIndexNorShortFile) {
     UsbOptions o;
     o.checked = {program(1), program(3)};
     EXPECT_EQ(save.save(pl, o, &drive), UsbSaveResult::WriteFailed);
-    EXPECT_EQ(reporter.messages,
-              QStringList{QStringLiteral("写入USB设备失败 ") + folder + QStringLiteral("prg3.prz")});
+    EXPECT_EQ(reporter.messages, QStringList{QStringLiteral("写入USB设备失败 ") + folder + QStringLiteral("prg3.prz")});
     EXPECT_TRUE(reporter.logged(LogColor::Red, QStringLiteral("写入USB设备失败 ") + folder +
                                                    QStringLiteral("prg3.prz (No space left on device)")));
     EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("prg1.prz"), QStringLiteral("prg3.prz")}));
@@ -255,9 +252,8 @@ TEST_F(UsbExport, NonFat32DriveAsksFirstEvenWhenItsLabelSaysFat32) {
     reporter.clear();
     reporter.confirmReply = true;
     EXPECT_EQ(save.save(pl, o, &drive), UsbSaveResult::Saved);
-    EXPECT_EQ(reporter.messages,
-              QStringList{QStringLiteral("已成功保存至:") + folder +
-                          QStringLiteral("\n但是当前USB设备并非FAT32文件系统,控制卡可能无法识别!")});
+    EXPECT_EQ(reporter.messages, QStringList{QStringLiteral("已成功保存至:") + folder +
+                                             QStringLiteral("\n但是当前USB设备并非FAT32文件系统,控制卡可能无法识别!")});
 }
 
 TEST_F(UsbExport, SettingsSummaryAndPasswordGuard) {
