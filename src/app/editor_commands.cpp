@@ -172,7 +172,7 @@ bool EditorCommands::addWindow(int kind, bool replay) {
     return true;
 }
 
-void EditorCommands::selectAfterRemoval(Node removed, int remainingSiblings) {
+Node EditorCommands::nodeAfterRemoval(Node removed, int remainingSiblings) {
     const int pos = removed.level == Level::Program ? removed.program : removed.window;
     Node next = removed;
     if (pos < remainingSiblings) {
@@ -182,7 +182,23 @@ void EditorCommands::selectAfterRemoval(Node removed, int remainingSiblings) {
     } else {
         next = removed.level == Level::Program ? Node::screen() : Node::programNode(removed.program);
     }
-    select(next);
+    return next;
+}
+
+void EditorCommands::restoreView(Node selection, int currentProgram) {
+    play_list_struct* pl = m_root.playList();
+    if (!pl)
+        return;
+    m_boxes.reset();
+    pl->current_program = nullptr;
+    pl->current_program_index = -1;
+    m_selection = Node{};
+    Q_EMIT treeRebuilt();
+    if (currentProgram >= 0 && currentProgram < pl->program_count)
+        switchProgram(currentProgram);
+    select(selection);
+    if (m_selection.level == Level::None)
+        select(Node::screen());
 }
 
 bool EditorCommands::deleteSelected() {
@@ -198,7 +214,7 @@ bool EditorCommands::deleteSelected() {
         if (!m_editor.deleteProgram())
             return false;
         Q_EMIT nodeRemoved(node);
-        selectAfterRemoval(node, pl->program_count);
+        select(nodeAfterRemoval(node, pl->program_count));
         return true;
     }
     if (node.level == Level::Window) {
@@ -210,7 +226,7 @@ bool EditorCommands::deleteSelected() {
         if (!m_editor.deleteWindow())
             return false;
         Q_EMIT nodeRemoved(node);
-        selectAfterRemoval(node, p->window_count);
+        select(nodeAfterRemoval(node, p->window_count));
         return true;
     }
     return false;
@@ -240,19 +256,25 @@ void EditorCommands::setWindowGeometry(panel_struct& window, int left, int top, 
 }
 
 void EditorCommands::renameSelected(const QString& name) {
+    renameNode(m_selection, name);
+}
+
+void EditorCommands::renameNode(Node node, const QString& name) {
     play_list_struct* pl = m_root.playList();
     if (!pl)
         return;
-    if (m_selection.level == Level::Program) {
-        if (program_struct* p = pl->programAt(m_selection.program)) {
+    if (node.level == Level::Program) {
+        if (program_struct* p = pl->programAt(node.program)) {
             p->program_name = name;
-            Q_EMIT nodeTextChanged(m_selection);
+            Q_EMIT nodeTextChanged(node);
         }
-    } else if (m_selection.level == Level::Window) {
-        program_struct* p = pl->programAt(m_selection.program);
-        if (panel_struct* w = p ? p->windowAt(m_selection.window) : nullptr) {
+    } else if (node.level == Level::Window) {
+        program_struct* p = pl->programAt(node.program);
+        if (panel_struct* w = p ? p->windowAt(node.window) : nullptr) {
             w->panel_name = name;
-            Q_EMIT nodeTextChanged(m_selection);
+            if (w->view >= 0)
+                m_boxes.setGeometry(w->view, w->panel_left, w->panel_top, w->panel_width, w->panel_height);
+            Q_EMIT nodeTextChanged(node);
         }
     }
 }

@@ -30,6 +30,7 @@ public:
     EditorCommands(screen_list_struct& root, Reporter& reporter, QObject* parent = nullptr);
 
     screen_list_struct& root() { return m_root; }
+    const screen_list_struct& root() const { return m_root; }
     Reporter& reporter() { return m_reporter; }
     ModelEditor& editor() { return m_editor; }
     BoxPool& boxes() { return m_boxes; }
@@ -59,15 +60,34 @@ public:
     // The same for any window (a shrunken window area pulls every window of the program inside).
     void setWindowGeometry(panel_struct& window, int left, int top, int width, int height, bool render);
 
+    // A window's preview must be painted again.
+    void requestRender(panel_struct* window) { Q_EMIT renderRequested(window); }
+    // The shown program's border changed: the canvas insets its window area again.
+    void refreshProgram(int program) { Q_EMIT programShown(program); }
+
     // The loading flag, set while a project file is read.
     bool loading() const { return m_loading; }
     void setLoading(bool on) { m_loading = on; }
 
     // Renames the selected program or window (and its tree node).
     void renameSelected(const QString& name);
+    // Renames any program or window node.
+    void renameNode(Node node, const QString& name);
+
+    // After the lists changed under the views (undo and redo of additions and deletions): every box
+    // is released, the tree is built again, `currentProgram` becomes current and `selection` selected.
+    void restoreView(Node selection, int currentProgram);
+    // A node's element left the model: its node goes and the selection moves as after 删除.
+    void nodeWasRemoved(Node removed, int remainingSiblings) {
+        Q_EMIT nodeRemoved(removed);
+        select(nodeAfterRemoval(removed, remainingSiblings));
+    }
+    // The node the selection moves to when `removed` goes and `remainingSiblings` are left.
+    static Node nodeAfterRemoval(Node removed, int remainingSiblings);
 
 Q_SIGNALS:
     void treeReset();                      // only the screen node is left
+    void treeRebuilt();                    // the tree must be built again from the model
     void programNodeInserted(int program); // a program node at that position
     void windowNodeInserted(int program, int window);
     void nodeRemoved(ledsmith::EditorCommands::Node node);
@@ -78,7 +98,6 @@ Q_SIGNALS:
 
 private:
     void switchProgram(int index);
-    void selectAfterRemoval(Node removed, int remainingSiblings);
 
     screen_list_struct& m_root;
     Reporter& m_reporter;

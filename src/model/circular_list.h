@@ -96,6 +96,39 @@ template <typename T, T* T::*Prev, T* T::*Next> struct CircularList {
         return node;
     }
 
+    // Links node in at position pos (0..count; anything else appends). The new node becomes
+    // current. Undo puts a removed element back where it was with this.
+    static void insertAt(State s, T* node, int pos) {
+        if (!s.first || s.count <= 0) {
+            addAfterCurrent(s, node);
+            return;
+        }
+        if (pos < 0 || pos > s.count)
+            pos = s.count;
+        T* before = at(s.first, s.count, pos == s.count ? 0 : pos); // the element that will follow node
+        T* after = before->*Prev;
+        node->*Prev = after;
+        node->*Next = before;
+        after->*Next = node;
+        before->*Prev = node;
+        if (pos == 0)
+            s.first = node;
+        s.current = node;
+        s.index = pos;
+        ++s.count;
+    }
+
+    // Unlinks the element at position pos and returns it, or nullptr when out of range; the list's
+    // current element follows the rules of removeCurrent.
+    static T* removeAt(State s, int pos) {
+        T* node = at(s.first, s.count, pos);
+        if (!node)
+            return nullptr;
+        s.current = node;
+        s.index = pos;
+        return removeCurrent(s);
+    }
+
     // Frees every element of a list (used by owners' destructors).
     static void destroyAll(T*& first, int count) {
         T* p = first;

@@ -204,4 +204,50 @@ bool ModelEditor::deleteFile() {
     return true;
 }
 
+program_struct* ModelEditor::detachProgram(int index) {
+    play_list_struct* pl = m_root.playList();
+    program_struct* p = pl ? pl->programAt(index) : nullptr;
+    if (!p)
+        return nullptr;
+    for (int i = 0; i < p->window_count; ++i)
+        releaseWindow(*p->windowAt(i));
+    return ProgramList::removeAt(pl->programs(), index);
+}
+
+void ModelEditor::attachProgram(program_struct* program, int index) {
+    play_list_struct* pl = m_root.playList();
+    if (!pl || !program)
+        return;
+    program->play_list = pl;
+    ProgramList::insertAt(pl->programs(), program, index);
+}
+
+panel_struct* ModelEditor::detachWindow(program_struct& program, int index) {
+    panel_struct* w = program.windowAt(index);
+    if (!w)
+        return nullptr;
+    releaseWindow(*w);
+    WindowList::removeAt(program.windows(), index);
+    if (program.window_count == 0)
+        program.next_image_number = program.next_clock_number = program.next_subtitle_number =
+            program.next_dial_number = 1;
+    return w;
+}
+
+void ModelEditor::attachWindow(program_struct& program, panel_struct* window, int index) {
+    if (!window)
+        return;
+    window->program = &program;
+    WindowList::insertAt(program.windows(), window, index);
+}
+
+file_struct* ModelEditor::detachFile(panel_struct& window, int index) {
+    return FileList::removeAt(window.files(), index);
+}
+
+void ModelEditor::attachFile(panel_struct& window, file_struct* file, int index) {
+    if (file)
+        FileList::insertAt(window.files(), file, index);
+}
+
 } // namespace ledsmith

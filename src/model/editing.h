@@ -39,6 +39,15 @@ public:
     bool addFile(const QString& path);
     bool deleteFile();
 
+    // Undoable deletes: the element leaves its list without being freed (a window's canvas box is
+    // released) so that it can be linked back at the same place; attaching makes it current.
+    program_struct* detachProgram(int index);
+    void attachProgram(program_struct* program, int index);
+    panel_struct* detachWindow(program_struct& program, int index);
+    void attachWindow(program_struct& program, panel_struct* window, int index);
+    static file_struct* detachFile(panel_struct& window, int index);
+    static void attachFile(panel_struct& window, file_struct* file, int index);
+
     screen_list_struct& root() { return m_root; }
     Reporter& reporter() { return m_reporter; }
 

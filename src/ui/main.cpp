@@ -1,7 +1,7 @@
 // ledsmith: the LED sign editor.
 #include "app/app_paths.h"
-#include "ui/main_window.h"
-#include "ui/shutdown_signals.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/shutdown_signals.h"
 
 #include <QApplication>
 #include <QSessionManager>

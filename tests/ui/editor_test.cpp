@@ -1,10 +1,10 @@
 // The editor driven as an operator would: command buttons, tree clicks, mouse on the canvas.
 #include "ui_fixture.h"
 
-#include "ui/input_box.h"
-#include "ui/message_log.h"
-#include "ui/program_tree.h"
-#include "ui/progress_window.h"
+#include "ui/main_window/input_box.h"
+#include "ui/main_window/message_log.h"
+#include "ui/main_window/program_tree.h"
+#include "ui/main_window/progress_window.h"
 
 #include <QLineEdit>
 #include <QSettings>
@@ -298,16 +298,16 @@ TEST(Editor, ScreenParametersAreBehindThePassword) {
         };
     };
     ed.answers = {type(QStringLiteral("907 ")), pressOk()};
-    ed.w().mi_paramClick();
+    ed.w().onScreenParameters();
     EXPECT_EQ(ed.shown, (QStringList{QStringLiteral("提示"), QStringLiteral("密码错误!")}));
 
     ed.shown.clear();
     ed.answers = {type(QStringLiteral("907")), pressOk()};
-    ed.w().mi_paramClick();
+    ed.w().onScreenParameters();
     EXPECT_EQ(ed.shown, (QStringList{QStringLiteral("提示"), QStringLiteral("屏参设置窗口暂不可用")}));
 
     ed.shown.clear();
-    ed.w().mi_paramClick(); // cancelled: nothing more
+    ed.w().onScreenParameters(); // cancelled: nothing more
     EXPECT_EQ(ed.shown, QStringList{QStringLiteral("提示")});
 }
 

@@ -2,9 +2,9 @@
 // mouse driven from the test.
 #pragma once
 
-#include "ui/display_canvas.h"
-#include "ui/main_window.h"
-#include "ui/window_box.h"
+#include "ui/canvas/display_canvas.h"
+#include "ui/canvas/window_box.h"
+#include "ui/main_window/main_window.h"
 
 #include <QApplication>
 #include <QDialog>

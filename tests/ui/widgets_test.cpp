@@ -1,10 +1,10 @@
 // The small windows on their own: message log, input box, docking sizes, about, signals.
 #include "ui_fixture.h"
 
-#include "ui/about_window.h"
-#include "ui/input_box.h"
-#include "ui/message_log.h"
-#include "ui/shutdown_signals.h"
+#include "ui/main_window/about_window.h"
+#include "ui/main_window/input_box.h"
+#include "ui/main_window/message_log.h"
+#include "ui/main_window/shutdown_signals.h"
 
 #include <QAction>
 #include <QDockWidget>

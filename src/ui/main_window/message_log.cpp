@@ -1,4 +1,4 @@
-#include "ui/message_log.h"
+#include "ui/main_window/message_log.h"
 
 #include <QAction>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "ui/program_tree.h"
+#include "ui/main_window/program_tree.h"
 
 #include "ui/icons.h"
 
@@ -48,6 +48,7 @@ ProgramTree::ProgramTree(EditorCommands& commands, QWidget* parent) : QTreeWidge
     setPalette(pal);
 
     connect(&m_commands, &EditorCommands::treeReset, this, &ProgramTree::onTreeReset);
+    connect(&m_commands, &EditorCommands::treeRebuilt, this, &ProgramTree::rebuild);
     connect(&m_commands, &EditorCommands::programNodeInserted, this, &ProgramTree::onProgramInserted);
     connect(&m_commands, &EditorCommands::windowNodeInserted, this, &ProgramTree::onWindowInserted);
     connect(&m_commands, &EditorCommands::nodeRemoved, this, &ProgramTree::onNodeRemoved);

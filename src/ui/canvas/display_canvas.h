@@ -6,6 +6,7 @@
 
 #include "app/canvas_geometry.h"
 #include "app/editor_commands.h"
+#include "editor/editor_session.h"
 
 #include <QImage>
 #include <QPointer>
@@ -44,9 +45,10 @@ public:
     static constexpr int kMinZoom = 1;
     static constexpr int kMaxZoom = 8;
 
-    DisplayCanvas(EditorCommands& commands, QWidget* parent = nullptr);
+    DisplayCanvas(EditorSession& session, QWidget* parent = nullptr);
 
     EditorCommands& commands() { return m_commands; }
+    EditorSession& session() { return m_session; }
     int zoom() const { return m_zoom; }
     void setZoom(int zoom);
     // The largest zoom at which the screen fits into a viewport of that size.
@@ -107,6 +109,10 @@ private:
     void takeFocus();
     void beginPan(QMouseEvent* e);
 
+    // Moves and resizes of the current program's window at that position, as one undo step.
+    void changeGeometry(const panel_struct& window, const WindowRect& r);
+
+    EditorSession& m_session;
     EditorCommands& m_commands;
     int m_zoom = 1;
     QSize m_screen{0, 0};

@@ -1,31 +1,30 @@
-// The main window "LED显示屏节目编辑": command bar, menus, the tree and message log docks, the
-// display box with the canvas, and the status bar. It runs the start-up and shutdown sequences and
-// dispatches every command to the command layer, the project files and the preview player.
+// The main window "LED显示屏节目编辑": command bar and menus (main_actions), the tree and message
+// log docks, the display box with the canvas, and the status bar. It runs the start-up and shutdown
+// sequences and hands every command to the editor session, the project files and the preview.
 #pragma once
 
 #include "app/app_paths.h"
-#include "app/editor_commands.h"
+#include "editor/editor_session.h"
 #include "model/records.h"
-#include "ui/widget_reporter.h"
+#include "ui/main_window/main_actions.h"
+#include "ui/main_window/widget_reporter.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
 
-class QAction;
 class QComboBox;
 class QDockWidget;
 class QLabel;
-class QProcess;
 class QScrollArea;
-class QToolButton;
 
 namespace ledsmith {
 
 class AboutWindow;
 class DisplayCanvas;
 class MessageLog;
+class PreviewLauncher;
 class ProgramTree;
 class ProgressWindow;
 
@@ -50,18 +49,20 @@ public:
     // report a failed save in a message box, others on stderr.
     bool runShutdown(bool interactive);
 
-    EditorCommands& commands() { return *m_commands; }
+    EditorSession& session() { return *m_session; }
+    EditorCommands& commands() { return m_session->commands(); }
     screen_list_struct& root() { return m_root; }
     WidgetReporter& reporter() { return m_reporter; }
     const AppPaths& paths() const { return m_paths; }
+    const MainActions& actions() const { return m_actions; }
     ProgramTree* tree() const { return m_tree; }
     DisplayCanvas* canvas() const { return m_canvas; }
     MessageLog* messageLog() const { return m_log; }
     ProgressWindow* progressWindow() const { return m_progress; }
     QDockWidget* treeDock() const { return m_treeDock; }
     QDockWidget* logDock() const { return m_logDock; }
-    QScrollArea* displayBox() const { return sbx_display; }
-    QComboBox* zoomBox() const { return cbb_zoom; }
+    QScrollArea* displayBox() const { return m_displayBox; }
+    QComboBox* zoomBox() const { return m_actions.zoom; }
     int previewMode() const { return m_previewMode; }
 
     // The operator's zoom choice; the canvas stops fitting itself to the view.
@@ -69,33 +70,36 @@ public:
 
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     // Where the preview player is looked for (the editor's own folder by default).
-    void setPlayerDir(const QString& dir) { m_playerDir = dir; }
+    void setPlayerDir(const QString& dir);
     bool playerRunning() const;
 
     // The commands.
-    void sbtn_newClick();
-    void sbtn_openClick();
-    void sbtn_saveasClick();
-    void sbtn_programClick();
-    void addWindowClick(int kind);
-    void sbtn_deleteClick();
-    void sbtn_playClick();
-    void sbtn_stopClick();
-    void mi_paramClick();
-    void mi_aboutClick();
+    void onNewProject();
+    void onOpenProject();
+    void onSaveProjectAs();
+    void onAddProgram();
+    void onAddWindow(int kind);
+    void onDelete();
+    void onPreview();
+    void onStopPreview();
+    void onSend();
+    void onUsbExport();
+    void onScreenParameters();
+    void onBrightness();
+    void onSetCardTime();
+    void onAbout();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QAction* command(const QString& name, const QString& caption, const QString& icon, void (MainWindow::*slot)());
-    void buildCommandBar();
-    void buildMenus();
+    void connectActions();
     void buildDocks();
     void buildStatusBar();
     void onSelectionChanged(Node node);
     void updateWindowButtons();
+    void updateTitle();
     void fitZoom();
     void openParameterWindow();
     QString chooseFile(bool save);
@@ -103,7 +107,8 @@ private:
     AppPaths m_paths;
     screen_list_struct m_root;
     WidgetReporter m_reporter;
-    std::unique_ptr<EditorCommands> m_commands;
+    std::unique_ptr<EditorSession> m_session;
+    MainActions m_actions;
     bool m_started = false;
     int m_previewMode = 0;
     bool m_zoomChosen = false;
@@ -116,17 +121,14 @@ private:
     MessageLog* m_log = nullptr;
     ProgressWindow* m_progress = nullptr;
     AboutWindow* m_about = nullptr;
+    PreviewLauncher* m_preview = nullptr;
     QDockWidget* m_treeDock = nullptr;
     QDockWidget* m_logDock = nullptr;
-    QScrollArea* sbx_display = nullptr;
-    QComboBox* cbb_zoom = nullptr;
-    QAction* m_windowActions[5] = {}; // 字幕, 图文, 时间, 表盘, 多功能
+    QScrollArea* m_displayBox = nullptr;
     QLabel* m_statusLabel = nullptr;
     QLabel* m_infoLabel = nullptr;
 
     FileChooser m_chooseFile;
-    QString m_playerDir;
-    QProcess* m_player = nullptr;
 };
 
 } // namespace ledsmith

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/reporter.h"
-#include "ui/message_log.h"
+#include "ui/main_window/message_log.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "ui/about_window.h"
+#include "ui/main_window/about_window.h"
 
 #include "ui/icons.h"
 

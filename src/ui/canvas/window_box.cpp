@@ -1,6 +1,6 @@
-#include "ui/window_box.h"
+#include "ui/canvas/window_box.h"
 
-#include "ui/display_canvas.h"
+#include "ui/canvas/display_canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/shutdown_signals.h"
+#include "ui/main_window/shutdown_signals.h"
 
 #include <QSocketNotifier>
 

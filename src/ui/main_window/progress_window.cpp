@@ -1,4 +1,4 @@
-#include "ui/progress_window.h"
+#include "ui/main_window/progress_window.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
-#include "ui/display_canvas.h"
+#include "ui/canvas/display_canvas.h"
 
 #include "model/records.h"
 #include "render/render_window.h"
-#include "ui/window_box.h"
+#include "ui/canvas/window_box.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -49,7 +49,8 @@ void WindowArea::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
 }
 
-DisplayCanvas::DisplayCanvas(EditorCommands& commands, QWidget* parent) : QWidget(parent), m_commands(commands) {
+DisplayCanvas::DisplayCanvas(EditorSession& session, QWidget* parent)
+    : QWidget(parent), m_session(session), m_commands(session.commands()) {
     setObjectName(QStringLiteral("TForm4"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
@@ -199,13 +200,23 @@ std::vector<WindowRect> DisplayCanvas::otherWindows(const panel_struct* current)
     return out;
 }
 
+void DisplayCanvas::changeGeometry(const panel_struct& window, const WindowRect& r) {
+    const play_list_struct* pl = m_commands.root().playList();
+    const program_struct* p = pl ? pl->current_program : nullptr;
+    const int index = p ? p->indexOfWindow(&window) : -1;
+    if (index < 0)
+        return;
+    m_session.setGeometry(ModelAddress::ofWindow(pl->current_program_index, index), {r.left, r.top, r.width, r.height});
+    m_session.endGesture();
+}
+
 void DisplayCanvas::snap(SnapDirection direction) {
     panel_struct* w = m_commands.root().currentWindow();
     if (!w || m_commands.selection().level != Level::Window)
         return;
     const WindowRect r = snapWindow(direction, rectOf(*w), otherWindows(w), m_area.width(), m_area.height());
     if (!(r == rectOf(*w)))
-        m_commands.setWindowGeometry(*w, r.left, r.top, r.width, r.height, false);
+        changeGeometry(*w, r);
 }
 
 void DisplayCanvas::maximiseCurrentWindow() {
@@ -216,8 +227,7 @@ void DisplayCanvas::maximiseCurrentWindow() {
     const WindowRect r = maximiseInPlace(before, otherWindows(w), m_area.width(), m_area.height());
     if (r == before)
         return;
-    const bool resized = r.width != before.width || r.height != before.height;
-    m_commands.setWindowGeometry(*w, r.left, r.top, r.width, r.height, resized);
+    changeGeometry(*w, r);
 }
 
 void DisplayCanvas::takeFocus() {
@@ -247,9 +257,14 @@ void DisplayCanvas::commitBox(WindowBox& box) {
     if (!w)
         return;
     const WindowRect r = box.ledRect();
-    const bool render = m_needsRender;
+    const bool placeholder = m_needsRender;
     m_needsRender = false;
-    m_commands.setWindowGeometry(*w, r.left, r.top, r.width, r.height, render);
+    if (r == rectOf(*w)) {
+        m_commands.boxes().setGeometry(w->view, r.left, r.top, r.width, r.height);
+        if (placeholder)
+            m_commands.requestRender(w);
+    } else
+        changeGeometry(*w, r);
     box.setToolTip(w->panel_name.text());
 }
 

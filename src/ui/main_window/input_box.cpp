@@ -1,4 +1,4 @@
-#include "ui/input_box.h"
+#include "ui/main_window/input_box.h"
 
 #include "model/reporter.h"
 

@@ -1,7 +1,7 @@
-#include "ui/widget_reporter.h"
+#include "ui/main_window/widget_reporter.h"
 
-#include "ui/input_box.h"
-#include "ui/message_log.h"
+#include "ui/main_window/input_box.h"
+#include "ui/main_window/message_log.h"
 
 #include <QMessageBox>
 #include <QPushButton>

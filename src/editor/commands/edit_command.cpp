@@ -1,0 +1,27 @@
+#include "editor/commands/edit_command.h"
+
+#include "editor/editor_session.h"
+
+namespace ledsmith {
+
+EditCommand::EditCommand(EditorSession& session, ModelAddress target, const QString& text)
+    : QUndoCommand(text), m_session(session), m_target(target), m_gesture(session.gesture()) {}
+
+void EditCommand::redo() {
+    if (m_executed) {
+        m_executed = false;
+        return;
+    }
+    redoChange();
+}
+
+void EditCommand::undo() {
+    undoChange();
+}
+
+bool EditCommand::canMerge(const EditCommand& other) const {
+    return m_mergeable && other.m_mergeable && id() != -1 && id() == other.id() && m_target == other.m_target &&
+           m_gesture == other.m_gesture;
+}
+
+} // namespace ledsmith

@@ -1,0 +1,115 @@
+#include "editor/commands/file_commands.h"
+
+namespace ledsmith {
+
+using Change = EditorSession::Change;
+
+namespace {
+void makeCurrent(panel_struct& w, int index) {
+    if (file_struct* f = w.fileAt(index)) {
+        w.current_file = f;
+        w.current_file_index = index;
+    }
+}
+} // namespace
+
+AddFileCommand::AddFileCommand(EditorSession& session, ModelAddress window, QString path)
+    : EditCommand(session, window, QStringLiteral("添加文件")), m_path(std::move(path)) {}
+
+AddFileCommand::~AddFileCommand() {
+    delete m_detached;
+}
+
+bool AddFileCommand::execute() {
+    panel_struct* w = m_target.windowIn(m_session.root());
+    if (!w)
+        return false;
+    // The model adds to the current window.
+    m_session.reveal(m_target);
+    m_currentBefore = w->current_file_index;
+    if (!m_session.commands().editor().addFile(m_path))
+        return false;
+    m_index = w->current_file_index;
+    m_session.windowChanged(m_target, Change::Files, true);
+    return true;
+}
+
+void AddFileCommand::undoChange() {
+    m_session.reveal(m_target);
+    panel_struct* w = m_target.windowIn(m_session.root());
+    m_detached = ModelEditor::detachFile(*w, m_index);
+    makeCurrent(*w, m_currentBefore);
+    m_session.windowChanged(m_target, Change::Files, true);
+}
+
+void AddFileCommand::redoChange() {
+    m_session.reveal(m_target);
+    panel_struct* w = m_target.windowIn(m_session.root());
+    ModelEditor::attachFile(*w, m_detached, m_index);
+    m_detached = nullptr;
+    m_session.windowChanged(m_target, Change::Files, true);
+}
+
+RemoveFileCommand::RemoveFileCommand(EditorSession& session, ModelAddress file)
+    : EditCommand(session, file, QStringLiteral("删除文件")) {}
+
+RemoveFileCommand::~RemoveFileCommand() {
+    delete m_detached;
+}
+
+bool RemoveFileCommand::execute() {
+    panel_struct* w = m_target.windowIn(m_session.root());
+    if (!w || !w->fileAt(m_target.file))
+        return false;
+    m_currentBefore = w->current_file_index;
+    redoChange();
+    return true;
+}
+
+void RemoveFileCommand::redoChange() {
+    m_session.reveal(m_target);
+    panel_struct* w = m_target.windowIn(m_session.root());
+    m_detached = ModelEditor::detachFile(*w, m_target.file);
+    m_session.windowChanged(m_target, Change::Files, true);
+}
+
+void RemoveFileCommand::undoChange() {
+    m_session.reveal(m_target);
+    panel_struct* w = m_target.windowIn(m_session.root());
+    ModelEditor::attachFile(*w, m_detached, m_target.file);
+    m_detached = nullptr;
+    makeCurrent(*w, m_currentBefore);
+    m_session.windowChanged(m_target, Change::Files, true);
+}
+
+MoveFileCommand::MoveFileCommand(EditorSession& session, ModelAddress file, int toIndex)
+    : EditCommand(session, file, QStringLiteral("移动文件")), m_to(toIndex) {}
+
+bool MoveFileCommand::execute() {
+    panel_struct* w = m_target.windowIn(m_session.root());
+    if (!w || !w->fileAt(m_target.file) || m_to < 0 || m_to >= w->file_count || m_to == m_target.file)
+        return false;
+    m_currentBefore = w->current_file_index;
+    redoChange();
+    return true;
+}
+
+void MoveFileCommand::move(int from, int to) {
+    m_session.reveal(m_target);
+    panel_struct* w = m_target.windowIn(m_session.root());
+    file_struct* f = ModelEditor::detachFile(*w, from);
+    ModelEditor::attachFile(*w, f, to);
+    m_session.windowChanged(m_target, Change::Files, true);
+}
+
+void MoveFileCommand::redoChange() {
+    move(m_target.file, m_to);
+}
+
+void MoveFileCommand::undoChange() {
+    move(m_to, m_target.file);
+    if (panel_struct* w = m_target.windowIn(m_session.root()))
+        makeCurrent(*w, m_currentBefore);
+}
+
+} // namespace ledsmith

@@ -1,0 +1,149 @@
+#include "editor/commands/window_commands.h"
+
+namespace ledsmith {
+
+using Node = EditorCommands::Node;
+using Level = EditorCommands::Level;
+
+AddWindowCommand::AddWindowCommand(EditorSession& session, int kind)
+    : EditCommand(session, ModelAddress::screen(), QStringLiteral("添加窗口")), m_kind(kind) {}
+
+AddWindowCommand::~AddWindowCommand() {
+    delete m_detached;
+}
+
+bool AddWindowCommand::execute() {
+    play_list_struct* pl = m_session.playList();
+    const Node node = m_session.selection();
+    if (!pl || (node.level != Level::Program && node.level != Level::Window))
+        return false;
+    program_struct* p = pl->programAt(node.program);
+    if (!p)
+        return false;
+    m_before = m_session.viewState();
+    m_countersBefore = WindowCounters::load(*p);
+    if (!m_session.commands().addWindow(m_kind))
+        return false;
+    m_after = m_session.viewState();
+    m_countersAfter = WindowCounters::load(*p);
+    m_target = ModelAddress::ofWindow(pl->current_program_index, p->current_window_index);
+    return true;
+}
+
+void AddWindowCommand::undoChange() {
+    program_struct* p = m_target.programIn(m_session.root());
+    m_detached = m_session.commands().editor().detachWindow(*p, m_target.window);
+    m_countersBefore.store(*p);
+    m_session.restoreView(m_before);
+}
+
+void AddWindowCommand::redoChange() {
+    program_struct* p = m_target.programIn(m_session.root());
+    m_session.commands().editor().attachWindow(*p, m_detached, m_target.window);
+    m_detached = nullptr;
+    m_countersAfter.store(*p);
+    m_session.restoreView(m_after);
+}
+
+DeleteWindowCommand::DeleteWindowCommand(EditorSession& session, ModelAddress window)
+    : EditCommand(session, window, QStringLiteral("删除窗口")) {}
+
+DeleteWindowCommand::~DeleteWindowCommand() {
+    delete m_detached;
+}
+
+bool DeleteWindowCommand::execute() {
+    program_struct* p = m_target.programIn(m_session.root());
+    if (!p || !p->windowAt(m_target.window))
+        return false;
+    m_before = m_session.viewState();
+    m_counters = WindowCounters::load(*p);
+    // The first time the tree loses just the node, keeping the rest as the operator left it.
+    m_detached = m_session.commands().editor().detachWindow(*p, m_target.window);
+    m_session.commands().nodeWasRemoved(m_target.node(), p->window_count);
+    m_after = m_session.viewState();
+    return true;
+}
+
+void DeleteWindowCommand::redoChange() {
+    program_struct* p = m_target.programIn(m_session.root());
+    m_detached = m_session.commands().editor().detachWindow(*p, m_target.window);
+    m_after = {EditorCommands::nodeAfterRemoval(Node::windowNode(m_target.program, m_target.window), p->window_count),
+               m_target.program};
+    m_session.restoreView(m_after);
+}
+
+void DeleteWindowCommand::undoChange() {
+    program_struct* p = m_target.programIn(m_session.root());
+    m_session.commands().editor().attachWindow(*p, m_detached, m_target.window);
+    m_detached = nullptr;
+    m_counters.store(*p);
+    m_session.restoreView(m_before);
+}
+
+GeometryCommand::GeometryCommand(EditorSession& session, ModelAddress window, const WindowGeometry& after)
+    : FieldsCommand(session, window, after, QStringLiteral("窗口位置")) {}
+
+void GeometryCommand::store(const WindowGeometry& g) {
+    panel_struct* w = element();
+    if (!w)
+        return;
+    // Only a new size needs a new preview; a move keeps the picture.
+    const bool resized = !WindowGeometry::load(*w).sameSize(g);
+    m_session.commands().setWindowGeometry(*w, g.left, g.top, g.width, g.height, resized);
+    m_session.windowChanged(m_target, EditorSession::Change::Geometry, false);
+}
+
+RenameCommand::RenameCommand(EditorSession& session, ModelAddress target, const QString& name)
+    : EditCommand(session, target, QStringLiteral("名称")), m_after(name) {}
+
+QString RenameCommand::current() const {
+    screen_list_struct& root = m_session.root();
+    if (m_target.window >= 0) {
+        const panel_struct* w = m_target.windowIn(root);
+        return w ? w->panel_name.text() : QString();
+    }
+    const program_struct* p = m_target.programIn(root);
+    return p ? p->program_name.text() : QString();
+}
+
+bool RenameCommand::execute() {
+    if (m_target.program < 0 || (m_target.window >= 0 ? !m_target.windowIn(m_session.root())
+                                                       : !m_target.programIn(m_session.root())))
+        return false;
+    m_before = current();
+    apply(m_after);
+    // The stored name may be shorter than the typed one (the name fields have a fixed size).
+    m_after = current();
+    return m_after != m_before;
+}
+
+bool RenameCommand::mergeWith(const QUndoCommand* other) {
+    auto* o = dynamic_cast<const RenameCommand*>(other);
+    if (!o || !canMerge(*o))
+        return false;
+    m_after = o->m_after;
+    if (m_after == m_before)
+        setObsolete(true);
+    return true;
+}
+
+void RenameCommand::apply(const QString& name) {
+    m_session.commands().renameNode(m_target.node(), name);
+    if (m_target.window >= 0)
+        m_session.windowChanged(m_target, EditorSession::Change::Name, false);
+    else
+        m_session.programChanged(m_target.program, EditorSession::Change::Name);
+}
+
+void RenameCommand::redoChange() {
+    m_session.reveal(m_target);
+    apply(m_after);
+}
+
+void RenameCommand::undoChange() {
+    m_session.reveal(m_target);
+    apply(m_before);
+}
+
+} // namespace ledsmith

@@ -1,0 +1,191 @@
+#include "editor/editor_session.h"
+
+#include "app/canvas_geometry.h"
+#include "editor/commands/program_commands.h"
+#include "editor/commands/window_commands.h"
+#include "model/reporter.h"
+#include "project/project_reader.h"
+#include "project/project_writer.h"
+
+#include <memory>
+
+namespace ledsmith {
+
+EditorSession::EditorSession(screen_list_struct& root, Reporter& reporter, QObject* parent)
+    : QObject(parent), m_commands(root, reporter) {
+    // A change of selection ends the gesture: typing in one window never merges with another.
+    connect(&m_commands, &EditorCommands::selectionChanged, this, [this] { endGesture(); });
+}
+
+EditorSession::~EditorSession() {
+    // The commands hold detached elements and positions into this model; they go first.
+    m_stack.clear();
+}
+
+EditorSession::ViewState EditorSession::viewState() const {
+    const play_list_struct* pl = m_commands.root().playList();
+    return {m_commands.selection(), pl ? pl->current_program_index : -1};
+}
+
+void EditorSession::restoreView(const ViewState& state) {
+    m_commands.restoreView(state.selection, state.currentProgram);
+}
+
+bool EditorSession::push(EditCommand* command) {
+    std::unique_ptr<EditCommand> owned(command);
+    if (!owned || !owned->execute())
+        return false;
+    owned->m_executed = true;
+    m_stack.push(owned.release());
+    return true;
+}
+
+void EditorSession::newProject() {
+    if (playList())
+        push(new NewProjectCommand(*this));
+    select(Node::screen());
+}
+
+bool EditorSession::addProgram() {
+    return push(new AddProgramCommand(*this));
+}
+
+bool EditorSession::addWindow(int kind) {
+    if (selection().level == Level::None || !playList())
+        return false;
+    if (selection().level != Level::Screen)
+        return push(new AddWindowCommand(*this, kind));
+    // From the screen node a program comes first; both are one step.
+    m_stack.beginMacro(QStringLiteral("添加窗口"));
+    const bool programAdded = addProgram();
+    reporter().log(LogColor::Blue, QStringLiteral("无节目,自动创建新节目"));
+    const bool added = programAdded && push(new AddWindowCommand(*this, kind));
+    m_stack.endMacro();
+    if (programAdded && !added) {
+        // The program alone is not what the operator asked for.
+        m_stack.undo();
+    }
+    return added;
+}
+
+bool EditorSession::deleteSelected() {
+    play_list_struct* pl = playList();
+    if (!pl)
+        return false;
+    const Node node = selection();
+    if (node.level == Level::Program) {
+        program_struct* p = pl->programAt(node.program);
+        if (!p || !reporter().confirm(QStringLiteral("确定要删除当前节目 [ %1 ] 吗?").arg(p->program_name.text()),
+                                      QStringLiteral("提示")))
+            return false;
+        return push(new DeleteProgramCommand(*this, node.program));
+    }
+    if (node.level == Level::Window) {
+        program_struct* p = pl->programAt(node.program);
+        panel_struct* w = p ? p->windowAt(node.window) : nullptr;
+        if (!w || !reporter().confirm(QStringLiteral("确定要删除当前窗口 [ %1 ] 吗?").arg(w->panel_name.text()),
+                                      QStringLiteral("提示")))
+            return false;
+        return push(new DeleteWindowCommand(*this, ModelAddress::ofWindow(node.program, node.window)));
+    }
+    return false;
+}
+
+bool EditorSession::setGeometry(ModelAddress window, const WindowGeometry& geometry, bool mergeable) {
+    auto* c = new GeometryCommand(*this, window, geometry);
+    c->setMergeable(mergeable);
+    return push(c);
+}
+
+bool EditorSession::rename(ModelAddress target, const QString& name, bool mergeable) {
+    auto* c = new RenameCommand(*this, target, name);
+    c->setMergeable(mergeable);
+    return push(c);
+}
+
+OpenResult EditorSession::open(const QString& path, QString* detail) {
+    m_stack.clear();
+    const OpenResult r = openProject(m_commands, path, detail);
+    m_stack.clear();
+    return r;
+}
+
+bool EditorSession::save(const QString& path, QString* error) {
+    if (!saveProject(m_commands.root(), path, error))
+        return false;
+    m_stack.setClean();
+    return true;
+}
+
+void EditorSession::windowChanged(ModelAddress window, Change what, bool render) {
+    panel_struct* w = window.windowIn(root());
+    if (!w)
+        return;
+    if (render && w->view >= 0)
+        m_commands.requestRender(w);
+    Q_EMIT windowEdited(ModelAddress::ofWindow(window.program, window.window), what);
+}
+
+void EditorSession::programChanged(int program, Change what) {
+    const play_list_struct* pl = playList();
+    if (what == Change::Border && pl && program == pl->current_program_index)
+        m_commands.refreshProgram(program);
+    Q_EMIT programEdited(program, what);
+}
+
+void EditorSession::screenParametersChanged() {
+    // The canvas, the colour lists and every preview follow the screen: select again what is
+    // selected, which re-renders the current program's windows.
+    const ViewState state = viewState();
+    restoreView(state);
+    Q_EMIT screenEdited();
+}
+
+std::vector<WindowGeometry> EditorSession::windowGeometries(int program) {
+    std::vector<WindowGeometry> out;
+    const play_list_struct* pl = playList();
+    const program_struct* p = pl ? pl->programAt(program) : nullptr;
+    for (int i = 0; p && i < p->window_count; ++i)
+        out.push_back(WindowGeometry::load(*p->windowAt(i)));
+    return out;
+}
+
+void EditorSession::setWindowGeometries(int program, const std::vector<WindowGeometry>& geometries) {
+    const play_list_struct* pl = playList();
+    const program_struct* p = pl ? pl->programAt(program) : nullptr;
+    for (int i = 0; p && i < p->window_count && size_t(i) < geometries.size(); ++i) {
+        panel_struct& w = *p->windowAt(i);
+        const WindowGeometry& g = geometries[size_t(i)];
+        if (WindowGeometry::load(w) == g)
+            continue;
+        const bool resized = !WindowGeometry::load(w).sameSize(g);
+        m_commands.setWindowGeometry(w, g.left, g.top, g.width, g.height, resized);
+        Q_EMIT windowEdited(ModelAddress::ofWindow(program, i), Change::Geometry);
+    }
+}
+
+void EditorSession::pullWindowsInside(int program) {
+    const play_list_struct* pl = playList();
+    const program_struct* p = pl ? pl->programAt(program) : nullptr;
+    if (!p)
+        return;
+    const int t = p->frame ? p->frame_width : 0;
+    const int areaWidth = pl->screen_width - 2 * t;
+    const int areaHeight = pl->screen_height - 2 * t;
+    std::vector<WindowGeometry> pulled;
+    for (int i = 0; i < p->window_count; ++i) {
+        const panel_struct& w = *p->windowAt(i);
+        const WindowRect r = pullInside({w.panel_left, w.panel_top, w.panel_width, w.panel_height}, areaWidth,
+                                        areaHeight);
+        pulled.push_back({r.left, r.top, r.width, r.height});
+    }
+    setWindowGeometries(program, pulled);
+}
+
+void EditorSession::reveal(ModelAddress target) {
+    const Node node = target.node();
+    if (!(selection() == node))
+        select(node);
+}
+
+} // namespace ledsmith

@@ -1,0 +1,100 @@
+// The editor's headless session: the project's model, the selection and the canvas box pool (through
+// the editing commands underneath) and one undo stack. Every change an operator makes is a command
+// pushed here, by the editor's widgets and by scripted edits alike, so undo is exact and the command
+// line can replay what the editor does. Views follow the typed change signals.
+#pragma once
+
+#include "app/editor_commands.h"
+#include "editor/field_groups.h"
+#include "editor/model_address.h"
+
+#include <QObject>
+#include <QUndoStack>
+
+#include <vector>
+
+namespace ledsmith {
+
+class EditCommand;
+class Reporter;
+enum class OpenResult;
+
+class EditorSession : public QObject {
+    Q_OBJECT
+public:
+    using Node = EditorCommands::Node;
+    using Level = EditorCommands::Level;
+
+    // What a change touched, so a view refreshes only what it shows.
+    enum class Change { Geometry, Name, Play, Border, Files, FileSettings, Content, Screen };
+    Q_ENUM(Change)
+
+    // The selection and the current program, as a structural change must restore them.
+    struct ViewState {
+        Node selection;
+        int currentProgram = -1;
+    };
+
+    EditorSession(screen_list_struct& root, Reporter& reporter, QObject* parent = nullptr);
+    ~EditorSession() override;
+
+    screen_list_struct& root() { return m_commands.root(); }
+    play_list_struct* playList() { return m_commands.root().playList(); }
+    Reporter& reporter() { return m_commands.reporter(); }
+    EditorCommands& commands() { return m_commands; }
+    BoxPool& boxes() { return m_commands.boxes(); }
+    QUndoStack& undoStack() { return m_stack; }
+
+    Node selection() const { return m_commands.selection(); }
+    void select(Node node) { m_commands.select(node); }
+    ViewState viewState() const;
+    void restoreView(const ViewState& state);
+
+    // Runs a change and keeps it as one undo step; a change that alters nothing or that the model
+    // refuses is dropped. Takes ownership. False when dropped.
+    bool push(EditCommand* command);
+    // Commands of one gesture may merge; this ends the current gesture (mouse release, focus out,
+    // another selection), so the next change is a step of its own.
+    void endGesture() { ++m_gesture; }
+    int gesture() const { return m_gesture; }
+
+    // The operator's commands, each one undo step.
+    void newProject();                    // 新建
+    bool addProgram();                    // 节目
+    bool addWindow(int kind);             // 图文 / 时间 / 字幕 / 表盘
+    bool deleteSelected();                // 删除, after the operator's confirmation
+    bool setGeometry(ModelAddress window, const WindowGeometry& geometry, bool mergeable = false);
+    bool rename(ModelAddress target, const QString& name, bool mergeable = false);
+
+    // Project files. Opening replaces the model and forgets the undo history; saving marks the
+    // stack clean, so the title can show unsaved changes.
+    OpenResult open(const QString& path, QString* detail = nullptr);
+    bool save(const QString& path, QString* error = nullptr);
+    void markSaved() { m_stack.setClean(); }
+
+    // Called by the commands after they changed the model.
+    void windowChanged(ModelAddress window, Change what, bool render);
+    void programChanged(int program, Change what);
+    void screenParametersChanged();
+    // The windows of a program, in list order, and the same put back; pulling them inside the
+    // program's window area (the screen inset by its border) as the canvas shows it.
+    std::vector<WindowGeometry> windowGeometries(int program);
+    void setWindowGeometries(int program, const std::vector<WindowGeometry>& geometries);
+    void pullWindowsInside(int program);
+    // Undo and redo bring the changed element into view.
+    void reveal(ModelAddress target);
+
+Q_SIGNALS:
+    void windowEdited(ledsmith::ModelAddress window, ledsmith::EditorSession::Change what);
+    void programEdited(int program, ledsmith::EditorSession::Change what);
+    void screenEdited();
+
+private:
+    EditorCommands m_commands;
+    QUndoStack m_stack;
+    int m_gesture = 0;
+};
+
+} // namespace ledsmith
+
+Q_DECLARE_METATYPE(ledsmith::ModelAddress)

@@ -1,0 +1,400 @@
+#include "ui/main_window/main_window.h"
+
+#include "app/controller_definitions.h"
+#include "app/settings.h"
+#include "project/autosave.h"
+#include "project/project_reader.h"
+#include "ui/canvas/display_canvas.h"
+#include "ui/icons.h"
+#include "ui/main_window/about_window.h"
+#include "ui/main_window/message_log.h"
+#include "ui/main_window/preview_launcher.h"
+#include "ui/main_window/program_tree.h"
+#include "ui/main_window/progress_window.h"
+#include "ui/object_names.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <cstdio>
+
+namespace ledsmith {
+
+using Level = EditorCommands::Level;
+
+namespace {
+const QString kTitle = QStringLiteral("LED显示屏节目编辑");
+const QString kProjectFilter = QStringLiteral("节目文件 (*.led)");
+} // namespace
+
+MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(parent), m_paths(paths), m_reporter(this) {
+    setObjectName(names::mainWindow);
+    setWindowIcon(uiIcon(QStringLiteral("logo")));
+    resize(951, 695);
+    m_session = std::make_unique<EditorSession>(m_root, m_reporter);
+
+    // The windows in their fixed order: tree, canvas, message log, progress, about.
+    m_tree = new ProgramTree(commands());
+    m_canvas = new DisplayCanvas(*m_session);
+    m_log = new MessageLog;
+    m_reporter.setLog(m_log);
+    m_progress = new ProgressWindow(this);
+    m_about = new AboutWindow(this);
+    m_preview = new PreviewLauncher(m_reporter, this);
+
+    m_displayBox = new QScrollArea(this);
+    m_displayBox->setObjectName(names::displayBox);
+    m_displayBox->setWidgetResizable(false);
+    m_displayBox->setAlignment(Qt::AlignCenter);
+    m_displayBox->setBackgroundRole(QPalette::Mid);
+    m_displayBox->setWidget(m_canvas);
+    m_displayBox->viewport()->installEventFilter(this);
+    setCentralWidget(m_displayBox);
+
+    m_actions = buildMainActions(*this, m_session->undoStack());
+    connectActions();
+    buildDocks();
+    buildStatusBar();
+
+    connect(&commands(), &EditorCommands::selectionChanged, this, &MainWindow::onSelectionChanged);
+    connect(&m_session->undoStack(), &QUndoStack::cleanChanged, this, &MainWindow::updateTitle);
+    connect(m_session.get(), &EditorSession::screenEdited, this, [this] {
+        updateWindowButtons();
+        if (!m_zoomChosen)
+            fitZoom();
+    });
+    connect(m_canvas, &DisplayCanvas::deleteRequested, this, &MainWindow::onDelete);
+    connect(m_canvas, &DisplayCanvas::panRequested, this, [this](QPoint d) {
+        m_displayBox->horizontalScrollBar()->setValue(m_displayBox->horizontalScrollBar()->value() - d.x());
+        m_displayBox->verticalScrollBar()->setValue(m_displayBox->verticalScrollBar()->value() - d.y());
+    });
+    connect(m_canvas, &DisplayCanvas::zoomRequested, this, &MainWindow::chooseZoom);
+    connect(m_canvas, &DisplayCanvas::zoomChanged, this, [this](int z) {
+        const QSignalBlocker block(m_actions.zoom);
+        m_actions.zoom->setCurrentIndex(z - DisplayCanvas::kMinZoom);
+    });
+    updateTitle();
+}
+
+MainWindow::~MainWindow() {
+    // The display box's viewport outlives its scroll area by a moment while it is torn down;
+    // no event may reach the filter then.
+    m_displayBox->viewport()->removeEventFilter(this);
+    // The widgets follow the session; they go before it does.
+    delete m_treeDock;
+    delete m_logDock;
+    delete m_displayBox;
+}
+
+void MainWindow::connectActions() {
+    const MainActions& a = m_actions;
+    connect(a.newProject, &QAction::triggered, this, &MainWindow::onNewProject);
+    connect(a.open, &QAction::triggered, this, &MainWindow::onOpenProject);
+    connect(a.saveAs, &QAction::triggered, this, &MainWindow::onSaveProjectAs);
+    connect(a.exit, &QAction::triggered, this, &QWidget::close);
+    connect(a.program, &QAction::triggered, this, &MainWindow::onAddProgram);
+    for (int i = 0; i < 5; ++i)
+        // 多功能 has no window kind of its own: it exists for the models that declare it, and does nothing.
+        if (const int kind = windowActionKind(i); kind >= 0)
+            connect(a.windows[i], &QAction::triggered, this, [this, kind] { onAddWindow(kind); });
+    connect(a.remove, &QAction::triggered, this, &MainWindow::onDelete);
+    connect(a.play, &QAction::triggered, this, &MainWindow::onPreview);
+    connect(a.stop, &QAction::triggered, this, &MainWindow::onStopPreview);
+    connect(a.send, &QAction::triggered, this, &MainWindow::onSend);
+    connect(a.usb, &QAction::triggered, this, &MainWindow::onUsbExport);
+    connect(a.param, &QAction::triggered, this, &MainWindow::onScreenParameters);
+    connect(a.brightness, &QAction::triggered, this, &MainWindow::onBrightness);
+    connect(a.setTime, &QAction::triggered, this, &MainWindow::onSetCardTime);
+    connect(a.about, &QAction::triggered, this, &MainWindow::onAbout);
+    connect(a.zoom, &QComboBox::activated, this,
+            [this](int index) { chooseZoom(m_actions.zoom->itemData(index).toInt()); });
+}
+
+void MainWindow::buildDocks() {
+    setDockNestingEnabled(false);
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+
+    m_treeDock = new QDockWidget(QStringLiteral("显示屏列表"), this);
+    m_treeDock->setObjectName(names::treeWindow);
+    m_treeDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_treeDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    m_treeDock->setWidget(m_tree);
+    // The left splitter never goes left of x = 185.
+    m_treeDock->setMinimumWidth(kMinTreeWidth);
+    m_tree->resize(m_rememberedLeft, 400);
+
+    m_logDock = new QDockWidget(QStringLiteral("提示信息"), this);
+    m_logDock->setObjectName(names::logDock);
+    m_logDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                           QDockWidget::DockWidgetClosable);
+    m_logDock->setWidget(m_log);
+    m_logDock->toggleViewAction()->setObjectName(QStringLiteral("act_log"));
+    m_logDock->toggleViewAction()->setIcon(uiIcon(QStringLiteral("log")));
+
+    // Leaving a site remembers the tree's size; docking again takes the remembered size.
+    connect(m_treeDock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (floating) {
+            m_rememberedLeft = m_treeDock->width();
+            m_rememberedBottom = m_treeDock->height();
+            return;
+        }
+        const Qt::DockWidgetArea area = dockWidgetArea(m_treeDock);
+        if (area == Qt::BottomDockWidgetArea)
+            resizeDocks({m_treeDock}, {dockedSize(m_rememberedBottom)}, Qt::Vertical);
+        else
+            resizeDocks({m_treeDock},
+                        {dockedSize(area == Qt::RightDockWidgetArea ? m_rememberedRight : m_rememberedLeft)},
+                        Qt::Horizontal);
+    });
+    connect(m_logDock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (floating)
+            m_rememberedRight = m_logDock->width();
+        else
+            resizeDocks({m_logDock}, {dockedSize(m_rememberedRight)}, Qt::Horizontal);
+    });
+    addToCommandBar(m_actions.bar, m_logDock->toggleViewAction());
+}
+
+void MainWindow::buildStatusBar() {
+    m_statusLabel = new QLabel(QStringLiteral("系统状态"), this);
+    m_statusLabel->setObjectName(names::statusLabel);
+    m_statusLabel->setFixedWidth(165);
+    m_infoLabel = new QLabel(QStringLiteral("系统信息"), this);
+    m_infoLabel->setObjectName(names::infoLabel);
+    m_infoLabel->setFixedWidth(120);
+    statusBar()->addWidget(m_statusLabel);
+    statusBar()->addWidget(m_infoLabel);
+}
+
+void MainWindow::updateTitle() {
+    // "[*]" shows the unsaved mark while the undo stack is away from its clean state.
+    const play_list_struct* pl = m_root.playList();
+    const QString file = pl && !pl->prj_file.isEmpty() ? QFileInfo(pl->prj_file).fileName() : QString();
+    setWindowTitle(file.isEmpty() ? kTitle + QStringLiteral("[*]")
+                                  : kTitle + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
+    setWindowModified(!m_session->undoStack().isClean());
+}
+
+bool MainWindow::startUp(const QString& project) {
+    const ControllerDefinitions definitions(m_paths.ledCtl());
+    if (!m_root.current_screen)
+        createRootScreen(m_root, definitions.defaults());
+    if (!definitions.exists()) {
+        m_reporter.message(QStringLiteral("找不到 %1  ,请重新安装!").arg(QStringLiteral("led.ctl")));
+        return false;
+    }
+    m_started = true;
+    m_tree->rebuild();
+
+    // Docking: the tree on the left, the message log on the right and then out of view.
+    addDockWidget(Qt::LeftDockWidgetArea, m_treeDock);
+    resizeDocks({m_treeDock}, {dockedSize(m_rememberedLeft)}, Qt::Horizontal);
+    m_treeDock->show();
+    addDockWidget(Qt::RightDockWidgetArea, m_logDock);
+    resizeDocks({m_logDock}, {dockedSize(m_rememberedRight)}, Qt::Horizontal);
+    m_logDock->show();
+    m_logDock->hide();
+
+    m_canvas->fitToScreen();
+    commands().select(Node::screen());
+
+    const StartupSettings settings = Settings(m_paths.config()).readStartup();
+    m_previewMode = settings.previewMode;
+    // Remembered as given, the path must not depend on the folder the editor was started from.
+    const QString toOpen = QFileInfo(project.isEmpty() ? settings.lastProject : project).absoluteFilePath();
+    if ((!project.isEmpty() || !settings.lastProject.isEmpty()) && QFileInfo::exists(toOpen)) {
+        QString detail;
+        if (m_session->open(toOpen, &detail) == OpenResult::Damaged && !detail.isEmpty())
+            m_reporter.log(LogColor::Red, detail);
+    } else if (!project.isEmpty()) {
+        m_reporter.message(QStringLiteral("无法打开 ") + project);
+    }
+    updateTitle();
+    // Without a window manager nobody maximises; the window takes the screen itself.
+    if (QScreen* screen = this->screen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+    return true;
+}
+
+bool MainWindow::runShutdown(bool interactive) {
+    QString error;
+    if (shutdownSave(m_root, m_paths, &error)) {
+        m_session->markSaved();
+        return true;
+    }
+    const play_list_struct* pl = m_root.playList();
+    const QString text = QStringLiteral("无法保存 %1\n%2").arg(pl ? pl->prj_file : QString(), error);
+    if (interactive)
+        m_reporter.message(text);
+    else
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    // The close is always allowed and the operator is not asked: the project is saved.
+    if (m_started)
+        runShutdown(true);
+    m_preview->stop();
+    e->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_displayBox->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress)
+            commands().clickDisplayArea();
+        else if (e->type() == QEvent::Resize && !m_zoomChosen)
+            fitZoom();
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MainWindow::chooseZoom(int zoom) {
+    m_zoomChosen = true;
+    m_canvas->setZoom(zoom);
+}
+
+void MainWindow::fitZoom() {
+    const QSize screen = m_canvas->screenSize();
+    const QSize room = m_displayBox->viewport()->size() - QSize(8, 8);
+    m_canvas->setZoom(DisplayCanvas::fittingZoom(screen.width(), screen.height(), room));
+}
+
+void MainWindow::onSelectionChanged(Node node) {
+    if (node.level == Level::Screen)
+        updateWindowButtons();
+}
+
+void MainWindow::updateWindowButtons() {
+    const play_list_struct* pl = m_root.playList();
+    if (!pl)
+        return;
+    const int bits = ControllerDefinitions(m_paths.ledCtl()).capabilities(pl->screen_control).windowKinds;
+    const int kindBits[5] = {KindSubtitleBit, KindImageTextBit, KindClockBit, KindDialBit, KindMultiBit};
+    for (int i = 0; i < 5; ++i)
+        m_actions.windows[i]->setEnabled(bits & kindBits[i]);
+}
+
+QString MainWindow::chooseFile(bool save) {
+    if (m_chooseFile)
+        return m_chooseFile(save);
+    const play_list_struct* pl = m_root.playList();
+    const QString start = pl && !pl->prj_file.isEmpty() ? QFileInfo(pl->prj_file).absolutePath() : m_paths.userDir;
+    if (!save)
+        return QFileDialog::getOpenFileName(this, QStringLiteral("打开节目文件"), start, kProjectFilter);
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("节目文件另存"), start, kProjectFilter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".led");
+    return path;
+}
+
+void MainWindow::onNewProject() {
+    // The screen node is selected again, so the window commands work at once.
+    m_session->newProject();
+    updateTitle();
+}
+
+void MainWindow::onOpenProject() {
+    const QString path = chooseFile(false);
+    if (path.isEmpty())
+        return;
+    QString detail;
+    if (m_session->open(path, &detail) == OpenResult::Damaged && !detail.isEmpty())
+        m_reporter.log(LogColor::Red, detail);
+    if (!m_zoomChosen)
+        fitZoom();
+    updateTitle();
+}
+
+void MainWindow::onSaveProjectAs() {
+    const QString path = chooseFile(true);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!m_session->save(path, &error))
+        m_reporter.message(QStringLiteral("无法保存 %1\n%2").arg(path, error));
+    updateTitle();
+}
+
+void MainWindow::onAddProgram() {
+    m_session->addProgram();
+}
+
+void MainWindow::onAddWindow(int kind) {
+    m_session->addWindow(kind);
+}
+
+void MainWindow::onDelete() {
+    m_session->deleteSelected();
+}
+
+void MainWindow::setPlayerDir(const QString& dir) {
+    m_preview->setPlayerDir(dir);
+}
+
+bool MainWindow::playerRunning() const {
+    return m_preview->running();
+}
+
+void MainWindow::onPreview() {
+    if (play_list_struct* pl = m_root.playList())
+        m_preview->start(*pl, m_paths.tmpDir(), m_previewMode, m_progress);
+}
+
+void MainWindow::onStopPreview() {
+    m_preview->stop();
+}
+
+void MainWindow::onSend() {
+    // The program-transfer window arrives with the delivery windows.
+    m_reporter.message(QStringLiteral("节目发送窗口暂不可用"));
+}
+
+void MainWindow::onUsbExport() {
+    m_reporter.message(QStringLiteral("USB 窗口暂不可用"));
+}
+
+void MainWindow::onScreenParameters() {
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) {
+        openParameterWindow();
+        return;
+    }
+    QString typed;
+    if (!m_reporter.input(QStringLiteral("提示"), QStringLiteral("请输入密码"), InputPassword, typed))
+        return;
+    if (Settings(m_paths.config()).checkParameterPassword(typed))
+        openParameterWindow();
+    else
+        m_reporter.message(QStringLiteral("密码错误!"));
+}
+
+void MainWindow::openParameterWindow() {
+    // The screen-parameter window arrives with the delivery windows.
+    m_reporter.message(QStringLiteral("屏参设置窗口暂不可用"));
+}
+
+void MainWindow::onBrightness() {
+    m_reporter.message(QStringLiteral("亮度调整窗口暂不可用"));
+}
+
+void MainWindow::onSetCardTime() {
+    m_reporter.message(QStringLiteral("校正时间暂不可用"));
+}
+
+void MainWindow::onAbout() {
+    m_reporter.run(*m_about);
+}
+
+} // namespace ledsmith
