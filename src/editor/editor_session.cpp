@@ -175,8 +175,8 @@ void EditorSession::pullWindowsInside(int program) {
     std::vector<WindowGeometry> pulled;
     for (int i = 0; i < p->window_count; ++i) {
         const panel_struct& w = *p->windowAt(i);
-        const WindowRect r = pullInside({w.panel_left, w.panel_top, w.panel_width, w.panel_height}, areaWidth,
-                                        areaHeight);
+        const WindowRect r =
+            pullInside({w.panel_left, w.panel_top, w.panel_width, w.panel_height}, areaWidth, areaHeight);
         pulled.push_back({r.left, r.top, r.width, r.height});
     }
     setWindowGeometries(program, pulled);

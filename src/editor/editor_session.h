@@ -59,10 +59,10 @@ public:
     int gesture() const { return m_gesture; }
 
     // The operator's commands, each one undo step.
-    void newProject();                    // 新建
-    bool addProgram();                    // 节目
-    bool addWindow(int kind);             // 图文 / 时间 / 字幕 / 表盘
-    bool deleteSelected();                // 删除, after the operator's confirmation
+    void newProject();        // 新建
+    bool addProgram();        // 节目
+    bool addWindow(int kind); // 图文 / 时间 / 字幕 / 表盘
+    bool deleteSelected();    // 删除, after the operator's confirmation
     bool setGeometry(ModelAddress window, const WindowGeometry& geometry, bool mergeable = false);
     bool rename(ModelAddress target, const QString& name, bool mergeable = false);
 

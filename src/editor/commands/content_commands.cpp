@@ -17,8 +17,7 @@ void FileSettingsCommand::stored() {
     m_session.windowChanged(m_target, Change::FileSettings, true);
 }
 
-SubtitleSettingsCommand::SubtitleSettingsCommand(EditorSession& session, ModelAddress window,
-                                                 const FileSettings& after)
+SubtitleSettingsCommand::SubtitleSettingsCommand(EditorSession& session, ModelAddress window, const FileSettings& after)
     : FileSettingsCommand(session, ModelAddress::ofFile(window.program, window.window, 0), after) {
     setText(QStringLiteral("字幕属性"));
 }

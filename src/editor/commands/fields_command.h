@@ -10,8 +10,7 @@
 
 namespace ledsmith {
 
-template <class Element>
-Element* elementAt(screen_list_struct& root, const ModelAddress& a) {
+template <class Element> Element* elementAt(screen_list_struct& root, const ModelAddress& a) {
     if constexpr (std::is_same_v<Element, program_struct>)
         return a.programIn(root);
     else if constexpr (std::is_same_v<Element, panel_struct>)

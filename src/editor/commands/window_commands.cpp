@@ -108,8 +108,8 @@ QString RenameCommand::current() const {
 }
 
 bool RenameCommand::execute() {
-    if (m_target.program < 0 || (m_target.window >= 0 ? !m_target.windowIn(m_session.root())
-                                                       : !m_target.programIn(m_session.root())))
+    if (m_target.program < 0 ||
+        (m_target.window >= 0 ? !m_target.windowIn(m_session.root()) : !m_target.programIn(m_session.root())))
         return false;
     m_before = current();
     apply(m_after);

@@ -65,7 +65,6 @@ protected:
     void stored() override {}
 };
 
-
 class RenameCommand : public EditCommand {
 public:
     RenameCommand(EditorSession& session, ModelAddress target, const QString& name);

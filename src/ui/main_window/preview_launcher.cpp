@@ -28,8 +28,8 @@ bool PreviewLauncher::running() const {
 void PreviewLauncher::start(play_list_struct& pl, const QString& tmpDir, int previewMode, ProgressWindow* progress) {
     if (progress && pl.program_count > 0)
         progress->showCentred();
-    const PreviewLaunch launch = PreparePreview(pl, tmpDir, m_playerDir, previewMode,
-                                                GenerationContext::withRenderers(&m_reporter, progress));
+    const PreviewLaunch launch =
+        PreparePreview(pl, tmpDir, m_playerDir, previewMode, GenerationContext::withRenderers(&m_reporter, progress));
     if (progress)
         progress->hide();
     if (launch.prgPath.isEmpty())
