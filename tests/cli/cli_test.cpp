@@ -1,0 +1,171 @@
+// ledsmith-cli run as a process on copies of the sample project: exit codes, output and files.
+#include "editor/commands/program_commands.h"
+#include "editor/commands/window_commands.h"
+#include "editor/editor_session.h"
+#include "editor/scripted_edit.h"
+#include "model/reporter.h"
+#include "project/project_reader.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ledsmith;
+
+namespace {
+
+void copyTree(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    const QDir src(from);
+    for (const QString& f : src.entryList(QDir::Files))
+        QFile::copy(src.filePath(f), to + QLatin1Char('/') + f);
+    for (const QString& d : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        copyTree(src.filePath(d), to + QLatin1Char('/') + d);
+}
+
+struct CliRun {
+    int status = -1;
+    QByteArray out, err;
+};
+
+// An application folder of its own (led.ctl, scan files, the sample) and the CLI run inside it.
+struct CliFixture {
+    QTemporaryDir dir;
+    CliFixture() {
+        QFile::copy(test::dataDir() + QStringLiteral("/led.ctl"), dir.filePath(QStringLiteral("led.ctl")));
+        copyTree(test::dataDir() + QStringLiteral("/zx"), dir.filePath(QStringLiteral("zx")));
+        copyTree(test::dataDir() + QStringLiteral("/sample"), dir.filePath(QStringLiteral("sample")));
+    }
+    QString sample() const { return dir.filePath(QStringLiteral("sample/sample.led")); }
+    CliRun run(const QStringList& args) {
+        QProcess p;
+        p.setProgram(test::dataDir() + QStringLiteral("/ledsmith-cli"));
+        p.setArguments(QStringList{QStringLiteral("--app-dir"), dir.path()} + args);
+        p.start();
+        p.waitForFinished(60000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                p.readAllStandardError()};
+    }
+};
+
+// The saved project without its comment line, which carries the time of saving.
+QByteArray withoutComment(QByteArray doc) {
+    const qsizetype a = doc.indexOf("<!--");
+    const qsizetype b = doc.indexOf("-->", a);
+    if (a >= 0 && b > a)
+        doc.remove(a, b + 3 - a);
+    return doc;
+}
+
+} // namespace
+
+TEST(Cli, EditRefusesBadTargetsAndValuesAndWritesNothing) {
+    CliFixture f;
+    const QByteArray before = test::readAll(f.sample());
+    const QStringList cases[] = {
+        {QStringLiteral("--window"), QStringLiteral("1/9"), QStringLiteral("--name"), QStringLiteral("x")},
+        {QStringLiteral("--program"), QStringLiteral("没有"), QStringLiteral("--name"), QStringLiteral("x")},
+        {QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--text"), QStringLiteral("x")},
+        {QStringLiteral("--window"), QStringLiteral("1/4"), QStringLiteral("--add-file"),
+         QStringLiteral("/etc/passwd")},
+        {QStringLiteral("--program"), QStringLiteral("1"), QStringLiteral("--geometry"), QStringLiteral("0,0,1,1")},
+        {QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--geometry"),
+         QStringLiteral("200,0,100,10")},
+        {QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--geometry"), QStringLiteral("1,2,3")},
+        {QStringLiteral("--program"), QStringLiteral("1"), QStringLiteral("--play-count"), QStringLiteral("256")},
+        {QStringLiteral("--program"), QStringLiteral("1"), QStringLiteral("--play-mode"), QStringLiteral("sometimes")},
+        {QStringLiteral("--program"), QStringLiteral("1"), QStringLiteral("--border"), QStringLiteral("maybe")},
+        {QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--remove-file"), QStringLiteral("4")},
+        {QStringLiteral("--window"), QStringLiteral("1/2"), QStringLiteral("--clock-format"), QStringLiteral("[C1")},
+        {QStringLiteral("--window"), QStringLiteral("1/2"), QStringLiteral("--clock-format"), QStringLiteral("HH:mm")},
+        {QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--name"), QString()},
+        {QStringLiteral("--name"), QStringLiteral("x")},
+        {QStringLiteral("--program"), QStringLiteral("1")},
+        // A good change before a bad one is not kept either.
+        {QStringLiteral("--program"), QStringLiteral("1"), QStringLiteral("--name"), QStringLiteral("新名"),
+         QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--geometry"), QStringLiteral("-1,0,5,5")},
+    };
+    for (const QStringList& c : cases) {
+        SCOPED_TRACE(c.join(QLatin1Char(' ')).toStdString());
+        const CliRun r = f.run(QStringList{QStringLiteral("edit"), f.sample()} + QStringList(c));
+        EXPECT_EQ(r.status, 2) << r.err.toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_EQ(test::readAll(f.sample()), before);
+    }
+    const CliRun missing =
+        f.run({QStringLiteral("edit"), f.dir.filePath(QStringLiteral("none.led")), QStringLiteral("--program"),
+               QStringLiteral("1"), QStringLiteral("--name"), QStringLiteral("x")});
+    EXPECT_EQ(missing.status, 1);
+}
+
+TEST(Cli, EditThroughTheCommandLineEqualsTheSameEditThroughTheCommands) {
+    CliFixture f;
+    const QString copy = f.dir.filePath(QStringLiteral("sample/by-cli.led"));
+    const CliRun r = f.run({QStringLiteral("edit"), f.sample(), QStringLiteral("--out"), copy, QStringLiteral("--json"),
+                            QStringLiteral("--program"), QStringLiteral("通知"), QStringLiteral("--play-mode"),
+                            QStringLiteral("time"), QStringLiteral("--play-count"), QStringLiteral("600"),
+                            QStringLiteral("--border"), QStringLiteral("off"), QStringLiteral("--window"),
+                            QStringLiteral("欢迎光临/时间-1"), QStringLiteral("--geometry"),
+                            QStringLiteral("130,2,70,14"), QStringLiteral("--name"), QStringLiteral("钟")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(json[QStringLiteral("changes")].toArray().size(), 5);
+
+    // The same through the session, in the test's own process.
+    screen_list_struct root;
+    createRootScreen(root, ControllerDefaults{true, QStringLiteral("ZN-4H8"), 162, QString()});
+    RecordingReporter reporter;
+    EditorSession session(root, reporter);
+    ASSERT_EQ(session.open(f.sample()), OpenResult::Opened);
+    session.push(new PlaySettingsCommand(session, 1, {2, 600}));
+    BorderSettings b = BorderSettings::load(*root.playList()->programAt(1));
+    b.frame = 0;
+    session.push(new BorderCommand(session, 1, b));
+    session.setGeometry(ModelAddress::ofWindow(0, 1), {130, 2, 70, 14});
+    session.rename(ModelAddress::ofWindow(0, 1), QStringLiteral("钟"));
+    const QString byCommands = f.dir.filePath(QStringLiteral("sample/by-commands.led"));
+    ASSERT_TRUE(session.save(byCommands));
+    // The two files differ only in their own path and the time they were written.
+    QByteArray a = withoutComment(test::readAll(copy)), c = withoutComment(test::readAll(byCommands));
+    a.replace(copy.toUtf8(), "PATH");
+    c.replace(byCommands.toUtf8(), "PATH");
+    EXPECT_EQ(a, c);
+}
+
+TEST(Cli, EditWritesASubtitleThatCompilesAndShows) {
+    CliFixture f;
+    const CliRun edit =
+        f.run({QStringLiteral("edit"), f.sample(), QStringLiteral("--window"), QStringLiteral("1/字幕-1"),
+               QStringLiteral("--text"), QStringLiteral("今日特价 鸡蛋 3.99 元")});
+    ASSERT_EQ(edit.status, 0) << edit.err.toStdString();
+    const CliRun show = f.run({QStringLiteral("show"), QStringLiteral("--json"), f.sample()});
+    ASSERT_EQ(show.status, 0) << show.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(show.out).object()[QStringLiteral("result")].toString(),
+              QStringLiteral("opened"));
+    const CliRun compile = f.run({QStringLiteral("compile"), QStringLiteral("--quiet"), f.sample()});
+    ASSERT_EQ(compile.status, 0) << compile.err.toStdString();
+    const QString prz = f.dir.filePath(QStringLiteral("tmp/prg1/prg1.prz"));
+    ASSERT_TRUE(QFile::exists(prz));
+    const CliRun inspect = f.run({QStringLiteral("inspect"), QStringLiteral("--json"), prz});
+    EXPECT_EQ(inspect.status, 0) << inspect.err.toStdString();
+    EXPECT_FALSE(QJsonDocument::fromJson(inspect.out).isNull());
+}
+
+TEST(Cli, HelpListsEveryCommandAndUnknownOnesFail) {
+    CliFixture f;
+    const CliRun help = f.run({QStringLiteral("help")});
+    EXPECT_EQ(help.status, 0);
+    for (const char* name : {"show", "render", "compile", "inspect", "edit", "send", "usb", "simulate-card"})
+        EXPECT_TRUE(help.err.contains(name) || help.out.contains(name)) << name;
+    const CliRun editHelp = f.run({QStringLiteral("edit"), QStringLiteral("--help")});
+    EXPECT_EQ(editHelp.status, 0);
+    EXPECT_TRUE(editHelp.out.contains("--window P/W"));
+    EXPECT_EQ(f.run({QStringLiteral("no-such-command")}).status, 2);
+}
