@@ -3,6 +3,7 @@
 #include "ui/icons.h"
 
 #include <QPainter>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 namespace ledsmith {
@@ -93,6 +94,12 @@ QTreeWidgetItem* ProgramTree::makeWindowItem(int program, int window) const {
 
 void ProgramTree::rebuild() {
     Following guard(m_following);
+    // Undo and redo build the tree again: the programs the operator had open stay open.
+    QSet<int> collapsed;
+    if (QTreeWidgetItem* old = screenItem())
+        for (int i = 0; i < old->childCount(); ++i)
+            if (!old->child(i)->isExpanded())
+                collapsed.insert(i);
     clear();
     auto* screen = new QTreeWidgetItem;
     const screen_struct* s = m_commands.root().current_screen;
@@ -105,6 +112,7 @@ void ProgramTree::rebuild() {
             screen->addChild(p);
             for (int j = 0; j < pl->programAt(i)->window_count; ++j)
                 p->addChild(makeWindowItem(i, j));
+            p->setExpanded(!collapsed.contains(i));
         }
     screen->setExpanded(true);
     onSelectionChanged(m_commands.selection());

@@ -1,0 +1,105 @@
+// Undo and redo in the editor: the tree, the canvas and the title follow the model.
+#include "ui/main_window/program_tree.h"
+#include "ui/object_names.h"
+#include "ui_fixture.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+#include <gtest/gtest.h>
+
+using namespace ledsmith;
+using namespace ledsmith::test;
+using Node = EditorCommands::Node;
+
+namespace {
+int visible(DisplayCanvas& c) {
+    int n = 0;
+    for (int i = 0; i < BoxPool::kSize; ++i)
+        n += c.box(i)->isVisible() ? 1 : 0;
+    return n;
+}
+QAction* action(Editor& ed, const QString& name) {
+    return ed.w().findChild<QAction*>(name);
+}
+} // namespace
+
+TEST(EditorUndo, TheEditMenuUndoesAndRedoesWhatTheCommandBarDid) {
+    Editor ed;
+    ASSERT_TRUE(ed.start());
+    ed.w().show();
+    QAction* undo = action(ed, names::undoItem);
+    QAction* redo = action(ed, names::redoItem);
+    ASSERT_TRUE(undo && redo);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(ed.w().isWindowModified());
+
+    ed.click("sbtn_program");
+    ed.click("sbtn_clock");
+    ed.click("sbtn_dial");
+    ProgramTree& tree = *ed.w().tree();
+    ASSERT_EQ(tree.screenItem()->child(0)->childCount(), 2);
+    EXPECT_EQ(visible(ed.canvas()), 2);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(ed.w().isWindowModified());
+    EXPECT_TRUE(undo->text().contains(QStringLiteral("添加窗口")));
+
+    undo->trigger();
+    EXPECT_EQ(tree.screenItem()->child(0)->childCount(), 1);
+    EXPECT_EQ(visible(ed.canvas()), 1);
+    EXPECT_EQ(tree.currentItem(), tree.itemFor(Node::windowNode(0, 0)));
+    EXPECT_TRUE(tree.screenItem()->child(0)->isExpanded());
+
+    // Ctrl+Z reaches the window's shortcut wherever the focus is; Ctrl+Y and Ctrl+Shift+Z redo.
+    QTest::keyClick(&ed.w(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tree.screenItem()->child(0)->childCount(), 0);
+    EXPECT_EQ(visible(ed.canvas()), 0);
+    QTest::keyClick(&ed.w(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(&ed.w(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tree.screenItem()->child(0)->childCount(), 2);
+    EXPECT_EQ(visible(ed.canvas()), 2);
+    EXPECT_EQ(ed.pl().current_program->windowAt(1)->panel_name.text(), QStringLiteral("表盘-1"));
+    EXPECT_FALSE(redo->isEnabled());
+}
+
+TEST(EditorUndo, ADragIsOneStepAndSavingClearsTheUnsavedMark) {
+    Editor ed;
+    ASSERT_TRUE(ed.start());
+    ed.click("sbtn_program");
+    ed.click("sbtn_imagetext");
+    panel_struct& w = *ed.pl().current_program->current_window;
+    const int left = w.panel_left;
+    ed.w().session().undoStack().clear();
+    WindowBox& box = ed.boxOf(w);
+    drag(&box, QPoint(10, 10), QPoint(-40, 6));
+    ASSERT_NE(w.panel_left, left);
+    EXPECT_EQ(ed.w().session().undoStack().count(), 1);
+    ed.w().session().undoStack().undo();
+    EXPECT_EQ(w.panel_left, left);
+    EXPECT_EQ(ed.canvas().commands().boxes().box(w.view).left, left);
+
+    ed.chosenFile = ed.dir.filePath(QStringLiteral("saved.led"));
+    ed.click("sbtn_saveas");
+    EXPECT_FALSE(ed.w().isWindowModified());
+    EXPECT_TRUE(ed.w().windowTitle().contains(QStringLiteral("saved.led")));
+    ed.w().session().undoStack().redo();
+    EXPECT_TRUE(ed.w().isWindowModified());
+}
+
+TEST(EditorUndo, DeletingAndUndoingBringsTheWindowBackWithItsBox) {
+    Editor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    ProgramTree& tree = *ed.w().tree();
+    tree.setCurrentItem(tree.itemFor(Node::windowNode(0, 2)));
+    ed.answers = {pressOk()};
+    ed.click("sbtn_delete");
+    EXPECT_EQ(ed.pl().programAt(0)->window_count, 3);
+    EXPECT_EQ(visible(ed.canvas()), 3);
+    ed.w().session().undoStack().undo();
+    EXPECT_EQ(ed.pl().programAt(0)->window_count, 4);
+    EXPECT_EQ(visible(ed.canvas()), 4);
+    EXPECT_EQ(ed.pl().programAt(0)->windowAt(2)->panel_name.text(), QStringLiteral("表盘-1"));
+    EXPECT_EQ(tree.currentItem(), tree.itemFor(Node::windowNode(0, 2)));
+}
