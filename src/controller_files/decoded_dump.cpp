@@ -5,7 +5,10 @@
 #include "render/led_view.h"
 
 #include <QJsonArray>
+
 #include <QPainter>
+#include <algorithm>
+#include <array>
 
 namespace ledsmith {
 
@@ -46,261 +49,214 @@ QString glyphChar(uint16_t code) {
     return QString(QChar(code));
 }
 
-QJsonArray points(const DialHandTable& t) {
-    QJsonArray a;
-    for (const DialPoint& p : t)
-        a.append(QJsonArray{p.x, p.y});
-    return a;
+// One walk over a decoded file gives every field once, in order; the JSON and the readable dump are
+// two renderings of the same tree, so a field added here shows in both.
+struct Field {
+    enum Kind { Scalar, Object, List };
+    QString key;
+    Kind kind = Scalar;
+    QJsonValue value;
+    std::vector<Field> children;
+
+    static Field object(const QString& key = {}) { return {key, Object, {}, {}}; }
+    static Field list(const QString& key) { return {key, List, {}, {}}; }
+    Field& add(const QString& k, const QJsonValue& v) {
+        children.push_back({k, Scalar, v, {}});
+        return *this;
+    }
+    Field& add(Field child) {
+        children.push_back(std::move(child));
+        return *this;
+    }
+    bool flat() const {
+        return std::all_of(children.begin(), children.end(), [](const Field& c) { return c.kind == Scalar; });
+    }
+};
+
+template <class Container, class F> Field listOf(const QString& key, const Container& items, F item) {
+    Field l = Field::list(key);
+    for (const auto& x : items)
+        l.add(item(x));
+    return l;
 }
 
-void dumpData(const DecodedDataFile& d, QString& s, const QString& indent) {
-    s += indent + QStringLiteral("%1 data, %2 bytes").arg(QString::fromLatin1(dataKindName(d.kind))).arg(d.size);
-    if (!d.name.isEmpty())
-        s += QStringLiteral(", name \"%1\"").arg(d.name);
-    s += QLatin1Char('\n');
+Field dataFields(const DecodedDataFile& d, const QString& key = QStringLiteral("data")) {
+    Field o = Field::object(key);
+    o.add(QStringLiteral("kind"), QString::fromLatin1(dataKindName(d.kind)));
+    o.add(QStringLiteral("size"), qint64(d.size));
+    o.add(QStringLiteral("name"), d.name);
+    auto scalar = [](auto v) { return Field{{}, Field::Scalar, QJsonValue(v), {}}; };
     switch (d.kind) {
     case DataKind::Border: {
         const DecodedBorder& b = d.border;
-        s += indent + QStringLiteral("screen %1 x %2, border width %3, actions %4 %5 %6 %7, speeds %8 %9 %10 %11\n")
-                          .arg(b.screen_width)
-                          .arg(b.screen_height)
-                          .arg(b.frame_width)
-                          .arg(b.frame_action[0])
-                          .arg(b.frame_action[1])
-                          .arg(b.frame_action[2])
-                          .arg(b.frame_action[3])
-                          .arg(b.frame_speed[0])
-                          .arg(b.frame_speed[1])
-                          .arg(b.frame_speed[2])
-                          .arg(b.frame_speed[3]);
+        o.add(QStringLiteral("screen_width"), b.screen_width);
+        o.add(QStringLiteral("screen_height"), b.screen_height);
+        o.add(QStringLiteral("frame_width"), b.frame_width);
+        o.add(listOf(QStringLiteral("frame_action"), b.frame_action, [&](auto v) { return scalar(int(v)); }));
+        o.add(listOf(QStringLiteral("frame_speed"), b.frame_speed, [&](auto v) { return scalar(int(v)); }));
+        o.add(listOf(QStringLiteral("pattern"), b.pattern, [&](const auto& row) {
+            return listOf(QString(), row, [&](uint32_t c) { return scalar(hex(c, 6).toLower()); });
+        }));
         break;
     }
     case DataKind::ImageText: {
         const DecodedImageText& t = d.imageText;
-        s += indent + QStringLiteral("window %1 x %2, %3 plane(s), %4 bytes per row, plane %5 bytes, total_frames %6\n")
-                          .arg(t.width)
-                          .arg(t.height)
-                          .arg(t.planes)
-                          .arg(t.bpr)
-                          .arg(t.planeSize)
-                          .arg(t.total_frames);
-        for (size_t i = 0; i < t.items.size(); ++i) {
-            const auto& it = t.items[i];
-            s +=
-                indent + QStringLiteral("  file %1: effect %2, speed %3, align %4, rotate %5, stay %6 s, %7 frame(s)\n")
-                             .arg(i + 1)
-                             .arg(it.in_action)
-                             .arg(it.in_speed)
-                             .arg(it.align)
-                             .arg(it.rotate)
-                             .arg(it.stay)
-                             .arg(it.frames.size());
-        }
+        o.add(QStringLiteral("width"), t.width);
+        o.add(QStringLiteral("height"), t.height);
+        o.add(QStringLiteral("total_frames"), t.total_frames);
+        o.add(QStringLiteral("planes"), t.planes);
+        o.add(QStringLiteral("bpr"), t.bpr);
+        o.add(QStringLiteral("plane_size"), qint64(t.planeSize));
+        o.add(listOf(QStringLiteral("files"), t.items, [](const auto& it) {
+            return Field::object()
+                .add(QStringLiteral("in_action"), it.in_action)
+                .add(QStringLiteral("in_speed"), it.in_speed)
+                .add(QStringLiteral("align"), it.align)
+                .add(QStringLiteral("rotate"), it.rotate)
+                .add(QStringLiteral("stay"), it.stay)
+                .add(QStringLiteral("frames"), int(it.frames.size()));
+        }));
         break;
     }
     case DataKind::Subtitle: {
         const DecodedSubtitle& t = d.subtitle;
-        s +=
-            indent + QStringLiteral("window %1 x %2, total_frames %3\n").arg(t.width).arg(t.height).arg(t.total_frames);
-        for (size_t i = 0; i < t.items.size(); ++i) {
-            const auto& it = t.items[i];
-            s += indent + QStringLiteral("  file %1: direction %2, speed %3, align %4, rotate %5, gap %6 columns, "
-                                         "stay %7 s, split %8, %9 glyph(s)\n")
-                              .arg(i + 1)
-                              .arg(it.in_action)
-                              .arg(it.in_speed)
-                              .arg(it.align)
-                              .arg(it.rotate)
-                              .arg(it.stay)
-                              .arg(it.enter_stay)
-                              .arg(it.v_align)
-                              .arg(it.glyphs.size());
-            QString line;
-            for (const SubtitleGlyph& g : it.glyphs) {
-                line +=
-                    QStringLiteral(" %1 %2x%3 c%4").arg(glyphChar(g.code)).arg(g.width).arg(g.height).arg(g.color_code);
-                if (g.code == 0x0D)
-                    line += QStringLiteral(" next line %1").arg(g.lineWidth);
-                line += QLatin1Char(';');
-            }
-            if (!line.isEmpty())
-                s += indent + QStringLiteral("   ") + line + QLatin1Char('\n');
-        }
+        o.add(QStringLiteral("width"), t.width);
+        o.add(QStringLiteral("height"), t.height);
+        o.add(QStringLiteral("total_frames"), qint64(t.total_frames));
+        o.add(listOf(QStringLiteral("files"), t.items, [](const auto& it) {
+            return Field::object()
+                .add(QStringLiteral("in_action"), it.in_action)
+                .add(QStringLiteral("in_speed"), it.in_speed)
+                .add(QStringLiteral("align"), it.align)
+                .add(QStringLiteral("rotate"), it.rotate)
+                .add(QStringLiteral("stay"), it.stay)
+                .add(QStringLiteral("enter_stay"), it.enter_stay)
+                .add(QStringLiteral("v_align"), it.v_align)
+                .add(listOf(QStringLiteral("glyphs"), it.glyphs, [](const SubtitleGlyph& g) {
+                    return Field::object()
+                        .add(QStringLiteral("code"), int(g.code))
+                        .add(QStringLiteral("char"), glyphChar(g.code))
+                        .add(QStringLiteral("width"), g.width)
+                        .add(QStringLiteral("height"), g.height)
+                        .add(QStringLiteral("color_code"), g.color_code)
+                        .add(QStringLiteral("bpc"), g.bpc)
+                        .add(QStringLiteral("line_width"), g.lineWidth);
+                }));
+        }));
         break;
     }
     case DataKind::Clock: {
         const DecodedClock& c = d.clock;
-        s += indent + QStringLiteral("window %1 x %2, %3 glyph(s), %4 line(s), alignment 0x%5, glyph table at %6, "
-                                     "bitmaps at %7\n")
-                          .arg(c.width)
-                          .arg(c.height)
-                          .arg(c.glyphCount)
-                          .arg(c.lineCount)
-                          .arg(hex(uint32_t(c.font_para), 2))
-                          .arg(c.glyphTableOffset)
-                          .arg(c.firstBitmapOffset);
-        for (size_t i = 0; i < c.lines.size(); ++i) {
-            QString codes;
-            for (uint32_t code : c.lines[i].codes)
-                codes += codeText(code);
-            s +=
-                indent +
-                QStringLiteral("  line %1 at (%2, %3): %4\n").arg(i + 1).arg(c.lines[i].x).arg(c.lines[i].y).arg(codes);
-        }
-        QString glyphs;
-        for (const auto& g : c.glyphs)
-            glyphs += QStringLiteral(" %1:%2x%3").arg(g.index).arg(g.width).arg(g.height);
-        s += indent + QStringLiteral("  glyphs") + glyphs + QLatin1Char('\n');
+        o.add(QStringLiteral("width"), c.width);
+        o.add(QStringLiteral("height"), c.height);
+        o.add(QStringLiteral("glyph_count"), c.glyphCount);
+        o.add(QStringLiteral("line_count"), c.lineCount);
+        o.add(QStringLiteral("font_para"), c.font_para);
+        o.add(QStringLiteral("glyph_table_offset"), qint64(c.glyphTableOffset));
+        o.add(QStringLiteral("first_bitmap_offset"), qint64(c.firstBitmapOffset));
+        o.add(listOf(QStringLiteral("lines"), c.lines, [&](const auto& l) {
+            return Field::object()
+                .add(QStringLiteral("x"), l.x)
+                .add(QStringLiteral("y"), l.y)
+                .add(listOf(QStringLiteral("codes"), l.codes, [&](uint32_t code) { return scalar(codeText(code)); }));
+        }));
+        o.add(listOf(QStringLiteral("glyphs"), c.glyphs, [](const auto& g) {
+            return Field::object()
+                .add(QStringLiteral("index"), g.index)
+                .add(QStringLiteral("width"), g.width)
+                .add(QStringLiteral("height"), g.height)
+                .add(QStringLiteral("offset"), qint64(g.offset));
+        }));
         break;
     }
     case DataKind::Dial: {
         const DecodedDial& g = d.dial;
-        QString colours;
-        for (uint8_t c : g.colorCodes)
-            colours += QStringLiteral(" %1").arg(c);
-        s += indent + QStringLiteral("window %1 x %2, flags 0x%3, colour codes%4, hand widths %5 %6 %7\n")
-                          .arg(g.width)
-                          .arg(g.height)
-                          .arg(hex(g.elementFlags, 2))
-                          .arg(colours)
-                          .arg(g.lineWidths[0])
-                          .arg(g.lineWidths[1])
-                          .arg(g.lineWidths[2]);
-        s += indent + QStringLiteral("  tips at minute 0: hour (%1, %2), minute (%3, %4), second (%5, %6)\n")
-                          .arg(g.hourHand[0].x)
-                          .arg(g.hourHand[0].y)
-                          .arg(g.minuteHand[0].x)
-                          .arg(g.minuteHand[0].y)
-                          .arg(g.secondHand[0].x)
-                          .arg(g.secondHand[0].y);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-QJsonObject dataToJson(const DecodedDataFile& d) {
-    QJsonObject o;
-    o.insert(QStringLiteral("kind"), QString::fromLatin1(dataKindName(d.kind)));
-    o.insert(QStringLiteral("size"), qint64(d.size));
-    o.insert(QStringLiteral("name"), d.name);
-    switch (d.kind) {
-    case DataKind::Border: {
-        const DecodedBorder& b = d.border;
-        QJsonArray actions, speeds, rows;
-        for (int i = 0; i < 4; ++i) {
-            actions.append(b.frame_action[size_t(i)]);
-            speeds.append(b.frame_speed[size_t(i)]);
-        }
-        for (const auto& row : b.pattern) {
-            QJsonArray r;
-            for (uint32_t c : row)
-                r.append(QStringLiteral("%1").arg(c, 6, 16, QLatin1Char('0')));
-            rows.append(r);
-        }
-        o.insert(QStringLiteral("screen_width"), b.screen_width);
-        o.insert(QStringLiteral("screen_height"), b.screen_height);
-        o.insert(QStringLiteral("frame_width"), b.frame_width);
-        o.insert(QStringLiteral("frame_action"), actions);
-        o.insert(QStringLiteral("frame_speed"), speeds);
-        o.insert(QStringLiteral("pattern"), rows);
-        break;
-    }
-    case DataKind::ImageText: {
-        const DecodedImageText& t = d.imageText;
-        o.insert(QStringLiteral("width"), t.width);
-        o.insert(QStringLiteral("height"), t.height);
-        o.insert(QStringLiteral("total_frames"), t.total_frames);
-        o.insert(QStringLiteral("planes"), t.planes);
-        o.insert(QStringLiteral("bpr"), t.bpr);
-        o.insert(QStringLiteral("plane_size"), qint64(t.planeSize));
-        QJsonArray items;
-        for (const auto& it : t.items)
-            items.append(QJsonObject{{QStringLiteral("in_action"), it.in_action},
-                                     {QStringLiteral("in_speed"), it.in_speed},
-                                     {QStringLiteral("align"), it.align},
-                                     {QStringLiteral("rotate"), it.rotate},
-                                     {QStringLiteral("stay"), it.stay},
-                                     {QStringLiteral("frames"), int(it.frames.size())}});
-        o.insert(QStringLiteral("files"), items);
-        break;
-    }
-    case DataKind::Subtitle: {
-        const DecodedSubtitle& t = d.subtitle;
-        o.insert(QStringLiteral("width"), t.width);
-        o.insert(QStringLiteral("height"), t.height);
-        o.insert(QStringLiteral("total_frames"), qint64(t.total_frames));
-        QJsonArray items;
-        for (const auto& it : t.items) {
-            QJsonArray glyphs;
-            for (const SubtitleGlyph& g : it.glyphs)
-                glyphs.append(QJsonObject{{QStringLiteral("code"), int(g.code)},
-                                          {QStringLiteral("width"), g.width},
-                                          {QStringLiteral("height"), g.height},
-                                          {QStringLiteral("color_code"), g.color_code},
-                                          {QStringLiteral("bpc"), g.bpc},
-                                          {QStringLiteral("line_width"), g.lineWidth}});
-            items.append(QJsonObject{{QStringLiteral("in_action"), it.in_action},
-                                     {QStringLiteral("in_speed"), it.in_speed},
-                                     {QStringLiteral("align"), it.align},
-                                     {QStringLiteral("rotate"), it.rotate},
-                                     {QStringLiteral("stay"), it.stay},
-                                     {QStringLiteral("enter_stay"), it.enter_stay},
-                                     {QStringLiteral("v_align"), it.v_align},
-                                     {QStringLiteral("glyphs"), glyphs}});
-        }
-        o.insert(QStringLiteral("files"), items);
-        break;
-    }
-    case DataKind::Clock: {
-        const DecodedClock& c = d.clock;
-        o.insert(QStringLiteral("width"), c.width);
-        o.insert(QStringLiteral("height"), c.height);
-        o.insert(QStringLiteral("glyph_count"), c.glyphCount);
-        o.insert(QStringLiteral("line_count"), c.lineCount);
-        o.insert(QStringLiteral("font_para"), c.font_para);
-        o.insert(QStringLiteral("glyph_table_offset"), qint64(c.glyphTableOffset));
-        o.insert(QStringLiteral("first_bitmap_offset"), qint64(c.firstBitmapOffset));
-        QJsonArray lines, glyphs;
-        for (const auto& l : c.lines) {
-            QJsonArray codes;
-            for (uint32_t code : l.codes)
-                codes.append(codeText(code));
-            lines.append(
-                QJsonObject{{QStringLiteral("x"), l.x}, {QStringLiteral("y"), l.y}, {QStringLiteral("codes"), codes}});
-        }
-        for (const auto& g : c.glyphs)
-            glyphs.append(QJsonObject{{QStringLiteral("index"), g.index},
-                                      {QStringLiteral("width"), g.width},
-                                      {QStringLiteral("height"), g.height},
-                                      {QStringLiteral("offset"), qint64(g.offset)}});
-        o.insert(QStringLiteral("lines"), lines);
-        o.insert(QStringLiteral("glyphs"), glyphs);
-        break;
-    }
-    case DataKind::Dial: {
-        const DecodedDial& g = d.dial;
-        QJsonArray colours, widths;
-        for (uint8_t c : g.colorCodes)
-            colours.append(c);
-        for (uint8_t w : g.lineWidths)
-            widths.append(w);
-        o.insert(QStringLiteral("width"), g.width);
-        o.insert(QStringLiteral("height"), g.height);
-        o.insert(QStringLiteral("bpr"), g.bpr);
-        o.insert(QStringLiteral("element_flags"), int(g.elementFlags));
-        o.insert(QStringLiteral("color_codes"), colours);
-        o.insert(QStringLiteral("line_widths"), widths);
-        o.insert(QStringLiteral("hour_hand"), points(g.hourHand));
-        o.insert(QStringLiteral("minute_hand"), points(g.minuteHand));
-        o.insert(QStringLiteral("second_hand"), points(g.secondHand));
+        auto hand = [&](const QString& key, const DialHandTable& t) {
+            return listOf(key, t, [&](const DialPoint& p) {
+                return listOf(QString(), std::array<int, 2>{p.x, p.y}, [&](int v) { return scalar(v); });
+            });
+        };
+        o.add(QStringLiteral("width"), g.width);
+        o.add(QStringLiteral("height"), g.height);
+        o.add(QStringLiteral("bpr"), g.bpr);
+        o.add(QStringLiteral("element_flags"), int(g.elementFlags));
+        o.add(listOf(QStringLiteral("color_codes"), g.colorCodes, [&](uint8_t c) { return scalar(int(c)); }));
+        o.add(listOf(QStringLiteral("line_widths"), g.lineWidths, [&](uint8_t w) { return scalar(int(w)); }));
+        o.add(hand(QStringLiteral("hour_hand"), g.hourHand));
+        o.add(hand(QStringLiteral("minute_hand"), g.minuteHand));
+        o.add(hand(QStringLiteral("second_hand"), g.secondHand));
         break;
     }
     default:
         break;
     }
     return o;
+}
+
+QJsonValue toJson(const Field& f) {
+    switch (f.kind) {
+    case Field::Scalar:
+        return f.value;
+    case Field::List: {
+        QJsonArray a;
+        for (const Field& c : f.children)
+            a.append(toJson(c));
+        return a;
+    }
+    case Field::Object: {
+        QJsonObject o;
+        for (const Field& c : f.children)
+            o.insert(c.key, toJson(c));
+        return o;
+    }
+    }
+    return {};
+}
+
+QString scalarText(const QJsonValue& v) {
+    if (v.isString())
+        return v.toString().isEmpty() ? QStringLiteral("\"\"") : v.toString();
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("yes") : QStringLiteral("no");
+    return QString::number(v.toDouble(), 'g', 12);
+}
+
+// A flat object or list fits one line: "k v, k v" or "a b c".
+QString inlineText(const Field& f) {
+    QStringList parts;
+    for (const Field& c : f.children) {
+        const QString v = c.kind == Field::Scalar ? scalarText(c.value) : QStringLiteral("[") + inlineText(c) + "]";
+        parts << (f.kind == Field::Object ? c.key + QLatin1Char(' ') + v : v);
+    }
+    return parts.join(f.kind == Field::Object ? QStringLiteral(", ") : QStringLiteral(" "));
+}
+
+bool inlineable(const Field& f) {
+    return std::all_of(f.children.begin(), f.children.end(),
+                       [](const Field& c) { return c.kind == Field::Scalar || (c.kind == Field::List && c.flat()); });
+}
+
+void writeText(const Field& f, const QString& indent, QString& out) {
+    const QString head = indent + f.key + QLatin1Char(':');
+    if (f.kind == Field::Scalar) {
+        out += head + QLatin1Char(' ') + scalarText(f.value) + QLatin1Char('\n');
+        return;
+    }
+    if (f.children.empty()) {
+        out += head + QStringLiteral(" (none)\n");
+        return;
+    }
+    if (inlineable(f)) {
+        out += head + QLatin1Char(' ') + inlineText(f) + QLatin1Char('\n');
+        return;
+    }
+    out += head + QLatin1Char('\n');
+    for (size_t i = 0; i < f.children.size(); ++i) {
+        Field c = f.children[i];
+        if (f.kind == Field::List)
+            c.key = QStringLiteral("%1 %2").arg(f.key.endsWith(QLatin1Char('s')) ? f.key.chopped(1) : f.key).arg(i + 1);
+        writeText(c, indent + QStringLiteral("  "), out);
+    }
 }
 
 // The dial as the card would show it at minute position j of each hand: both layers and the hands.
@@ -371,9 +327,56 @@ void dataImages(const DecodedDataFile& d, const QString& stem, std::vector<Named
     }
 }
 
+Field fileFields(const DecodedFile& f) {
+    Field o = Field::object();
+    o.add(QStringLiteral("type"), QString::fromLatin1(fileTypeName(f.type)));
+    o.add(QStringLiteral("size"), qint64(f.size));
+    o.add(QStringLiteral("xor"), int(f.xorAll));
+    o.add(QStringLiteral("checksummed"), f.checksummed);
+    o.add(listOf(QStringLiteral("problems"), f.problems, [](const QString& p) {
+        return Field{{}, Field::Scalar, p, {}};
+    }));
+    o.add(QStringLiteral("ok"), f.ok());
+    if (f.type == FileType::Program || f.type == FileType::Package) {
+        const DecodedProgram& p = f.program;
+        o.add(QStringLiteral("program_name"), p.name);
+        o.add(QStringLiteral("screen_width"), p.screen_width);
+        o.add(QStringLiteral("screen_height"), p.screen_height);
+        o.add(QStringLiteral("screen_color"), p.screen_color);
+        o.add(QStringLiteral("play_mode"), p.play_mode);
+        o.add(QStringLiteral("play_counts"), p.play_counts);
+        o.add(QStringLiteral("border_width"), p.thickness);
+        o.add(QStringLiteral("record_count"), p.recordCount);
+        Field records = Field::list(QStringLiteral("records"));
+        for (size_t j = 0; j < p.records.size(); ++j) {
+            const DecodedRecord& r = p.records[j];
+            Field ro = Field::object();
+            ro.add(QStringLiteral("letter"), letter(r.letter))
+                .add(QStringLiteral("x"), r.x)
+                .add(QStringLiteral("y"), r.y)
+                .add(QStringLiteral("width"), r.width)
+                .add(QStringLiteral("height"), r.height)
+                .add(QStringLiteral("size"), qint64(r.size))
+                .add(QStringLiteral("storage"), r.storage);
+            if (r.storage == 2)
+                ro.add(QStringLiteral("offset"), qint64(r.offset));
+            else
+                ro.add(QStringLiteral("file"), r.fileName);
+            if (j < p.data.size() && (p.data[j].kind != DataKind::Empty || p.data[j].size > 0))
+                ro.add(dataFields(p.data[j]));
+            records.add(ro);
+        }
+        o.add(records);
+    } else if (f.type == FileType::Data) {
+        o.add(dataFields(f.data));
+    }
+    return o;
+}
+
 } // namespace
 
 QString dumpDecoded(const DecodedFile& f) {
+    // A one-line verdict first; then every field as the JSON has it.
     QString s = QStringLiteral("%1 file, %2 bytes, XOR of all bytes 0x%3%4\n")
                     .arg(QString::fromLatin1(fileTypeName(f.type)))
                     .arg(f.size)
@@ -381,86 +384,13 @@ QString dumpDecoded(const DecodedFile& f) {
                     .arg(f.checksummed ? (f.xorAll == 0 ? QStringLiteral(" (check byte good)")
                                                         : QStringLiteral(" (check byte BAD)"))
                                        : QString());
-    if (f.type == FileType::Program || f.type == FileType::Package) {
-        const DecodedProgram& p = f.program;
-        s += QStringLiteral("program \"%1\", screen %2 x %3, colour mode %4, play mode %5, count %6, border %7\n")
-                 .arg(p.name)
-                 .arg(p.screen_width)
-                 .arg(p.screen_height)
-                 .arg(p.screen_color)
-                 .arg(p.play_mode)
-                 .arg(p.play_counts)
-                 .arg(p.thickness);
-        s += QStringLiteral("%1 record(s)\n").arg(p.recordCount);
-        for (size_t j = 0; j < p.records.size(); ++j) {
-            const DecodedRecord& r = p.records[j];
-            s += QStringLiteral("record %1: %2 at (%3, %4) %5 x %6, data %7 bytes ")
-                     .arg(j)
-                     .arg(letter(r.letter))
-                     .arg(r.x)
-                     .arg(r.y)
-                     .arg(r.width)
-                     .arg(r.height)
-                     .arg(r.size);
-            s += r.storage == 2 ? QStringLiteral("at offset %1\n").arg(r.offset)
-                                : QStringLiteral("in %1\n").arg(r.fileName);
-            if (j < p.data.size() && (p.data[j].kind != DataKind::Empty || p.data[j].size > 0))
-                dumpData(p.data[j], s, QStringLiteral("  "));
-        }
-    } else if (f.type == FileType::Data) {
-        dumpData(f.data, s, QString());
-    }
-    if (f.problems.isEmpty())
-        s += QStringLiteral("no problems\n");
-    for (const QString& p : f.problems)
-        s += QStringLiteral("PROBLEM: ") + p + QLatin1Char('\n');
+    for (const Field& c : fileFields(f).children)
+        writeText(c, QString(), s);
     return s;
 }
 
 QJsonObject decodedToJson(const DecodedFile& f) {
-    QJsonObject o;
-    o.insert(QStringLiteral("type"), QString::fromLatin1(fileTypeName(f.type)));
-    o.insert(QStringLiteral("size"), qint64(f.size));
-    o.insert(QStringLiteral("xor"), int(f.xorAll));
-    o.insert(QStringLiteral("checksummed"), f.checksummed);
-    QJsonArray problems;
-    for (const QString& p : f.problems)
-        problems.append(p);
-    o.insert(QStringLiteral("problems"), problems);
-    o.insert(QStringLiteral("ok"), f.ok());
-    if (f.type == FileType::Program || f.type == FileType::Package) {
-        const DecodedProgram& p = f.program;
-        o.insert(QStringLiteral("program_name"), p.name);
-        o.insert(QStringLiteral("screen_width"), p.screen_width);
-        o.insert(QStringLiteral("screen_height"), p.screen_height);
-        o.insert(QStringLiteral("screen_color"), p.screen_color);
-        o.insert(QStringLiteral("play_mode"), p.play_mode);
-        o.insert(QStringLiteral("play_counts"), p.play_counts);
-        o.insert(QStringLiteral("border_width"), p.thickness);
-        o.insert(QStringLiteral("record_count"), p.recordCount);
-        QJsonArray records;
-        for (size_t j = 0; j < p.records.size(); ++j) {
-            const DecodedRecord& r = p.records[j];
-            QJsonObject ro{{QStringLiteral("letter"), letter(r.letter)},
-                           {QStringLiteral("x"), r.x},
-                           {QStringLiteral("y"), r.y},
-                           {QStringLiteral("width"), r.width},
-                           {QStringLiteral("height"), r.height},
-                           {QStringLiteral("size"), qint64(r.size)},
-                           {QStringLiteral("storage"), r.storage}};
-            if (r.storage == 2)
-                ro.insert(QStringLiteral("offset"), qint64(r.offset));
-            else
-                ro.insert(QStringLiteral("file"), r.fileName);
-            if (j < p.data.size() && (p.data[j].kind != DataKind::Empty || p.data[j].size > 0))
-                ro.insert(QStringLiteral("data"), dataToJson(p.data[j]));
-            records.append(ro);
-        }
-        o.insert(QStringLiteral("records"), records);
-    } else if (f.type == FileType::Data) {
-        o.insert(QStringLiteral("data"), dataToJson(f.data));
-    }
-    return o;
+    return toJson(fileFields(f)).toObject();
 }
 
 std::vector<NamedImage> decodedImages(const DecodedFile& f, const QString& stem) {

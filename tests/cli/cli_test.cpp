@@ -21,15 +21,6 @@ using namespace ledsmith;
 
 namespace {
 
-void copyTree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    const QDir src(from);
-    for (const QString& f : src.entryList(QDir::Files))
-        QFile::copy(src.filePath(f), to + QLatin1Char('/') + f);
-    for (const QString& d : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        copyTree(src.filePath(d), to + QLatin1Char('/') + d);
-}
-
 struct CliRun {
     int status = -1;
     QByteArray out, err;
@@ -40,8 +31,8 @@ struct CliFixture {
     QTemporaryDir dir;
     CliFixture() {
         QFile::copy(test::dataDir() + QStringLiteral("/led.ctl"), dir.filePath(QStringLiteral("led.ctl")));
-        copyTree(test::dataDir() + QStringLiteral("/zx"), dir.filePath(QStringLiteral("zx")));
-        copyTree(test::dataDir() + QStringLiteral("/sample"), dir.filePath(QStringLiteral("sample")));
+        test::copyTree(test::dataDir() + QStringLiteral("/zx"), dir.filePath(QStringLiteral("zx")));
+        test::copyTree(test::dataDir() + QStringLiteral("/sample"), dir.filePath(QStringLiteral("sample")));
     }
     QString sample() const { return dir.filePath(QStringLiteral("sample/sample.led")); }
     CliRun run(const QStringList& args) {

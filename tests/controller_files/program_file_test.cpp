@@ -12,13 +12,6 @@ using namespace ledsmith::test;
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> list) {
-    QByteArray out;
-    for (int v : list)
-        out.append(char(v));
-    return out;
-}
-
 struct ProgramFileTest : ::testing::Test {
     QTemporaryDir dir;
     Screen screen{128, 32, ColorDual};

@@ -13,13 +13,6 @@ using namespace ledsmith::test;
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> list) {
-    QByteArray out;
-    for (int v : list)
-        out.append(char(v));
-    return out;
-}
-
 // The default glyph list: digits, "-", ":", ".", " ", the weekdays, "/", 年月日时分秒, 上午, 下午.
 QString defaultGlyphList() {
     QStringList g;

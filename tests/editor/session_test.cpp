@@ -25,15 +25,6 @@ using Node = EditorCommands::Node;
 
 namespace {
 
-void copyTree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    const QDir src(from);
-    for (const QString& f : src.entryList(QDir::Files))
-        QFile::copy(src.filePath(f), to + QLatin1Char('/') + f);
-    for (const QString& d : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        copyTree(src.filePath(d), to + QLatin1Char('/') + d);
-}
-
 struct SessionFixture {
     QTemporaryDir dir;
     screen_list_struct root;
@@ -43,7 +34,7 @@ struct SessionFixture {
     SessionFixture() {
         createRootScreen(root, ControllerDefaults{true, QStringLiteral("ZN-4H8"), 162, QString()});
         session = std::make_unique<EditorSession>(root, reporter);
-        copyTree(test::dataDir() + QStringLiteral("/sample"), dir.filePath(QStringLiteral("sample")));
+        test::copyTree(test::dataDir() + QStringLiteral("/sample"), dir.filePath(QStringLiteral("sample")));
         EXPECT_EQ(session->open(dir.filePath(QStringLiteral("sample/sample.led"))), OpenResult::Opened);
     }
     play_list_struct& pl() { return *root.playList(); }

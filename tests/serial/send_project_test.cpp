@@ -11,21 +11,18 @@
 #include "serial/qt_serial_port.h"
 #include "test_support.h"
 
+#include "sample_support.h"
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace ledsmith;
 
 TEST(SendProject, SampleCompiledSentAndFound) {
-    const ControllerDefinitions defs(test::dataDir() + QStringLiteral("/led.ctl"));
-    screen_list_struct root;
-    createRootScreen(root, defs.defaults());
-    RecordingReporter rep;
-    EditorCommands commands(root, rep);
-    ASSERT_EQ(openProject(commands, test::dataDir() + QStringLiteral("/sample/sample.led")), OpenResult::Opened);
+    const auto sample = test::openSample();
+    ASSERT_TRUE(sample->opened);
     QTemporaryDir app;
-    const ScreenGenerationResult generated =
-        GenerateScreen(*root.playList(), app.filePath(QStringLiteral("tmp")), GenerationContext::withRenderers(&rep));
+    const ScreenGenerationResult generated = test::compileSample(*sample, app.filePath(QStringLiteral("tmp")));
     ASSERT_TRUE(generated.ok);
     ASSERT_EQ(generated.programs.size(), 2u);
     std::vector<TransferLine> lines;
@@ -66,6 +63,7 @@ TEST(SendProject, SampleCompiledSentAndFound) {
     std::vector<DeviceItem> items;
     EXPECT_EQ(SearchCards(link, log, items, {card.devicePath()}), LinkResult::Done);
     ASSERT_EQ(items.size(), 1u);
+    const ControllerDefinitions defs(test::dataDir() + QStringLiteral("/led.ctl"));
     const QStringList details = cardDetailLines(items[0], defs);
     ASSERT_EQ(details.size(), 11);
     EXPECT_EQ(details[0], QStringLiteral("显示屏名称 :    东门屏"));

@@ -2,6 +2,7 @@
 // mouse driven from the test.
 #pragma once
 
+#include "test_support.h"
 #include "ui/canvas/display_canvas.h"
 #include "ui/canvas/window_box.h"
 #include "ui/main_window/main_window.h"
@@ -24,16 +25,6 @@ namespace ledsmith::test {
 
 inline QString buildData() {
     return qEnvironmentVariable("LEDSMITH_DATA");
-}
-
-// Copies a folder tree (the sample project) into place.
-inline void copyTree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    const QDir src(from);
-    for (const QString& f : src.entryList(QDir::Files))
-        QFile::copy(src.filePath(f), to + QLatin1Char('/') + f);
-    for (const QString& d : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        copyTree(src.filePath(d), to + QLatin1Char('/') + d);
 }
 
 // The text a dialog shows to the operator.
@@ -100,7 +91,7 @@ struct Editor {
     }
     // The sample project, copied so that saving it changes nothing in the build.
     QString sample() {
-        copyTree(buildData() + QStringLiteral("/sample"), dir.filePath(QStringLiteral("sample")));
+        test::copyTree(buildData() + QStringLiteral("/sample"), dir.filePath(QStringLiteral("sample")));
         return dir.filePath(QStringLiteral("sample/sample.led"));
     }
 

@@ -1,0 +1,29 @@
+// The sample project as many tests start from it: opened as the editor opens it (the same command
+// replay), and compiled into controller files.
+#pragma once
+
+#include "app/editor_commands.h"
+#include "controller_files/screen_generation.h"
+#include "model/records.h"
+#include "model/reporter.h"
+
+#include <memory>
+
+namespace ledsmith::test {
+
+struct OpenedSample {
+    screen_list_struct root;
+    RecordingReporter reporter;
+    std::unique_ptr<EditorCommands> commands;
+    bool opened = false;
+    play_list_struct& pl() { return *root.playList(); }
+};
+
+// The sample's project file in the build's data folder.
+QString samplePath();
+// Opens a project (the sample by default) on a root screen made from the build's led.ctl.
+std::unique_ptr<OpenedSample> openSample(const QString& path = samplePath());
+// Generates every program of an opened project into tmpDir/prgK.
+ScreenGenerationResult compileSample(OpenedSample& sample, const QString& tmpDir);
+
+} // namespace ledsmith::test
