@@ -23,7 +23,7 @@ WindowRect rectOf(const panel_struct& w) {
 }
 } // namespace
 
-WindowArea::WindowArea(DisplayCanvas& canvas, QWidget* parent) : QWidget(parent), m_canvas(canvas) {
+WindowArea::WindowArea(DisplayCanvas& canvas, QWidget* parent) : CanvasMouseWidget(parent), m_canvas(canvas) {
     setObjectName(QStringLiteral("sbx_panel"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setStatusTip(kDragHint);
@@ -34,19 +34,16 @@ void WindowArea::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::black);
 }
 
-void WindowArea::mousePressEvent(QMouseEvent* e) {
+void WindowArea::gestureStarted(QMouseEvent* e) {
     m_canvas.areaPressed(e);
-    e->accept();
 }
 
-void WindowArea::mouseMoveEvent(QMouseEvent* e) {
+void WindowArea::gestureMoved(QMouseEvent* e, QPointF) {
     m_canvas.panMove(e);
-    e->accept();
 }
 
-void WindowArea::mouseReleaseEvent(QMouseEvent* e) {
+void WindowArea::gestureEnded(QMouseEvent* e) {
     m_canvas.panEnd(e);
-    e->accept();
 }
 
 DisplayCanvas::DisplayCanvas(EditorSession& session, QWidget* parent)

@@ -7,6 +7,7 @@
 #include "app/canvas_geometry.h"
 #include "app/editor_commands.h"
 #include "editor/editor_session.h"
+#include "ui/canvas/canvas_mouse_widget.h"
 
 #include <QImage>
 #include <QPointer>
@@ -24,16 +25,16 @@ class WindowBox;
 class ClockSource;
 
 // The window area `sbx_panel`: parent of the boxes, opaque black, inset by the border.
-class WindowArea : public QWidget {
+class WindowArea : public CanvasMouseWidget {
     Q_OBJECT
 public:
     WindowArea(class DisplayCanvas& canvas, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void gestureStarted(QMouseEvent* e) override;
+    void gestureMoved(QMouseEvent* e, QPointF sincePress) override;
+    void gestureEnded(QMouseEvent* e) override;
 
 private:
     DisplayCanvas& m_canvas;

@@ -13,7 +13,8 @@ const Qt::CursorShape kHandleCursors[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCurso
                                            Qt::SizeBDiagCursor, Qt::SizeHorCursor};
 } // namespace
 
-SizeHandle::SizeHandle(int index, WindowBox& box, QWidget* parent) : QWidget(parent), m_index(index), m_box(box) {
+SizeHandle::SizeHandle(int index, WindowBox& box, QWidget* parent)
+    : CanvasMouseWidget(parent), m_index(index), m_box(box) {
     setObjectName(QStringLiteral("handle%1").arg(index));
     setCursor(kHandleCursors[index]);
     hide();
@@ -29,25 +30,23 @@ void SizeHandle::paintEvent(QPaintEvent*) {
     }
 }
 
-void SizeHandle::mousePressEvent(QMouseEvent* e) {
+void SizeHandle::gestureStarted(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton)
         m_box.canvas().beginHandleDrag(m_box, m_index, e->globalPosition());
-    e->accept();
 }
 
-void SizeHandle::mouseMoveEvent(QMouseEvent* e) {
+void SizeHandle::gestureMoved(QMouseEvent* e, QPointF) {
     if (e->buttons() & Qt::LeftButton)
         m_box.canvas().continueHandleDrag(e->globalPosition());
-    e->accept();
 }
 
-void SizeHandle::mouseReleaseEvent(QMouseEvent* e) {
+void SizeHandle::gestureEnded(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton)
         m_box.canvas().endHandleDrag();
-    e->accept();
 }
 
-WindowBox::WindowBox(int tag, DisplayCanvas& canvas, QWidget* area) : QWidget(area), m_canvas(canvas), m_tag(tag) {
+WindowBox::WindowBox(int tag, DisplayCanvas& canvas, QWidget* area)
+    : CanvasMouseWidget(area), m_canvas(canvas), m_tag(tag) {
     setObjectName(QStringLiteral("WindowBox%1").arg(tag));
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (int i = 0; i < 8; ++i)
@@ -143,21 +142,18 @@ void WindowBox::paintEvent(QPaintEvent*) {
     p.drawImage(QRect(0, 0, m_rect.width * m_canvas.zoom(), m_rect.height * m_canvas.zoom()), m_image);
 }
 
-void WindowBox::mousePressEvent(QMouseEvent* e) {
+void WindowBox::gestureStarted(QMouseEvent* e) {
     m_canvas.boxPressed(*this, e);
     if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ControlModifier) && m_selected) {
         m_moving = true;
-        m_pressGlobal = e->globalPosition();
         m_pressRect = m_rect;
         updateHandles(false);
     }
-    e->accept();
 }
 
-void WindowBox::mouseMoveEvent(QMouseEvent* e) {
+void WindowBox::gestureMoved(QMouseEvent* e, QPointF d) {
     if (m_moving) {
         const int z = m_canvas.zoom();
-        const QPointF d = e->globalPosition() - m_pressGlobal;
         WindowRect r = m_pressRect;
         r.left += qRound(d.x() / z);
         r.top += qRound(d.y() / z);
@@ -168,17 +164,15 @@ void WindowBox::mouseMoveEvent(QMouseEvent* e) {
     } else {
         m_canvas.panMove(e);
     }
-    e->accept();
 }
 
-void WindowBox::mouseReleaseEvent(QMouseEvent* e) {
+void WindowBox::gestureEnded(QMouseEvent* e) {
     if (m_moving && e->button() == Qt::LeftButton) {
         m_moving = false;
         updateHandles(true);
         m_canvas.commitBox(*this);
     }
     m_canvas.panEnd(e);
-    e->accept();
 }
 
 } // namespace ledsmith

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/canvas_geometry.h"
+#include "ui/canvas/canvas_mouse_widget.h"
 
 #include <QImage>
 #include <QPointF>
@@ -17,7 +18,7 @@ class DisplayCanvas;
 class WindowBox;
 
 // A white sizing handle; its drags resize the box through the canvas.
-class SizeHandle : public QWidget {
+class SizeHandle : public CanvasMouseWidget {
     Q_OBJECT
 public:
     SizeHandle(int index, WindowBox& box, QWidget* parent);
@@ -25,16 +26,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void gestureStarted(QMouseEvent* e) override;
+    void gestureMoved(QMouseEvent* e, QPointF sincePress) override;
+    void gestureEnded(QMouseEvent* e) override;
 
 private:
     int m_index;
     WindowBox& m_box;
 };
 
-class WindowBox : public QWidget {
+class WindowBox : public CanvasMouseWidget {
     Q_OBJECT
 public:
     WindowBox(int tag, DisplayCanvas& canvas, QWidget* area);
@@ -68,9 +69,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void gestureStarted(QMouseEvent* e) override;
+    void gestureMoved(QMouseEvent* e, QPointF sincePress) override;
+    void gestureEnded(QMouseEvent* e) override;
 
 private:
     DisplayCanvas& m_canvas;
@@ -83,7 +84,6 @@ private:
     bool m_placeholder = false;
     QString m_placeholderName;
     bool m_moving = false;
-    QPointF m_pressGlobal;
     WindowRect m_pressRect;
 };
 
