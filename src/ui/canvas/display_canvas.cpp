@@ -52,14 +52,14 @@ DisplayCanvas::DisplayCanvas(EditorSession& session, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setStatusTip(kDragHint);
-    sbx_panel = new WindowArea(*this, this);
+    m_windowArea = new WindowArea(*this, this);
     for (int i = 0; i < BoxPool::kSize; ++i)
-        m_boxes[size_t(i)] = new WindowBox(i + 1, *this, sbx_panel);
+        m_boxes[size_t(i)] = new WindowBox(i + 1, *this, m_windowArea);
 
-    tmr_play.setObjectName(QStringLiteral("tmr_play"));
-    tmr_play.setSingleShot(true);
-    tmr_play.setInterval(20);
-    connect(&tmr_play, &QTimer::timeout, this, &DisplayCanvas::borderPreviewTick);
+    m_borderTimer.setObjectName(QStringLiteral("tmr_play"));
+    m_borderTimer.setSingleShot(true);
+    m_borderTimer.setInterval(20);
+    connect(&m_borderTimer, &QTimer::timeout, this, &DisplayCanvas::borderPreviewTick);
 
     connect(&m_commands.boxes(), &BoxPool::boxChanged, this, &DisplayCanvas::onBoxChanged);
     connect(&m_commands, &EditorCommands::renderRequested, this, &DisplayCanvas::onRender);
@@ -83,7 +83,7 @@ void DisplayCanvas::setZoom(int zoom) {
         return;
     m_zoom = zoom;
     resize(m_screen * m_zoom);
-    sbx_panel->setGeometry(QRect(m_area.topLeft() * m_zoom, m_area.size() * m_zoom));
+    m_windowArea->setGeometry(QRect(m_area.topLeft() * m_zoom, m_area.size() * m_zoom));
     for (WindowBox* b : m_boxes)
         b->applyZoom();
     update();
@@ -96,8 +96,8 @@ void DisplayCanvas::fitToScreen() {
         return;
     const QSize screen(std::max(1, pl->screen_width), std::max(1, pl->screen_height));
     // The background is new and black: the border shows again at the next preview tick.
-    img_top = QImage(screen, QImage::Format_RGB32);
-    img_top.fill(Qt::black);
+    m_background = QImage(screen, QImage::Format_RGB32);
+    m_background.fill(Qt::black);
     m_screen = screen;
     resize(m_screen * m_zoom);
     if (m_area.isEmpty())
@@ -108,7 +108,7 @@ void DisplayCanvas::fitToScreen() {
 void DisplayCanvas::setAreaRect(const QRect& area) {
     const bool resized = area.size() != m_area.size();
     m_area = area;
-    sbx_panel->setGeometry(QRect(m_area.topLeft() * m_zoom, m_area.size() * m_zoom));
+    m_windowArea->setGeometry(QRect(m_area.topLeft() * m_zoom, m_area.size() * m_zoom));
     if (resized)
         pullWindowsInside();
 }
@@ -118,7 +118,7 @@ void DisplayCanvas::pullWindowsInside() {
     if (!p || p->window_count == 0)
         return;
     if (p->frame && p->frame_width)
-        tmr_play.start();
+        m_borderTimer.start();
     for (int i = 0; i < p->window_count; ++i) {
         panel_struct& w = *p->windowAt(i);
         const WindowRect r = pullInside(rectOf(w), m_area.width(), m_area.height());
@@ -137,16 +137,16 @@ void DisplayCanvas::onProgramShown(int program) {
     const int t = p->frame ? p->frame_width : 0;
     setAreaRect(QRect(t, t, m_screen.width() - 2 * t, m_screen.height() - 2 * t));
     if (t > 0)
-        tmr_play.start();
+        m_borderTimer.start();
 }
 
 void DisplayCanvas::borderPreviewTick() {
     const program_struct* p = m_commands.root().currentProgram();
-    if (!p || !p->frame || p->frame_width == 0 || img_top.isNull())
+    if (!p || !p->frame || p->frame_width == 0 || m_background.isNull())
         return;
     m_playTag = nextBorderPhase(m_playTag);
-    paintBorderPreview(*p, reinterpret_cast<uint32_t*>(img_top.bits()), img_top.width(), img_top.height(),
-                       int(img_top.bytesPerLine() / 4), m_playTag);
+    paintBorderPreview(*p, reinterpret_cast<uint32_t*>(m_background.bits()), m_background.width(),
+                       m_background.height(), int(m_background.bytesPerLine() / 4), m_playTag);
     update();
 }
 
@@ -328,8 +328,8 @@ void DisplayCanvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.fillRect(rect(), Qt::black);
-    if (!img_top.isNull())
-        p.drawImage(QRect(QPoint(0, 0), img_top.size() * m_zoom), img_top);
+    if (!m_background.isNull())
+        p.drawImage(QRect(QPoint(0, 0), m_background.size() * m_zoom), m_background);
 }
 
 void DisplayCanvas::wheelEvent(QWheelEvent* e) {

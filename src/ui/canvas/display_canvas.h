@@ -24,7 +24,7 @@ namespace ledsmith {
 class WindowBox;
 class ClockSource;
 
-// The window area `sbx_panel`: parent of the boxes, opaque black, inset by the border.
+// The window area (object name "sbx_panel"): parent of the boxes, opaque black, inset by the border.
 class WindowArea : public CanvasMouseWidget {
     Q_OBJECT
 public:
@@ -61,14 +61,14 @@ public:
     // The window area in LED pixels, inset by the current program's border.
     QRect areaRect() const { return m_area; }
     QSize areaSize() const { return m_area.size(); }
-    WindowArea* area() const { return sbx_panel; }
+    WindowArea* area() const { return m_windowArea; }
     WindowBox* box(int poolIndex) const { return m_boxes.at(size_t(poolIndex)); }
-    const QImage& background() const { return img_top; }
+    const QImage& background() const { return m_background; }
     void setClock(const ClockSource* clock) { m_clock = clock; }
 
     // Border preview: one step of the pattern, painted on the background.
     void borderPreviewTick();
-    bool borderTimerActive() const { return tmr_play.isActive(); }
+    bool borderTimerActive() const { return m_borderTimer.isActive(); }
 
     // Wheel actions (also reachable from tests and the keyboard).
     void snap(SnapDirection direction);
@@ -118,10 +118,10 @@ private:
     int m_zoom = 1;
     QSize m_screen{0, 0};
     QRect m_area;
-    QImage img_top;
-    WindowArea* sbx_panel;
+    QImage m_background;
+    WindowArea* m_windowArea;
     std::array<WindowBox*, BoxPool::kSize> m_boxes{};
-    QTimer tmr_play;
+    QTimer m_borderTimer;
     int m_playTag = 0;
     bool m_needsRender = false;
     const ClockSource* m_clock = nullptr;

@@ -32,11 +32,11 @@ AboutWindow::AboutWindow(QWidget* parent)
     big.setPixelSize(29);
     title->setFont(big);
     title->setMinimumWidth(title->sizeHint().width());
-    lbl_version = new QLabel(buildVersion(), this);
-    lbl_version->setObjectName(QStringLiteral("lbl_version"));
-    QFont small = lbl_version->font();
+    m_version = new QLabel(buildVersion(), this);
+    m_version->setObjectName(QStringLiteral("lbl_version"));
+    QFont small = m_version->font();
     small.setPixelSize(16);
-    lbl_version->setFont(small);
+    m_version->setFont(small);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("btn_ok"));
     ok->setDefault(true);
@@ -45,7 +45,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
     titleRow->addWidget(title);
-    titleRow->addWidget(lbl_version, 0, Qt::AlignBottom);
+    titleRow->addWidget(m_version, 0, Qt::AlignBottom);
     titleRow->addStretch();
     auto* right = new QVBoxLayout;
     right->addStretch();
@@ -59,7 +59,7 @@ AboutWindow::AboutWindow(QWidget* parent)
 }
 
 QString AboutWindow::versionText() const {
-    return lbl_version->text();
+    return m_version->text();
 }
 
 } // namespace ledsmith

@@ -17,7 +17,7 @@ public:
     static QString buildVersion();
 
 private:
-    QLabel* lbl_version;
+    QLabel* m_version;
 };
 
 } // namespace ledsmith

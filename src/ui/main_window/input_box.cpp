@@ -15,39 +15,39 @@ InputBox::InputBox(const QString& title, const QString& prompt, int mode, const 
     setObjectName(QStringLiteral("InputBox"));
     setWindowTitle(title);
     setFixedSize(225, 150);
-    lbl_prompt = new QLabel(prompt, this);
-    lbl_prompt->setObjectName(QStringLiteral("lbl_prompt"));
-    lbl_prompt->setGeometry(10, 10, 205, 22);
-    edt_input = new QLineEdit(this);
-    edt_input->setObjectName(QStringLiteral("edt_input"));
-    edt_input->setGeometry(10, 35, 200, 30);
+    m_prompt = new QLabel(prompt, this);
+    m_prompt->setObjectName(QStringLiteral("lbl_prompt"));
+    m_prompt->setGeometry(10, 10, 205, 22);
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("edt_input"));
+    m_field->setGeometry(10, 35, 200, 30);
     if (mode & InputAddress) {
-        edt_input->setInputMask(QStringLiteral("999.999.999.999"));
+        m_field->setInputMask(QStringLiteral("999.999.999.999"));
     } else {
-        edt_input->setMaxLength(kMaxLength);
+        m_field->setMaxLength(kMaxLength);
         if (mode & InputPassword) {
-            edt_input->setEchoMode(QLineEdit::Password);
+            m_field->setEchoMode(QLineEdit::Password);
             // The operator sees one "*" per character, whatever the style's own mark is.
-            edt_input->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+            m_field->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
         }
     }
-    edt_input->setText(value);
-    btn_ok = new QPushButton(QStringLiteral("确认"), this);
-    btn_ok->setObjectName(QStringLiteral("btn_ok"));
-    btn_ok->setGeometry(20, 80, 80, 40);
-    btn_ok->setDefault(true);
-    btn_cancel = new QPushButton(QStringLiteral("取消"), this);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
-    btn_cancel->setGeometry(120, 80, 80, 40);
-    connect(btn_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_field->setText(value);
+    m_ok = new QPushButton(QStringLiteral("确认"), this);
+    m_ok->setObjectName(QStringLiteral("btn_ok"));
+    m_ok->setGeometry(20, 80, 80, 40);
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel->setObjectName(QStringLiteral("btn_cancel"));
+    m_cancel->setGeometry(120, 80, 80, 40);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    edt_input->setFocus();
+    m_field->setFocus();
 }
 
 QString InputBox::text() const {
-    return edt_input->text();
+    return m_field->text();
 }
 
 } // namespace ledsmith

@@ -18,17 +18,17 @@ public:
 
     // The entered text; for the address field as shown, with the mask's separators.
     QString text() const;
-    QLineEdit* field() const { return edt_input; }
-    QPushButton* okButton() const { return btn_ok; }
-    QPushButton* cancelButton() const { return btn_cancel; }
+    QLineEdit* field() const { return m_field; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
 
     static constexpr int kMaxLength = 16;
 
 private:
-    QLabel* lbl_prompt;
-    QLineEdit* edt_input;
-    QPushButton* btn_ok;
-    QPushButton* btn_cancel;
+    QLabel* m_prompt;
+    QLineEdit* m_field;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
 };
 
 } // namespace ledsmith

@@ -14,27 +14,27 @@ namespace ledsmith {
 MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("提示信息"));
-    redt_log = new QTextEdit(this);
-    redt_log->setObjectName(QStringLiteral("redt_log"));
-    redt_log->setReadOnly(true);
-    redt_log->setLineWrapMode(QTextEdit::NoWrap);
-    redt_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    redt_log->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont f = redt_log->font();
+    m_text = new QTextEdit(this);
+    m_text->setObjectName(QStringLiteral("redt_log"));
+    m_text->setReadOnly(true);
+    m_text->setLineWrapMode(QTextEdit::NoWrap);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont f = m_text->font();
     f.setFamilies({QStringLiteral("Tahoma"), f.family()});
-    redt_log->setFont(f);
+    m_text->setFont(f);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(redt_log);
+    layout->addWidget(m_text);
 
     m_clear = new QAction(QStringLiteral("清除(&C)"), this);
     m_clear->setObjectName(QStringLiteral("pm_clear"));
     connect(m_clear, &QAction::triggered, this, &MessageLog::clear);
-    redt_log->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(redt_log, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    m_text->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_text, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu menu(this);
         menu.addAction(m_clear);
-        menu.exec(redt_log->viewport()->mapToGlobal(pos));
+        menu.exec(m_text->viewport()->mapToGlobal(pos));
     });
     resize(313, 436);
 }
@@ -60,7 +60,7 @@ QString MessageLog::entryText(const QDateTime& when, const QString& text) {
 void MessageLog::addLine(LogColor color, const QString& text) {
     if (m_lines > kMaxLines)
         clear();
-    QTextCursor cursor(redt_log->document());
+    QTextCursor cursor(m_text->document());
     cursor.movePosition(QTextCursor::End);
     if (m_lines > 0)
         cursor.insertBlock();
@@ -68,11 +68,11 @@ void MessageLog::addLine(LogColor color, const QString& text) {
     format.setForeground(displayColor(color));
     cursor.insertText(entryText(QDateTime::currentDateTime(), text), format);
     ++m_lines;
-    redt_log->verticalScrollBar()->setValue(redt_log->verticalScrollBar()->maximum());
+    m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->maximum());
 }
 
 void MessageLog::clear() {
-    redt_log->clear();
+    m_text->clear();
     m_lines = 0;
 }
 
@@ -80,7 +80,7 @@ QStringList MessageLog::lines() const {
     QStringList out;
     if (m_lines == 0)
         return out;
-    for (QTextBlock b = redt_log->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = m_text->document()->begin(); b.isValid(); b = b.next())
         out << b.text();
     return out;
 }

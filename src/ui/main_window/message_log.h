@@ -22,7 +22,7 @@ public:
     void clear();
     int lineCount() const { return m_lines; }
     QStringList lines() const;
-    QTextEdit* textArea() const { return redt_log; }
+    QTextEdit* textArea() const { return m_text; }
     QAction* clearAction() const { return m_clear; }
 
     // The colour a log colour is shown in.
@@ -31,7 +31,7 @@ public:
     static QString entryText(const QDateTime& when, const QString& text);
 
 private:
-    QTextEdit* redt_log;
+    QTextEdit* m_text;
     QAction* m_clear;
     int m_lines = 0;
 };

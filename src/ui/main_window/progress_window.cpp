@@ -13,21 +13,21 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("正在处理..."));
     setModal(false);
     setFixedSize(533, 137);
-    lbl_total = new QLabel(QStringLiteral("节目"), this);
-    lbl_total->setObjectName(QStringLiteral("lbl_total"));
-    pb_total = new QProgressBar(this);
-    pb_total->setObjectName(QStringLiteral("pb_total"));
-    lbl_item = new QLabel(QStringLiteral("窗口"), this);
-    lbl_item->setObjectName(QStringLiteral("lbl_item"));
-    pb_item = new QProgressBar(this);
-    pb_item->setObjectName(QStringLiteral("pb_item"));
-    for (QProgressBar* bar : {pb_total, pb_item})
+    m_totalLabel = new QLabel(QStringLiteral("节目"), this);
+    m_totalLabel->setObjectName(QStringLiteral("lbl_total"));
+    m_totalBar = new QProgressBar(this);
+    m_totalBar->setObjectName(QStringLiteral("pb_total"));
+    m_itemLabel = new QLabel(QStringLiteral("窗口"), this);
+    m_itemLabel->setObjectName(QStringLiteral("lbl_item"));
+    m_itemBar = new QProgressBar(this);
+    m_itemBar->setObjectName(QStringLiteral("pb_item"));
+    for (QProgressBar* bar : {m_totalBar, m_itemBar})
         bar->setFormat(QStringLiteral("%p%"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(lbl_total, 0, 0);
-    grid->addWidget(pb_total, 0, 1);
-    grid->addWidget(lbl_item, 1, 0);
-    grid->addWidget(pb_item, 1, 1);
+    grid->addWidget(m_totalLabel, 0, 0);
+    grid->addWidget(m_totalBar, 0, 1);
+    grid->addWidget(m_itemLabel, 1, 0);
+    grid->addWidget(m_itemBar, 1, 1);
     grid->setColumnStretch(1, 1);
 }
 
@@ -38,25 +38,25 @@ void ProgressWindow::keepPainted() {
 }
 
 void ProgressWindow::setCaption(const QString& caption) {
-    lbl_total->setText(caption);
+    m_totalLabel->setText(caption);
     keepPainted();
 }
 
 void ProgressWindow::setOverall(int position, int maximum) {
-    pb_total->setRange(0, qMax(1, maximum));
-    pb_total->setValue(qBound(0, position, qMax(1, maximum)));
+    m_totalBar->setRange(0, qMax(1, maximum));
+    m_totalBar->setValue(qBound(0, position, qMax(1, maximum)));
     keepPainted();
 }
 
 void ProgressWindow::setItem(int position, int maximum) {
-    pb_item->setRange(0, qMax(1, maximum));
-    pb_item->setValue(qBound(0, position, qMax(1, maximum)));
+    m_itemBar->setRange(0, qMax(1, maximum));
+    m_itemBar->setValue(qBound(0, position, qMax(1, maximum)));
     keepPainted();
 }
 
 void ProgressWindow::step() {
-    if (pb_item->value() < pb_item->maximum())
-        pb_item->setValue(pb_item->value() + 1);
+    if (m_itemBar->value() < m_itemBar->maximum())
+        m_itemBar->setValue(m_itemBar->value() + 1);
     keepPainted();
 }
 

@@ -24,17 +24,17 @@ public:
     // Shown centred on the main window before generation.
     void showCentred();
 
-    QLabel* caption() const { return lbl_total; }
-    QProgressBar* overallBar() const { return pb_total; }
-    QProgressBar* itemBar() const { return pb_item; }
+    QLabel* caption() const { return m_totalLabel; }
+    QProgressBar* overallBar() const { return m_totalBar; }
+    QProgressBar* itemBar() const { return m_itemBar; }
 
 private:
     void keepPainted();
 
-    QLabel* lbl_total;
-    QProgressBar* pb_total;
-    QLabel* lbl_item;
-    QProgressBar* pb_item;
+    QLabel* m_totalLabel;
+    QProgressBar* m_totalBar;
+    QLabel* m_itemLabel;
+    QProgressBar* m_itemBar;
 };
 
 } // namespace ledsmith
