@@ -385,7 +385,7 @@ bool parseEditArguments(const QStringList& args, std::vector<EditTarget>& target
             return bad(QStringLiteral("%1 comes before any --program or --window").arg(a));
         if (i + 1 >= args.size())
             return bad(QStringLiteral("%1 needs a value").arg(a));
-        const QString value = args[++i];
+        const QString& value = args[++i];
         if (value.isEmpty())
             return bad(QStringLiteral("%1: an empty value").arg(a));
         const QStringList& allowed = targets.back().window ? windowEditOptions() : programEditOptions();
