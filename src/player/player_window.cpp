@@ -70,6 +70,10 @@ PlayerWindow::PlayerWindow(SignSource& source, int mode, int scale, QWidget* par
     connect(addControl(QStringLiteral("act_close"), QStringLiteral("关闭"), {Qt::Key_Escape, Qt::Key_Q}, false),
             &QAction::triggered, this, &QWidget::close);
 
+    // The toolbar's own button for controls that do not fit.
+    for (QWidget* more : m_toolbar->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("更多控制"));
+
     m_view = new SignView(m_picture, this);
     layout->addWidget(m_view, 0, Qt::AlignLeft | Qt::AlignTop);
     m_status = new QLabel(this);
