@@ -30,7 +30,13 @@ QRgb LedPainter::ledColour(int bits) {
 LedPainter::LedPainter(int scale, bool dots) : m_scale(std::clamp(scale, 1, 32)), m_dots(dots && scale > 1) {
     const int s = m_scale;
     m_cover.assign(size_t(s * s), kLevels);
-    if (m_dots) {
+    if (m_dots && s < 4) {
+        // Too small for a round dot: a square LED with a line of board to its right and below,
+        // so the grid shows without dimming the colours.
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x)
+                m_cover[size_t(y * s + x)] = x < s - 1 && y < s - 1 ? kLevels : 0;
+    } else if (m_dots) {
         // A circle inset by a tenth of the cell, as the editor's LED pictures draw it.
         const double inset = std::max(0.5, s * 0.1);
         const double r = (s - 2 * inset) / 2.0;
