@@ -122,6 +122,11 @@ int runSimulate(Context& ctx, QStringList args) {
     if (!quiet)
         card.trace = [](const QString& line) { std::fprintf(stderr, "card: %s\n", line.toUtf8().constData()); };
 
+    if (showSign && (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+                     QGuiApplication::platformName() == QLatin1String("offscreen"))) {
+        ctx.err << "ledsmith-cli: --show needs a display\n";
+        return 1;
+    }
     PtyCardEmulator pty;
     QString error;
     if (!pty.open(&error)) {
@@ -140,11 +145,6 @@ int runSimulate(Context& ctx, QStringList args) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     if (showSign) {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
-            QGuiApplication::platformName() == QLatin1String("offscreen")) {
-            ctx.err << "ledsmith-cli: --show needs a display\n";
-            return 1;
-        }
         pty.start();
         VirtualSign sign([&pty] {
             return pty.withCard([](CardEmulator& c) {
