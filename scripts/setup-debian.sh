@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libqt6svg6-dev qt6-image-formats-plugins
-  libgl-dev libblkid-dev
+  libgl-dev libblkid-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei fonts-arphic-uming
   xvfb xauth

@@ -1,8 +1,15 @@
 // ledsmith-cli simulate-card: a controller card on a pseudo-terminal, for demos and tests without hardware.
+// With --show it is also a virtual sign: a player window plays what the card has received.
 #include "cli/cli.h"
+#include "player/player_window.h"
+#include "player/virtual_sign.h"
 #include "serial/card_emulator.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 
 #include <atomic>
 #include <csignal>
@@ -60,6 +67,8 @@ int runSimulate(Context& ctx, QStringList args) {
     const QString store = takeOption(args, QStringLiteral("--store"));
     const QString linkPath = takeOption(args, QStringLiteral("--link"));
     const bool quiet = takeFlag(args, QStringLiteral("--quiet"));
+    const bool showSign = takeFlag(args, QStringLiteral("--show"));
+    int mode = 0;
     f.only_one = takeFlag(args, QStringLiteral("--only-one"));
     const bool ok = takeInt(args, QStringLiteral("--model"), model, 0, 255, ctx) &&
                     takeInt(args, QStringLiteral("--width"), width, 0, 65535, ctx) &&
@@ -78,6 +87,7 @@ int runSimulate(Context& ctx, QStringList args) {
                     takeInt(args, QStringLiteral("--bad-check"), f.bad_check, -1, 1 << 30, ctx) &&
                     takeInt(args, QStringLiteral("--baud"), pacing.baud, 0, 4000000, ctx) &&
                     takeInt(args, QStringLiteral("--answer-delay"), pacing.answer_delay_ms, 0, 60000, ctx) &&
+                    takeInt(args, QStringLiteral("--mode"), mode, 0, 3, ctx) &&
                     takeVersion(args, QStringLiteral("--hw"), id.hardware, ctx) &&
                     takeVersion(args, QStringLiteral("--sw"), id.software, ctx);
     if (!ok)
@@ -112,6 +122,11 @@ int runSimulate(Context& ctx, QStringList args) {
     if (!quiet)
         card.trace = [](const QString& line) { std::fprintf(stderr, "card: %s\n", line.toUtf8().constData()); };
 
+    if (showSign && (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+                     QGuiApplication::platformName() == QLatin1String("offscreen"))) {
+        ctx.err << "ledsmith-cli: --show needs a display\n";
+        return 1;
+    }
     PtyCardEmulator pty;
     QString error;
     if (!pty.open(&error)) {
@@ -129,17 +144,50 @@ int runSimulate(Context& ctx, QStringList args) {
     ctx.out.flush();
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    pty.serve(g_stop);
+    if (showSign) {
+        pty.start();
+        VirtualSign sign([&pty] {
+            return pty.withCard([](CardEmulator& c) {
+                CardSnapshot s;
+                s.programs = c.programs;
+                s.brightness = c.brightness;
+                s.width = c.identity.width;
+                s.height = c.identity.height;
+                s.clock_offset_s = c.run.clock_offset_s;
+                s.revision = c.revision;
+                return s;
+            });
+        });
+        sign.refresh();
+        QSize available(1280, 720);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            available = screen->availableGeometry().size() * 0.9;
+        PlayerWindow window(sign, mode, PlayerWindow::fittingScale(sign.signSize(), mode, available));
+        window.setWindowTitle(QStringLiteral("虚拟显示屏 - %1").arg(pty.devicePath()));
+        window.show();
+        QTimer stopPoll;
+        QObject::connect(&stopPoll, &QTimer::timeout, [] {
+            if (g_stop)
+                QCoreApplication::quit();
+        });
+        stopPoll.start(100);
+        QApplication::exec();
+        pty.stop();
+    } else {
+        pty.serve(g_stop);
+    }
     if (!linkPath.isEmpty())
         QFile::remove(linkPath);
     return 0;
 }
 
-Registration reg({QStringLiteral("simulate-card"),
-                  QStringLiteral("simulate-card [--name N --model ID --width W --height H --store DIR "
-                                 "--baud 57600 --answer-delay MS --lose-acks N --only-one --split N --noise N "
-                                 "--bad-check N ...]"),
-                  QStringLiteral("a controller card on a pseudo-terminal; prints its device path"), runSimulate});
+Registration reg(
+    {QStringLiteral("simulate-card"),
+     QStringLiteral("simulate-card [--name N --model ID --width W --height H --store DIR "
+                    "--baud 57600 --answer-delay MS --lose-acks N --only-one --split N --noise N "
+                    "--bad-check N --show [--mode 0..3] ...]"),
+     QStringLiteral("a controller card on a pseudo-terminal; prints its device path; --show plays what it receives"),
+     runSimulate});
 
 } // namespace
 } // namespace ledsmith::cli

@@ -1,11 +1,14 @@
 // ledsmith-cli: the LedSmith core from a shell.
 #include "cli/cli.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,9 +31,14 @@ int main(int argc, char** argv) {
         if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
             qputenv("XDG_RUNTIME_DIR", dir);
     }
-    QGuiApplication app(argc, argv);
+    // Only the virtual sign (simulate-card --show) opens a window.
+    bool windows = false;
+    for (int i = 1; i < argc; ++i)
+        windows = windows || std::strcmp(argv[i], "--show") == 0;
+    std::unique_ptr<QGuiApplication> app =
+        windows ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ledsmith"));
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
 
     cli::Context ctx;
     ctx.paths =

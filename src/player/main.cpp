@@ -1,10 +1,11 @@
 // ledsmith-player: the editor's preview. Started as
 //   ledsmith-player "<tmp/prgK/prgK.prg>" StayOnTop "<mode>"
-// it plays the compiled program in a window; --once-png renders one frame to a file instead.
+// it plays the compiled program in a window; a package or a folder of prgK/ folders plays every
+// program in turn. --once-png renders one frame to a file instead.
+#include "player/led_painter.h"
 #include "player/player_engine.h"
 #include "player/player_window.h"
 #include "player/quit_signals.h"
-#include "render/led_view.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -35,7 +36,7 @@ struct Options {
 };
 
 void usage() {
-    std::fputs("usage: ledsmith-player PROGRAM.prg [StayOnTop] [MODE]\n"
+    std::fputs("usage: ledsmith-player PROGRAM.prg|PACKAGE.prz|DIR [StayOnTop] [MODE]\n"
                "                       [--once-png OUT.png [--at-ms N] [--scale N]] [--time YYYY-MM-DDTHH:MM:SS]\n"
                "MODE: 0 normal, 1 rotated 90°, 2 rotated 180°, 3 rotated 270°\n",
                stderr);
@@ -127,27 +128,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::unique_ptr<ClockSource> fixed;
+    PlayerShow show(systemClock());
     if (!o.time.isEmpty()) {
+        // The clock starts there and runs with the play time, so a frame is repeatable.
         const QDateTime t = QDateTime::fromString(o.time, Qt::ISODate);
         if (!t.isValid()) {
             std::fprintf(stderr, "ledsmith-player: bad --time %s\n", qPrintable(o.time));
             return 1;
         }
-        fixed = std::make_unique<FixedClock>(t);
+        show.setClockStart(t);
     }
-    PlayerEngine engine(fixed ? *fixed : systemClock());
-    if (!engine.load(o.path)) {
-        std::fprintf(stderr, "ledsmith-player: cannot play %s: %s\n", qPrintable(o.path), qPrintable(engine.error()));
+    if (!show.load(o.path)) {
+        std::fprintf(stderr, "ledsmith-player: cannot play %s: %s\n", qPrintable(o.path), qPrintable(show.error()));
         if (!once && !headless)
             QMessageBox::critical(nullptr, QStringLiteral("预览"),
-                                  QStringLiteral("无法播放节目文件\n%1\n\n%2").arg(o.path, engine.error()));
+                                  QStringLiteral("无法播放节目文件\n%1\n\n%2").arg(o.path, show.error()));
         return 1;
     }
 
     if (once) {
-        engine.setElapsed(o.atMs);
-        const QImage out = enlargeLeds(rotateForMode(engine.frame(), o.mode), o.scale, true);
+        const QImage out = LedPainter(o.scale, true).paint(rotateForMode(show.frameAt(o.atMs), o.mode));
         if (!out.save(o.oncePng, "PNG")) {
             std::fprintf(stderr, "ledsmith-player: cannot write %s\n", qPrintable(o.oncePng));
             return 1;
@@ -158,10 +158,9 @@ int main(int argc, char** argv) {
     QSize available(1280, 720);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         available = screen->availableGeometry().size() * 0.9;
-    PlayerWindow window(engine, o.mode, PlayerWindow::fittingScale(engine.screenSize(), o.mode, available));
-    window.setWindowTitle(QStringLiteral("预览 - %1").arg(engine.program().name));
-    if (o.stayOnTop)
-        window.setWindowFlag(Qt::WindowStaysOnTopHint);
+    PlayerWindow window(show, o.mode, PlayerWindow::fittingScale(show.screenSize(), o.mode, available));
+    window.setWindowTitle(QStringLiteral("预览 - %1").arg(show.engine(0).program().name));
+    window.setStayOnTop(o.stayOnTop);
     window.show();
     return app.exec();
 }

@@ -5,10 +5,14 @@
 #include "render/clock_render.h"
 #include "render/led_raster.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTransform>
 
 #include <algorithm>
+#include <map>
 
 namespace ledsmith {
 
@@ -56,7 +60,34 @@ QImage rotateForMode(const QImage& image, int mode) {
     return image.transformed(QTransform().rotate(90.0 * mode));
 }
 
-PlayerEngine::PlayerEngine(const ClockSource& clock) : m_clock(clock) {}
+int PlaybackRules::effectStepMs(int speed) const {
+    return ledsmith::effectStepMs(speed);
+}
+
+int PlaybackRules::borderStepMs(int speed) const {
+    return ledsmith::borderStepMs(speed);
+}
+
+int64_t PlaybackRules::pageHoldMs(int stay, int stepMs) const {
+    // Frames without a stay (animations) still show for a moment.
+    return stay > 0 ? int64_t(stay) * 1000 : int64_t(10) * stepMs;
+}
+
+const PlaybackRules& PlaybackRules::standard() {
+    static const PlaybackRules rules;
+    return rules;
+}
+
+int64_t programDurationMs(int play_mode, int play_counts, int64_t roundMs, bool alone) {
+    const int64_t counts = std::max(play_counts, 1);
+    if (play_mode == kPlayBySeconds)
+        return counts * 1000;
+    if (play_mode == kPlayContinuous && alone)
+        return -1;
+    return counts * std::max<int64_t>(roundMs, 1);
+}
+
+PlayerEngine::PlayerEngine(const ClockSource& clock, const PlaybackRules& rules) : m_clock(clock), m_rules(rules) {}
 
 bool PlayerEngine::load(const QString& path) {
     m_loaded = false;
@@ -75,16 +106,19 @@ bool PlayerEngine::load(const QString& path) {
     return setProgram(file.program);
 }
 
-bool PlayerEngine::setProgram(const DecodedProgram& program) {
+bool PlayerEngine::setProgram(const DecodedProgram& program, bool alone) {
     m_program = program;
     m_windows.clear();
     m_border = -1;
     m_elapsed = 0;
+    m_round = 0;
+    m_alone = alone;
     m_loaded = false;
     if (program.screen_width <= 0 || program.screen_height <= 0) {
         m_error = QStringLiteral("the program's screen has no size");
         return false;
     }
+    bool counted = false;
     for (size_t j = 0; j < program.records.size() && j < program.data.size(); ++j) {
         const DecodedRecord& r = program.records[j];
         const DecodedDataFile& d = program.data[j];
@@ -111,41 +145,29 @@ bool PlayerEngine::setProgram(const DecodedProgram& program) {
                         p.effect = randomEffect(unsigned(j * 7919 + play.pages.size()));
                     else if (p.effect > kEffectLast)
                         p.effect = kEffectImmediate;
-                    p.stepMs = effectStepMs(item.in_speed);
+                    p.stepMs = std::max(m_rules.effectStepMs(item.in_speed), 1);
                     p.steps = entrySteps(p.effect, it.width, it.height);
                     p.entryMs = int64_t(p.steps) * p.stepMs;
-                    // Frames without a stay (animations) still show for a moment.
-                    p.holdMs = item.stay > 0 ? int64_t(item.stay) * 1000 : int64_t(10) * p.stepMs;
+                    p.holdMs = std::max<int64_t>(m_rules.pageHoldMs(item.stay, p.stepMs), 1);
                     p.start = play.round;
                     play.round += p.entryMs + p.holdMs;
                     play.pages.push_back(p);
                     play.images.push_back(toWorkFormat(frameImage(it, item.frames[f])));
                 }
             }
-            break;
-        }
-        case DataKind::Subtitle: {
-            const DecodedSubtitle& st = d.subtitle;
-            SubtitlePlay& play = w.subtitle;
-            int64_t start = 0;
-            for (const DecodedSubtitleItem& item : st.items) {
-                SubtitleItemPlay ip;
-                for (const SubtitleGlyph& g : item.glyphs) {
-                    ip.glyphs.push_back(toWorkFormat(subtitleGlyphImage(g)));
-                    ip.width += std::max(g.width, 0);
-                }
-                ip.right = item.in_action == 1;
-                ip.stepMs = effectStepMs(item.in_speed);
-                ip.align = item.align;
-                ip.start = start;
-                play.crossMs = std::max(play.crossMs, start + int64_t(r.width + ip.width) * ip.stepMs);
-                // The next item follows `stay` columns behind this one.
-                start += int64_t(ip.width + std::max(item.stay, 0)) * ip.stepMs;
-                play.items.push_back(std::move(ip));
+            if (play.round > 0) {
+                counted = true;
+                m_round = std::max(m_round, play.round);
             }
-            play.period = start;
             break;
         }
+        case DataKind::Subtitle:
+            buildSubtitle(w, d.subtitle);
+            if (w.subtitle.runMs > 0) {
+                counted = true;
+                m_round = std::max(m_round, w.subtitle.runMs);
+            }
+            break;
         case DataKind::Clock:
             for (const DecodedClockGlyph& g : d.clock.glyphs)
                 w.clockGlyphs.push_back(unpackedMask(g.bits, g.width, g.height));
@@ -159,9 +181,115 @@ bool PlayerEngine::setProgram(const DecodedProgram& program) {
         }
         m_windows.push_back(std::move(w));
     }
+    if (!counted)
+        m_round = std::max<int64_t>(m_rules.emptyRoundMs(), 1);
     m_error.clear();
     m_loaded = true;
     return true;
+}
+
+bool PlayerEngine::loops() const {
+    return m_alone && m_program.play_mode == kPlayContinuous;
+}
+
+int64_t PlayerEngine::durationMs() const {
+    return programDurationMs(m_program.play_mode, m_program.play_counts, m_round, m_alone);
+}
+
+// The strip: every item's glyphs side by side, lines cut into segments when the item is
+// segmented, with the stops of 停留 at the offsets where a line sits where it should stay.
+void PlayerEngine::buildSubtitle(Window& w, const DecodedSubtitle& st) const {
+    SubtitlePlay& play = w.subtitle;
+    if (st.items.empty())
+        return;
+    const int W = w.rect.width();
+    const int H = w.rect.height();
+    play.right = st.items.front().in_action == 1;
+    std::vector<int> step;            // per strip column
+    std::map<int64_t, int64_t> stops; // offset -> hold
+    int cursor = 0;
+    int lastEnd = -1; // end of the last segment, -1 before the first
+    int lastStep = 1;
+    int tailGap = 0;
+    auto pad = [&](int to, int ms) {
+        while (int(step.size()) < to)
+            step.push_back(ms);
+    };
+    for (size_t i = 0; i < st.items.size(); ++i) {
+        const DecodedSubtitleItem& item = st.items[i];
+        const int ms = std::max(m_rules.effectStepMs(item.in_speed), 1);
+        if (i == 0)
+            play.firstStepMs = ms;
+        if (i > 0)
+            cursor += std::max(st.items[i - 1].stay, 0);
+        pad(cursor, lastStep);
+        const bool segmented = item.v_align == 1 || item.v_align == 2;
+        const int64_t hold = int64_t(std::max(item.enter_stay, 0)) * 1000;
+        size_t g = 0;
+        while (g < item.glyphs.size()) {
+            // One line: up to and including its line break.
+            size_t end = g;
+            int width = 0;
+            while (end < item.glyphs.size()) {
+                const SubtitleGlyph& glyph = item.glyphs[end++];
+                const bool lineBreak = glyph.code == 0x0D || glyph.code == 0x0A;
+                if (!lineBreak)
+                    width += std::max(glyph.width, 0);
+                if (glyph.code == 0x0D)
+                    break;
+            }
+            if (segmented && width > 0 && lastEnd >= 0)
+                cursor = std::max(cursor, lastEnd + m_rules.segmentGap(W));
+            pad(cursor, ms);
+            const int start = cursor;
+            for (; g < end; ++g) {
+                const SubtitleGlyph& glyph = item.glyphs[g];
+                if (glyph.code == 0x0D || glyph.code == 0x0A || glyph.width <= 0)
+                    continue;
+                const int h = glyph.height;
+                const int y = item.align == 0 ? 0 : item.align == 2 ? H - h : H / 2 - h / 2;
+                play.places.push_back({int(play.images.size()), cursor, y});
+                play.images.push_back(toWorkFormat(subtitleGlyphImage(glyph)));
+                cursor += glyph.width;
+            }
+            pad(cursor, ms);
+            if (width > 0) {
+                if (hold > 0) {
+                    // Offset o puts strip column c at window column W - o + c (mirrored to the right).
+                    const int at = item.v_align == 1 && width < W ? W - (W - width) / 2 : W;
+                    stops[start + at] += hold;
+                }
+                lastEnd = cursor;
+            }
+            tailGap = segmented ? m_rules.segmentGap(W) : std::max(item.stay, 0);
+        }
+        lastStep = ms;
+    }
+    play.length = cursor;
+    if (play.length <= 0)
+        return;
+    int travel;
+    if (loops()) {
+        play.period = play.length + tailGap;
+        pad(play.period, lastStep);
+        travel = play.period;
+    } else {
+        travel = play.length + W;
+        pad(travel, lastStep);
+    }
+    play.arrival.assign(size_t(travel) + 1, 0);
+    for (int o = 0; o < travel; ++o) {
+        int64_t held = 0;
+        const int64_t key = play.period > 0 ? o % play.period : o;
+        if (auto it = stops.find(key); it != stops.end())
+            held = it->second;
+        if (play.period > 0)
+            for (auto it = stops.lower_bound(travel); it != stops.end(); ++it)
+                if (it->first % play.period == o)
+                    held += it->second;
+        play.arrival[size_t(o) + 1] = play.arrival[size_t(o)] + held + step[size_t(o)];
+    }
+    play.runMs = play.arrival.back();
 }
 
 void PlayerEngine::advance(int64_t ms) {
@@ -180,26 +308,60 @@ const std::vector<PlayerEngine::Page>& PlayerEngine::pages(int record) const {
     return none;
 }
 
+int PlayerEngine::pageAt(int64_t ms, int* record) const {
+    for (const Window& w : m_windows) {
+        if (w.kind != DataKind::ImageText || w.imageText.round <= 0)
+            continue;
+        const auto& pages = w.imageText.pages;
+        const int64_t t = std::max<int64_t>(ms, 0) % w.imageText.round;
+        const auto it =
+            std::upper_bound(pages.begin(), pages.end(), t, [](int64_t v, const Page& p) { return v < p.start; });
+        if (record)
+            *record = w.data;
+        return int(std::distance(pages.begin(), it)) - 1;
+    }
+    return -1;
+}
+
 int PlayerEngine::subtitleStepMs(int record) const {
     for (const Window& w : m_windows)
-        if (w.data == record && w.kind == DataKind::Subtitle && !w.subtitle.items.empty())
-            return w.subtitle.items.front().stepMs;
+        if (w.data == record && w.kind == DataKind::Subtitle)
+            return w.subtitle.firstStepMs;
     return 0;
 }
 
-QImage PlayerEngine::frame() const {
+int64_t PlayerEngine::stripOffset(const SubtitlePlay& play, int64_t ms) const {
+    if (play.runMs <= 0)
+        return 0;
+    ms = std::max<int64_t>(ms, 0);
+    const int64_t cycle = ms / play.runMs;
+    const int64_t t = ms % play.runMs;
+    const auto it = std::upper_bound(play.arrival.begin(), play.arrival.end(), t);
+    const int64_t o = int64_t(std::distance(play.arrival.begin(), it)) - 1;
+    // A looping strip keeps moving on; a run starts again from the edge.
+    return play.period > 0 ? cycle * play.period + o : o;
+}
+
+int64_t PlayerEngine::subtitleOffsetAt(int record, int64_t ms) const {
+    for (const Window& w : m_windows)
+        if (w.data == record && w.kind == DataKind::Subtitle)
+            return stripOffset(w.subtitle, ms);
+    return -1;
+}
+
+QImage PlayerEngine::frameAt(int64_t ms, const QDateTime& now) const {
     QImage out = makeWorkImage(m_program.screen_width, m_program.screen_height);
     if (!m_loaded || out.isNull())
         return out;
-    drawBorder(out);
-    const QDateTime now = m_clock.now();
+    ms = std::max<int64_t>(ms, 0);
+    drawBorder(out, ms);
     for (const Window& w : m_windows) {
         switch (w.kind) {
         case DataKind::ImageText:
-            drawImageText(out, w);
+            drawImageText(out, w, ms);
             break;
         case DataKind::Subtitle:
-            drawSubtitle(out, w);
+            drawSubtitle(out, w, ms);
             break;
         case DataKind::Clock:
             drawClock(out, w, now);
@@ -214,7 +376,7 @@ QImage PlayerEngine::frame() const {
     return out;
 }
 
-void PlayerEngine::drawBorder(QImage& out) const {
+void PlayerEngine::drawBorder(QImage& out, int64_t ms) const {
     if (m_border < 0)
         return;
     const DecodedBorder& b = m_program.data[size_t(m_border)].border;
@@ -223,80 +385,90 @@ void PlayerEngine::drawBorder(QImage& out) const {
     const int t = std::min({b.frame_width > 0 ? b.frame_width : m_program.thickness, kMaxBorder, W / 2, H / 2});
     if (t <= 0)
         return;
-    const int64_t moved = m_elapsed / borderStepMs(b.frame_speed[0]);
+    const int64_t moved = ms / std::max(m_rules.borderStepMs(b.frame_speed[0]), 1);
     const int shift = b.frame_action[0] == 1   ? int(moved % kBorderColumns)
                       : b.frame_action[0] == 2 ? -int(moved % kBorderColumns)
                                                : 0;
+    auto paint = [&](int x, int y, int depth) {
+        // Position along the ring, clockwise from the top left corner.
+        int s;
+        if (y == depth)
+            s = x;
+        else if (W - 1 - x == depth)
+            s = W + y;
+        else if (H - 1 - y == depth)
+            s = W + H + (W - 1 - x);
+        else
+            s = 2 * W + H + (H - 1 - y);
+        const int c = ((s - shift) % kBorderColumns + kBorderColumns) % kBorderColumns;
+        const uint32_t colour = b.pattern[depth][c];
+        reinterpret_cast<QRgb*>(out.scanLine(y))[x] = colour ? bgrToRgb(colour) : qRgb(0, 0, 0);
+    };
     for (int y = 0; y < H; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < W; ++x) {
-            const int depth = std::min({x, y, W - 1 - x, H - 1 - y});
-            if (depth >= t)
-                continue;
-            // Position along the ring, clockwise from the top left corner.
-            int s;
-            if (y == depth)
-                s = x;
-            else if (W - 1 - x == depth)
-                s = W + y;
-            else if (H - 1 - y == depth)
-                s = W + H + (W - 1 - x);
-            else
-                s = 2 * W + H + (H - 1 - y);
-            const int c = ((s - shift) % kBorderColumns + kBorderColumns) % kBorderColumns;
-            const uint32_t colour = b.pattern[depth][c];
-            row[x] = colour ? bgrToRgb(colour) : qRgb(0, 0, 0);
+        const int edge = std::min(y, H - 1 - y);
+        if (edge < t) {
+            for (int x = 0; x < W; ++x)
+                paint(x, y, std::min({x, W - 1 - x, edge}));
+            continue;
+        }
+        // Away from the top and bottom only the side columns belong to the ring.
+        for (int x = 0; x < t; ++x) {
+            paint(x, y, x);
+            paint(W - 1 - x, y, x);
         }
     }
 }
 
-void PlayerEngine::drawImageText(QImage& out, const Window& w) const {
+void PlayerEngine::drawImageText(QImage& out, const Window& w, int64_t ms) const {
     const ImageTextPlay& play = w.imageText;
     if (play.round <= 0 || play.pages.empty())
         return;
-    const int64_t t = m_elapsed % play.round;
+    const int64_t t = ms % play.round;
     const auto it =
         std::upper_bound(play.pages.begin(), play.pages.end(), t, [](int64_t v, const Page& p) { return v < p.start; });
     const size_t i = size_t(std::distance(play.pages.begin(), it)) - 1;
     const Page& page = play.pages[i];
     const QImage& next = play.images[i];
-    QImage shown = next;
     const int64_t into = t - page.start;
     if (into < page.entryMs) {
         // The very first page enters onto a dark window, later ones over the page before.
-        const bool first = m_elapsed < play.round && i == 0;
+        const bool first = ms < play.round && i == 0;
         const QImage previous = first ? makeWorkImage(next.width(), next.height())
                                       : play.images[(i + play.images.size() - 1) % play.images.size()];
-        shown = composeEntry(previous, next, page.effect, int(into / page.stepMs));
+        blit(out, composeEntry(previous, next, page.effect, int(into / page.stepMs)), w.rect.topLeft(), w.rect, false);
+        return;
     }
-    blit(out, shown, w.rect.topLeft(), w.rect, false);
+    blit(out, next, w.rect.topLeft(), w.rect, false);
 }
 
-void PlayerEngine::drawSubtitle(QImage& out, const Window& w) const {
+void PlayerEngine::drawSubtitle(QImage& out, const Window& w, int64_t ms) const {
     const SubtitlePlay& play = w.subtitle;
-    blit(out, makeWorkImage(w.rect.width(), w.rect.height()), w.rect.topLeft(), w.rect, false);
-    if (play.period <= 0)
+    {
+        const QRect area = w.rect & out.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(out.scanLine(y)) + area.left(), area.width(), qRgb(0, 0, 0));
+    }
+    if (play.runMs <= 0)
         return;
     const int W = w.rect.width();
-    const int H = w.rect.height();
-    // Earlier rounds may still be crossing the window while a new one enters.
-    for (int64_t k = m_elapsed / play.period; k >= 0; --k) {
-        const int64_t roundTime = m_elapsed - k * play.period;
-        if (roundTime >= play.crossMs)
-            break;
-        for (const SubtitleItemPlay& item : play.items) {
-            const int64_t local = roundTime - item.start;
-            if (local < 0)
+    const int64_t offset = stripOffset(play, ms);
+    // Copies of a looping strip that may be on the window: the newest and the ones before it.
+    std::vector<int64_t> bases{0};
+    if (play.period > 0) {
+        bases.clear();
+        for (int64_t k = offset / play.period; k >= 0 && offset - k * play.period < play.length + W + play.period; --k)
+            bases.push_back(k * play.period);
+    }
+    for (int64_t base : bases) {
+        const int64_t o = offset - base; // columns this copy has moved
+        if (o <= 0 || o >= play.length + W + 1)
+            continue;
+        for (const GlyphPlace& g : play.places) {
+            const QImage& img = play.images[size_t(g.image)];
+            const int64_t x = play.right ? o - g.x - img.width() : W - o + g.x;
+            if (x >= W || x + img.width() <= 0)
                 continue;
-            const int64_t moved = local / item.stepMs;
-            if (moved >= W + item.width)
-                continue;
-            int x = item.right ? int(moved) - item.width : W - int(moved);
-            for (const QImage& g : item.glyphs) {
-                const int y = item.align == 0 ? 0 : item.align == 2 ? H - g.height() : (H - g.height()) / 2;
-                blit(out, g, w.rect.topLeft() + QPoint(x, y), w.rect, true);
-                x += g.width();
-            }
+            blit(out, img, w.rect.topLeft() + QPoint(int(x), g.y), w.rect, true);
         }
     }
 }
@@ -366,6 +538,154 @@ void PlayerEngine::drawDial(QImage& out, const Window& w, const QDateTime& now) 
         p.setPen(QPen(QColor::fromRgb(codeRgb(h.colourCode)), h.width, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(centre, QPoint(int16_t(tip.x), int16_t(tip.y)));
     }
+}
+
+PlayerShow::PlayerShow(const ClockSource& clock, const PlaybackRules& rules) : m_clock(clock), m_rules(rules) {}
+
+void PlayerShow::clear() {
+    m_programs.clear();
+    m_starts.clear();
+    m_labels.clear();
+    m_size = QSize();
+    m_cycle = 0;
+}
+
+bool PlayerShow::load(const QString& path) {
+    clear();
+    const QStringList paths = programPaths(path);
+    if (paths.isEmpty()) {
+        m_error = QFileInfo(path).exists() ? QStringLiteral("%1 holds no program").arg(path)
+                                           : QStringLiteral("%1 does not exist").arg(path);
+        return false;
+    }
+    std::vector<DecodedProgram> programs;
+    QStringList labels;
+    for (const QString& p : paths) {
+        const DecodedFile file = readControllerFile(p);
+        if (file.type != FileType::Program && file.type != FileType::Package) {
+            m_error = QStringLiteral("%1 is not a program file").arg(p);
+            return false;
+        }
+        if (!file.problems.isEmpty()) {
+            m_error = QStringLiteral("%1 is damaged: %2").arg(p, file.problems.join(QStringLiteral("; ")));
+            return false;
+        }
+        programs.push_back(file.program);
+        labels << file.program.name;
+    }
+    return setPrograms(programs, labels);
+}
+
+bool PlayerShow::setPrograms(const std::vector<DecodedProgram>& programs, const QStringList& labels) {
+    clear();
+    const bool alone = programs.size() == 1;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        auto engine = std::make_unique<PlayerEngine>(m_clock, m_rules);
+        if (!engine->setProgram(programs[i], alone)) {
+            m_error = QStringLiteral("program %1: %2").arg(i + 1).arg(engine->error());
+            clear();
+            return false;
+        }
+        m_size = m_size.expandedTo(engine->screenSize());
+        m_starts.push_back(m_cycle);
+        const int64_t d = engine->durationMs();
+        m_cycle = d < 0 ? -1 : m_cycle + d;
+        m_labels << (i < size_t(labels.size()) ? labels[qsizetype(i)] : programs[i].name);
+        m_programs.push_back(std::move(engine));
+    }
+    if (m_programs.empty()) {
+        m_error = QStringLiteral("no program to play");
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
+PlayerShow::Position PlayerShow::positionAt(int64_t ms) const {
+    Position p;
+    if (m_programs.empty())
+        return p;
+    ms = std::max<int64_t>(ms, 0);
+    const int64_t t = m_cycle > 0 ? ms % m_cycle : ms;
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), t);
+    p.program = int(std::distance(m_starts.begin(), it)) - 1;
+    p.local = t - m_starts[size_t(p.program)];
+    const PlayerEngine& e = *m_programs[size_t(p.program)];
+    p.round = p.local / std::max<int64_t>(e.roundMs(), 1);
+    if (e.durationMs() >= 0 && e.program().play_mode != kPlayBySeconds)
+        p.rounds = e.durationMs() / std::max<int64_t>(e.roundMs(), 1);
+    int record = -1;
+    p.page = e.pageAt(p.local, &record);
+    p.pages = record >= 0 ? int(e.pages(record).size()) : 0;
+    return p;
+}
+
+QDateTime PlayerShow::timeAt(int64_t ms) const {
+    return m_clockStart.isValid() ? m_clockStart.addMSecs(ms) : m_clock.now();
+}
+
+QImage PlayerShow::frameAt(int64_t ms) const {
+    const Position p = positionAt(ms);
+    if (p.program < 0)
+        return {};
+    const PlayerEngine& e = *m_programs[size_t(p.program)];
+    QImage frame = e.frameAt(p.local, timeAt(ms));
+    if (frame.size() == m_size)
+        return frame;
+    // A smaller program sits at the top left of the sign.
+    QImage out = makeWorkImage(m_size.width(), m_size.height());
+    blit(out, frame, QPoint(0, 0), out.rect(), false);
+    return out;
+}
+
+QString PlayerShow::statusAt(int64_t ms) const {
+    const Position p = positionAt(ms);
+    if (p.program < 0)
+        return QStringLiteral("无节目");
+    QString s = QStringLiteral("节目 %1/%2 %3").arg(p.program + 1).arg(programCount()).arg(m_labels.value(p.program));
+    if (p.rounds > 0)
+        s += QStringLiteral(" · 第 %1/%2 轮").arg(p.round + 1).arg(p.rounds);
+    if (p.page >= 0)
+        s += QStringLiteral(" · 页 %1/%2").arg(p.page + 1).arg(p.pages);
+    s += QStringLiteral(" · %1 s").arg(double(p.local) / 1000.0, 0, 'f', 1);
+    return s;
+}
+
+QStringList programPaths(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    if (!info.isDir())
+        return {path};
+    const QDir dir(path);
+    QStringList out;
+    // The generated-file folder: tmp/prgK/, the package preferred over the bare program file.
+    for (int k = 1;; ++k) {
+        const QString sub = QStringLiteral("prg%1").arg(k);
+        const QString prz = dir.filePath(sub + QLatin1Char('/') + sub + QStringLiteral(".prz"));
+        const QString prg = dir.filePath(sub + QLatin1Char('/') + sub + QStringLiteral(".prg"));
+        if (QFileInfo::exists(prz))
+            out << prz;
+        else if (QFileInfo::exists(prg))
+            out << prg;
+        else
+            break;
+    }
+    if (!out.isEmpty())
+        return out;
+    // A folder of packages: a card's slots (slotN.prz) or a USB stick's prgK.prz, in number order.
+    std::map<std::pair<int, int>, QString> numbered;
+    static const QRegularExpression name(QStringLiteral("^(slot|prg)(\\d+)\\.prz$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (const QString& f : dir.entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = name.match(f);
+        if (m.hasMatch())
+            numbered[{m.captured(1).compare(QLatin1String("slot"), Qt::CaseInsensitive) == 0 ? 0 : 1,
+                      m.captured(2).toInt()}] = dir.filePath(f);
+    }
+    for (const auto& [key, file] : numbered)
+        out << file;
+    return out;
 }
 
 } // namespace ledsmith

@@ -214,6 +214,7 @@ QByteArray CardEmulator::dispatch(uint8_t cmd, uint8_t sub, uint16_t addr, const
                 return reject();
             last_clock = t;
             run.clock_offset_s = QDateTime::currentDateTime().secsTo(t);
+            ++revision;
             store(QStringLiteral("clock.txt"), t.toString(Qt::ISODate).toUtf8());
             return ack();
         }
@@ -229,6 +230,7 @@ QByteArray CardEmulator::dispatch(uint8_t cmd, uint8_t sub, uint16_t addr, const
             identity.color = uint8_t(p.color);
             identity.oe = uint8_t(p.oe);
             identity.da = uint8_t(p.da);
+            ++revision;
             store(QStringLiteral("parameters.bin"), parameters);
             m_pending_params.clear();
         }
@@ -243,6 +245,7 @@ QByteArray CardEmulator::dispatch(uint8_t cmd, uint8_t sub, uint16_t addr, const
         if (n != wire::BrightnessDataSize)
             return reject();
         brightness = data;
+        ++revision;
         store(QStringLiteral("brightness.bin"), data);
         return ack();
     case wire::CmdSlot: {
@@ -256,6 +259,7 @@ QByteArray CardEmulator::dispatch(uint8_t cmd, uint8_t sub, uint16_t addr, const
                     QFile::remove(store_dir + QStringLiteral("/slot%1.prz").arg(slot));
             programs.clear();
             m_building.clear();
+            ++revision;
             return ack();
         }
         if (code == wire::SlotClear) {
@@ -273,6 +277,7 @@ QByteArray CardEmulator::dispatch(uint8_t cmd, uint8_t sub, uint16_t addr, const
             if (!validPackage(package))
                 return reject();
             programs[sub] = package;
+            ++revision;
             store(QStringLiteral("slot%1.prz").arg(sub), package);
             if (trace)
                 trace(QStringLiteral("slot %1 holds %2 bytes").arg(sub).arg(package.size()));

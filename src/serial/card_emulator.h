@@ -79,6 +79,8 @@ public:
     QByteArray parameters;              // last applied 128-byte block
     QByteArray scan_file;               // last applied 1536 bytes
     QDateTime last_clock;               // last clock set
+    // Grows whenever what the sign shows changes: slots, applied parameters, brightness, clock.
+    uint64_t revision = 0;
     // Told about every request and what became of it (the command line prints it).
     std::function<void(const QString&)> trace;
 
