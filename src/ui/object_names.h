@@ -41,6 +41,7 @@ inline const QString newItem = QStringLiteral("mi_new");
 inline const QString openItem = QStringLiteral("mi_open");
 inline const QString saveAsItem = QStringLiteral("mi_saveas");
 inline const QString exitItem = QStringLiteral("mi_exit");
+inline const QString exportPreviewItem = QStringLiteral("mi_export_preview");
 inline const QString undoItem = QStringLiteral("mi_undo");
 inline const QString redoItem = QStringLiteral("mi_redo");
 inline const QString paramItem = QStringLiteral("mi_param");

@@ -103,3 +103,18 @@ TEST(EditorUndo, DeletingAndUndoingBringsTheWindowBackWithItsBox) {
     EXPECT_EQ(ed.pl().programAt(0)->windowAt(2)->panel_name.text(), QStringLiteral("表盘-1"));
     EXPECT_EQ(tree.currentItem(), tree.itemFor(Node::windowNode(0, 2)));
 }
+
+TEST(EditorPreview, ExportPreviewWritesAnAnimatedGifOfTheWholeScreen) {
+    Editor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    const QString out = ed.dir.filePath(QStringLiteral("preview.gif"));
+    ed.w().setPreviewFileChooser([&] { return out; });
+    action(ed, names::exportPreviewItem)->trigger();
+    const QByteArray gif = test::readAll(out);
+    ASSERT_GT(gif.size(), 1000) << ed.shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(gif.startsWith("GIF89a"));
+
+    ed.w().setPreviewFileChooser([] { return QString(); }); // cancelled: nothing happens
+    action(ed, names::exportPreviewItem)->trigger();
+    EXPECT_TRUE(ed.shown.isEmpty());
+}

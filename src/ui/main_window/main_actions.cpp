@@ -99,6 +99,8 @@ MainActions buildMainActions(QMainWindow& w, QUndoStack& stack) {
     item(file, a.newProject, names::newItem, QStringLiteral("新建节目文件(&N)"));
     item(file, a.open, names::openItem, QStringLiteral("打开节目文件(&O)"));
     item(file, a.saveAs, names::saveAsItem, QStringLiteral("节目文件另存(&A)"));
+    a.exportPreview = file->addAction(QStringLiteral("导出预览动画…"));
+    a.exportPreview->setObjectName(names::exportPreviewItem);
     file->addSeparator();
     a.exit = file->addAction(QStringLiteral("退出(&X)"));
     a.exit->setObjectName(names::exitItem);

@@ -17,6 +17,7 @@ struct MainActions {
     QAction* newProject = nullptr;
     QAction* open = nullptr;
     QAction* saveAs = nullptr;
+    QAction* exportPreview = nullptr;
     QAction* exit = nullptr;
     QAction* program = nullptr;
     QAction* windows[5] = {}; // 字幕, 图文, 时间, 表盘, 多功能: the order of the window-kind bits

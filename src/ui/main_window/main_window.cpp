@@ -2,6 +2,7 @@
 
 #include "app/controller_definitions.h"
 #include "app/settings.h"
+#include "player/preview_recorder.h"
 #include "project/autosave.h"
 #include "project/project_reader.h"
 #include "ui/canvas/display_canvas.h"
@@ -101,6 +102,7 @@ void MainWindow::connectActions() {
     connect(a.newProject, &QAction::triggered, this, &MainWindow::onNewProject);
     connect(a.open, &QAction::triggered, this, &MainWindow::onOpenProject);
     connect(a.saveAs, &QAction::triggered, this, &MainWindow::onSaveProjectAs);
+    connect(a.exportPreview, &QAction::triggered, this, &MainWindow::onExportPreview);
     connect(a.exit, &QAction::triggered, this, &QWidget::close);
     connect(a.program, &QAction::triggered, this, &MainWindow::onAddProgram);
     for (int i = 0; i < 5; ++i)
@@ -355,6 +357,41 @@ void MainWindow::onPreview() {
 
 void MainWindow::onStopPreview() {
     m_preview->stop();
+}
+
+void MainWindow::onExportPreview() {
+    play_list_struct* pl = m_root.playList();
+    if (!pl || pl->program_count == 0) {
+        m_reporter.message(QStringLiteral("请先创建节目!"));
+        return;
+    }
+    QString out;
+    if (m_choosePreviewFile) {
+        out = m_choosePreviewFile();
+    } else {
+        const QString start = pl->prj_file.isEmpty() ? m_paths.userDir : QFileInfo(pl->prj_file).absolutePath();
+        out = QFileDialog::getSaveFileName(this, QStringLiteral("导出预览动画"), start + QStringLiteral("/preview.gif"),
+                                           QStringLiteral("GIF 动画 (*.gif)"));
+        if (!out.isEmpty() && QFileInfo(out).suffix().isEmpty())
+            out += QStringLiteral(".gif");
+    }
+    if (out.isEmpty())
+        return;
+    // Ten seconds as the sign shows them, in LED dots: what a customer is sent to look at.
+    RecordOptions options;
+    options.seconds = 10;
+    options.dots = true;
+    options.mode = m_previewMode;
+    options.time = QDateTime::currentDateTime();
+    m_progress->showCentred();
+    QString error;
+    const bool ok = recordScreenPreview(*pl, m_paths.tmpDir(), out, options,
+                                        GenerationContext::withRenderers(&m_reporter, m_progress), &error);
+    m_progress->hide();
+    if (ok)
+        m_reporter.log(LogColor::Blue, QStringLiteral("预览动画已导出: %1").arg(out));
+    else
+        m_reporter.message(QStringLiteral("无法导出预览动画 %1\n%2").arg(out, error));
 }
 
 void MainWindow::onSend() {

@@ -69,6 +69,8 @@ public:
     void chooseZoom(int zoom);
 
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // Asks where a recorded preview goes (a GIF file); empty: cancelled.
+    void setPreviewFileChooser(std::function<QString()> chooser) { m_choosePreviewFile = std::move(chooser); }
     // Where the preview player is looked for (the editor's own folder by default).
     void setPlayerDir(const QString& dir);
     bool playerRunning() const;
@@ -82,6 +84,7 @@ public:
     void onDelete();
     void onPreview();
     void onStopPreview();
+    void onExportPreview();
     void onSend();
     void onUsbExport();
     void onScreenParameters();
@@ -129,6 +132,7 @@ private:
     QLabel* m_infoLabel = nullptr;
 
     FileChooser m_chooseFile;
+    std::function<QString()> m_choosePreviewFile;
 };
 
 } // namespace ledsmith
