@@ -375,7 +375,7 @@ TEST(Transfer, NoSecondExchangeWhileOneRuns) {
 
 TEST(Parameters, SendAndApply) {
     Bench b;
-    const ScreenParameters p{QStringLiteral("新屏"), 192, 64, 1, 0, 1};
+    const CardParameters p{QStringLiteral("新屏"), 192, 64, 1, 0, 1};
     EXPECT_EQ(SendScreenParameters(b.link, b.rep, S1, p), LinkResult::Done);
     EXPECT_EQ(b.rep.messages, QStringList{QStringLiteral("发送参数成功!")});
     EXPECT_EQ(b.card.identity.name, QStringLiteral("新屏"));
