@@ -356,7 +356,8 @@ TEST(Transfer, LostAcknowledgementsAndFailures) {
         EXPECT_EQ(r.stoppedLine, 1);
         EXPECT_EQ(r.stoppedBlock, 2);
         EXPECT_EQ(r.blocks, 4); // 3 x 512 + 64
-        EXPECT_EQ(interruptionText(r, t.lines), QStringLiteral("节目-2   ( 1600 字节 ) 在第 3 块 (共 4 块) 中断,未完成"));
+        EXPECT_EQ(interruptionText(r, t.lines),
+                  QStringLiteral("节目-2   ( 1600 字节 ) 在第 3 块 (共 4 块) 中断,未完成"));
     }
     { // a transfer that did not fail has nothing to say
         TransferOutcome done;

@@ -54,7 +54,8 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
 
     const char* modeNames[3] = {"rb_Manual", "rb_timing", "rb_auto"};
     const char* modeTexts[3] = {"固定亮度", "定时亮度", "自动亮度"};
-    const char* modeHints[3] = {"显示固定的亮度", "根据设置的时间段显示相应的亮度", "传感感应环境亮度自动调整显示屏亮度"};
+    const char* modeHints[3] = {"显示固定的亮度", "根据设置的时间段显示相应的亮度",
+                                "传感感应环境亮度自动调整显示屏亮度"};
     auto* modes = new QHBoxLayout;
     auto* group = new QButtonGroup(this);
     for (int m = 0; m < 3; ++m) {
@@ -81,7 +82,8 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     fixedRow->addWidget(lbl_cur);
     connect(trckbr_Manual, &QSlider::valueChanged, this, [this](int v) {
         lbl_cur->setText(QString::number(v));
-        m_b.setFixedLevel(v);
+        if (!m_loading)
+            m_b.setFixedLevel(v);
     });
 
     // Timed.
@@ -103,13 +105,15 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
         grid->addWidget(trckbr_timing[size_t(k)], k, 2);
         grid->addWidget(lbl_timing[size_t(k)], k, 3);
         connect(chk_timing[size_t(k)], &QCheckBox::toggled, this, [this, k](bool on) {
-            m_b.setSlotEnabled(k, on);
+            if (!m_loading)
+                m_b.setSlotEnabled(k, on);
             dtp_timing[size_t(k)]->setEnabled(on);
             trckbr_timing[size_t(k)]->setEnabled(on);
         });
         connect(trckbr_timing[size_t(k)], &QSlider::valueChanged, this, [this, k](int v) {
             lbl_timing[size_t(k)]->setText(QString::number(v));
-            m_b.setSlotLevel(k, v);
+            if (!m_loading)
+                m_b.setSlotLevel(k, v);
         });
         connect(dtp_timing[size_t(k)], &QTimeEdit::timeChanged, this, [this, k](QTime t) {
             if (!m_loading)
@@ -141,8 +145,8 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     period->addWidget(new QLabel(QStringLiteral("(秒)"), autoPage));
     period->addStretch(1);
     autoGrid->addLayout(period, 2, 1);
-    autoGrid->addWidget(new QLabel(QStringLiteral("最低亮度不可高于最高亮度 , 最高亮度不可低于最低亮度"), autoPage), 3, 0,
-                        1, 3);
+    autoGrid->addWidget(new QLabel(QStringLiteral("最低亮度不可高于最高亮度 , 最高亮度不可低于最低亮度"), autoPage), 3,
+                        0, 1, 3);
     connect(trckbr_auto_min, &QSlider::valueChanged, this, [this](int v) {
         if (m_loading)
             return;
@@ -196,36 +200,37 @@ void BrightnessWindow::load() {
     const play_list_struct* pl = m_session.playList();
     if (!pl)
         return;
-    m_b = BrightnessSettings::of(*pl);
-    const int m = m_b.shownMode();
+    const BrightnessSettings stored = BrightnessSettings::of(*pl);
+    const int m = stored.shownMode();
     m_loading = true;
-    // A stored value outside 1..16 shows at the nearest end; the change handlers then store that.
     if (m == BrightnessSettings::Fixed) {
-        trckbr_Manual->setValue(m_b.fixedLevel());
+        trckbr_Manual->setValue(stored.fixedLevel());
         lbl_cur->setText(QString::number(trckbr_Manual->value()));
     }
+    // The slot rows are filled whatever the mode, so switching to timed mode shows what is stored.
     for (int k = 0; k < 4; ++k) {
-        chk_timing[size_t(k)]->setChecked(m_b.slotEnabled(k));
-        dtp_timing[size_t(k)]->setEnabled(m_b.slotEnabled(k));
-        trckbr_timing[size_t(k)]->setEnabled(m_b.slotEnabled(k));
-        trckbr_timing[size_t(k)]->setValue(m_b.slotLevel(k));
+        chk_timing[size_t(k)]->setChecked(stored.slotEnabled(k));
+        dtp_timing[size_t(k)]->setEnabled(stored.slotEnabled(k));
+        trckbr_timing[size_t(k)]->setEnabled(stored.slotEnabled(k));
+        trckbr_timing[size_t(k)]->setValue(stored.slotLevel(k));
         lbl_timing[size_t(k)]->setText(QString::number(trckbr_timing[size_t(k)]->value()));
-        dtp_timing[size_t(k)]->setTime(m_b.slotTime(k));
+        dtp_timing[size_t(k)]->setTime(stored.slotTime(k));
     }
     if (m == BrightnessSettings::Automatic) {
-        trckbr_auto_min->setValue(m_b.autoMin());
-        trckbr_auto_max->setValue(m_b.autoMax());
+        trckbr_auto_min->setValue(stored.autoMin());
+        trckbr_auto_max->setValue(stored.autoMax());
         lbl_auto_b_min_cur->setText(QString::number(trckbr_auto_min->value()));
         lbl_auto_b_max_cur->setText(QString::number(trckbr_auto_max->value()));
-        ud_auto->setValue(std::max(1, m_b.samplePeriod()));
+        ud_auto->setValue(std::max(1, stored.samplePeriod()));
     }
     m_loading = false;
-    // The slot controls load in every mode (they are only visible on their page), but they write
-    // their bytes back only in timed mode, so another mode's bytes stay as they are.
-    if (m != BrightnessSettings::Timed)
-        m_b = BrightnessSettings::of(*pl);
+    m_b = stored;
+    // A level outside 1..16 shows at the nearest end, and the shown value is what gets stored.
     if (m == BrightnessSettings::Fixed)
         m_b.setFixedLevel(trckbr_Manual->value());
+    if (m == BrightnessSettings::Timed)
+        for (int k = 0; k < 4; ++k)
+            m_b.setSlotLevel(k, trckbr_timing[size_t(k)]->value());
     m_modes[size_t(m)]->setChecked(true);
     pgc1->setCurrentIndex(m);
     m_b.setMode(BrightnessSettings::Mode(m));

@@ -25,10 +25,13 @@ DeliveryWindows::DeliveryWindows(EditorSession& session, WidgetReporter& reporte
     m_channel = new CardChannel(m_paths.config(), this);
     connect(m_channel, &CardChannel::message, this, [this](const QString& text) { m_reporter.message(text); });
     // Every card operation opens the port the screen settings name as they stand at that moment.
-    m_send = new ProgramSendWindow(*m_channel, m_reporter, m_paths.config(), [this] {
-        const play_list_struct* pl = m_session.playList();
-        return pl ? pl->screen_com : QString();
-    }, parent);
+    m_send = new ProgramSendWindow(
+        *m_channel, m_reporter, m_paths.config(),
+        [this] {
+            const play_list_struct* pl = m_session.playList();
+            return pl ? pl->screen_com : QString();
+        },
+        parent);
     m_parameters = new ScreenParameterWindow(*m_channel, m_reporter, m_session, m_paths, parent);
     m_brightness = new BrightnessWindow(*m_channel, m_reporter, m_session, parent);
     m_usb = new UsbExportWindow(

@@ -60,8 +60,7 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     chk_fast = new QCheckBox(QStringLiteral("快速模式 (控制卡应答后立即继续)"), this);
     chk_fast->setObjectName(QStringLiteral("chk_fast"));
     chk_fast->setToolTip(QStringLiteral("不等满固定的停顿时间;个别控制卡可能跟不上,出错时请取消"));
-    connect(chk_fast, &QCheckBox::toggled, this,
-            [this](bool on) { Settings(m_configPath).writeFastSerial(on); });
+    connect(chk_fast, &QCheckBox::toggled, this, [this](bool on) { Settings(m_configPath).writeFastSerial(on); });
 
     sbtn_send_all = new QPushButton(QStringLiteral("发送选中节目"), this);
     sbtn_send_all->setObjectName(QStringLiteral("sbtn_send_all"));

@@ -263,7 +263,8 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     connect(sbtn_close2, &QPushButton::clicked, this, &ScreenParameterWindow::saveAndClose);
     connect(sbtn_search, &QPushButton::clicked, this, [this] { search(); });
     connect(sbtn_status, &QPushButton::clicked, this, [this] { readStatus(); });
-    connect(lv_device, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { showDevice(lv_device->row(item)); });
+    connect(lv_device, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { showDevice(lv_device->row(item)); });
     connect(&m_channel, &CardChannel::busyChanged, this, &ScreenParameterWindow::setBusy);
 }
 
@@ -305,8 +306,8 @@ void ScreenParameterWindow::modelChanged() {
     if (cbb_control->count() == 0)
         return;
     play_list_struct& pl = *m_scratch.play_list;
-    const ModelChange mc = applyModelChange(pl, &m_scratch, ControllerDefinitions(m_paths.ledCtl()),
-                                            cbb_control->currentText(), m_limits);
+    const ModelChange mc =
+        applyModelChange(pl, &m_scratch, ControllerDefinitions(m_paths.ledCtl()), cbb_control->currentText(), m_limits);
     redt_info->setPlainText(mc.info.join(u'\n'));
     m_filling = true;
     cbb_color->clear();
@@ -358,8 +359,8 @@ void ScreenParameterWindow::setUsbMode(bool usb) {
 void ScreenParameterWindow::setBusy(bool busy) {
     sbtn_send->setEnabled(!busy && !m_usb);
     sbtn_setting->setEnabled(!busy && !m_usb);
-    for (QWidget* w : std::initializer_list<QWidget*>{sbtn_set_time, sbtn_search, sbtn_status, sbtn_close, sbtn_close2,
-                                                      cbb_no})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{sbtn_set_time, sbtn_search, sbtn_status, sbtn_close, sbtn_close2, cbb_no})
         w->setEnabled(!busy);
 }
 
@@ -375,7 +376,7 @@ bool ScreenParameterWindow::start(const std::function<LinkResult(SerialLink&, Re
 bool ScreenParameterWindow::sendParameters() {
     if (m_usb)
         return false;
-    const CardParameters p{edt_name->text(),         ud_width->value(),      ud_height->value(),
+    const CardParameters p{edt_name->text(),          ud_width->value(),      ud_height->value(),
                            cbb_color->currentIndex(), cbb_oe->currentIndex(), cbb_da->currentIndex()};
     const QString port = cbb_no->port();
     return start([p, port](SerialLink& link, Reporter& rep) { return SendScreenParameters(link, rep, port, p); });
@@ -386,7 +387,8 @@ bool ScreenParameterWindow::sendScanFile() {
     if (m_usb || i < 0 || size_t(i) >= m_scanFiles.size())
         return false;
     const QString port = cbb_no->port(), dir = m_paths.zxDir(), name = cbb_scan_file->itemText(i);
-    return start([port, dir, name](SerialLink& link, Reporter& rep) { return SendScanFile(link, rep, port, dir, name); });
+    return start(
+        [port, dir, name](SerialLink& link, Reporter& rep) { return SendScanFile(link, rep, port, dir, name); });
 }
 
 bool ScreenParameterWindow::setCardTime() {

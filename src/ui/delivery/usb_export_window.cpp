@@ -54,7 +54,9 @@ public:
     void message(const QString& text, const QString& title) override { m_boxes.message(text, title); }
     bool confirm(const QString& text, const QString& title) override { return m_boxes.confirm(text, title); }
     bool question(const QString& text, const QString& title) override { return m_boxes.question(text, title); }
-    bool input(const QString& t, const QString& p, int mode, QString& v) override { return m_boxes.input(t, p, mode, v); }
+    bool input(const QString& t, const QString& p, int mode, QString& v) override {
+        return m_boxes.input(t, p, mode, v);
+    }
 
 private:
     Reporter& m_boxes;
