@@ -1,11 +1,12 @@
-// Benchmarks run with a GUI application on the offscreen platform, since fonts and painting need one.
-#include <QGuiApplication>
+// Benchmarks run with a widget application on the offscreen platform: fonts, painting and the
+// editor's windows need one.
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

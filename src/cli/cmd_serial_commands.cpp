@@ -299,7 +299,7 @@ int runSend(Context& ctx, QStringList args) {
 }
 
 // Screen settings of the project, changed by the options.
-bool screenOptions(Context& ctx, QStringList& args, ScreenParameters& p) {
+bool screenOptions(Context& ctx, QStringList& args, CardParameters& p) {
     play_list_struct& pl = *ctx.root.playList();
     p = parametersOfPlayList(pl, ctx.root.current_screen->screen_name.text());
     const QString name = takeOption(args, QStringLiteral("--name"));
@@ -332,7 +332,7 @@ int runParams(Context& ctx, QStringList args) {
         return 1;
     const QString port = portOf(ctx, args);
     const bool fast = takeFast(ctx, args);
-    ScreenParameters p;
+    CardParameters p;
     if (!screenOptions(ctx, args, p))
         return 2;
     if (port.isEmpty() || !noMoreArgs(ctx, args, usage)) {
@@ -394,39 +394,37 @@ int runBrightness(Context& ctx, QStringList args) {
         (!fixed.isEmpty() + !autoRange.isEmpty() + !slotArgs.isEmpty()) > 1)
         return bad();
     // Bytes the chosen mode does not use keep what the project holds, as the window leaves them.
+    BrightnessSettings b = BrightnessSettings::of(pl);
     if (!fixed.isEmpty()) {
         int level = 0;
         if (!number(fixed, 1, 16, level))
             return bad();
-        pl.screen_b_mode = 0;
-        pl.screen_b[0] = uint8_t(level);
+        b.setMode(BrightnessSettings::Fixed);
+        b.setFixedLevel(level);
     }
     if (!autoRange.isEmpty()) {
         const QStringList v = autoRange.split(u',');
         int lo = 0, hi = 0, period = 0;
         if (v.size() != 3 || !number(v[0], 1, 16, lo) || !number(v[1], lo, 16, hi) || !number(v[2], 1, 65535, period))
             return bad();
-        pl.screen_b_mode = 2;
-        pl.screen_b[0] = uint8_t(lo);
-        pl.screen_b[1] = uint8_t(hi);
-        pl.screen_b[2] = uint8_t(period & 0xFF); // little-endian, as the card reads it
-        pl.screen_b[3] = uint8_t(period >> 8);
+        b.setMode(BrightnessSettings::Automatic);
+        b.setAutoRange(lo, hi);
+        b.setSamplePeriod(period);
     }
     if (!slotArgs.isEmpty()) {
-        pl.screen_b_mode = 1;
+        b.setMode(BrightnessSettings::Timed);
         for (const QString& s : slotArgs) {
             const QStringList v = s.split(u',');
             const QTime t = QTime::fromString(v.value(1), QStringLiteral("HH:mm"));
             int k = 0, level = 0;
             if (v.size() != 3 || !number(v[0], 1, 4, k) || !t.isValid() || !number(v[2], 1, 16, level))
                 return bad();
-            const int b = 4 * (k - 1);
-            pl.screen_b[size_t(b)] = 1;
-            pl.screen_b[size_t(b + 1)] = uint8_t(t.hour());
-            pl.screen_b[size_t(b + 2)] = uint8_t(t.minute());
-            pl.screen_b[size_t(b + 3)] = uint8_t(level);
+            b.setSlotEnabled(k - 1, true);
+            b.setSlotTime(k - 1, t);
+            b.setSlotLevel(k - 1, level);
         }
     }
+    b.storeTo(pl);
     CliLink l(ctx, fast);
     return exitCode(SendBrightness(l.link, ctx.reporter, port, pl));
 }

@@ -174,6 +174,8 @@ ProgramFileResult WriteProgramFile(program_struct& program, const QString& folde
             ok = false;
             break;
         }
+        if (ctx.progress)
+            ctx.progress->setItemCaption(w->panel_name.text());
         const WindowFileResult wr = WriteWindowFile(*w, pl->screen_color, folder, QStringLiteral("pnl%1").arg(i), ctx);
         ok = ok && wr.ok;
         result.windows.push_back(wr);

@@ -12,6 +12,8 @@ public:
     virtual void setCaption(const QString& caption) = 0;
     virtual void setOverall(int position, int maximum) = 0;
     virtual void setItem(int position, int maximum) = 0;
+    // Names the step's subject (the window whose file is being written); optional.
+    virtual void setItemCaption(const QString&) {}
     // One more step of the current item (a page, a glyph); the editor keeps its interface alive here.
     virtual void step() = 0;
 };

@@ -223,7 +223,7 @@ QByteArray CardEmulator::dispatch(uint8_t cmd, uint8_t sub, uint16_t addr, const
         ++counters.applies;
         if (!m_pending_params.isEmpty()) {
             parameters = m_pending_params;
-            const ScreenParameters p = readParameterBlock(bytesOf(parameters));
+            const CardParameters p = readParameterBlock(bytesOf(parameters));
             identity.name = p.name;
             identity.width = uint16_t(p.width);
             identity.height = uint16_t(p.height);

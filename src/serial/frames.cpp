@@ -67,7 +67,7 @@ QByteArray replyFrame(const QByteArray& payload) {
     return f;
 }
 
-std::array<uint8_t, wire::ParameterBlockSize> parameterBlock(const ScreenParameters& p) {
+std::array<uint8_t, wire::ParameterBlockSize> parameterBlock(const CardParameters& p) {
     std::array<uint8_t, wire::ParameterBlockSize> b{};
     std::memcpy(b.data(), "LED_GUI", 7);
     b[13] = 0x41;
@@ -86,8 +86,8 @@ std::array<uint8_t, wire::ParameterBlockSize> parameterBlock(const ScreenParamet
     return b;
 }
 
-ScreenParameters parametersOfPlayList(const play_list_struct& pl, const QString& screenName) {
-    ScreenParameters p;
+CardParameters parametersOfPlayList(const play_list_struct& pl, const QString& screenName) {
+    CardParameters p;
     p.name = screenName;
     p.width = pl.screen_width;
     p.height = pl.screen_height;
@@ -97,8 +97,8 @@ ScreenParameters parametersOfPlayList(const play_list_struct& pl, const QString&
     return p;
 }
 
-ScreenParameters readParameterBlock(const uint8_t* block) {
-    ScreenParameters p;
+CardParameters readParameterBlock(const uint8_t* block) {
+    CardParameters p;
     p.name = fromGbk(QByteArray(reinterpret_cast<const char*>(block + 32), 80));
     p.width = block[112] * 256 + block[113];
     p.height = block[114] * 256 + block[115];

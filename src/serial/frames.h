@@ -62,7 +62,7 @@ ReplyLocation locateReply(const uint8_t* data, int count);
 QByteArray replyFrame(const QByteArray& payload);
 
 // The 128-byte screen parameter block, block check byte at offset 9.
-struct ScreenParameters {
+struct CardParameters {
     QString name;
     int width = 0;
     int height = 0;
@@ -70,10 +70,10 @@ struct ScreenParameters {
     int oe = 0;
     int da = 0;
 };
-std::array<uint8_t, wire::ParameterBlockSize> parameterBlock(const ScreenParameters& p);
-ScreenParameters parametersOfPlayList(const play_list_struct& pl, const QString& screenName);
+std::array<uint8_t, wire::ParameterBlockSize> parameterBlock(const CardParameters& p);
+CardParameters parametersOfPlayList(const play_list_struct& pl, const QString& screenName);
 // Reads a block back (the emulator and the identification payload use the same offsets from 32 on).
-ScreenParameters readParameterBlock(const uint8_t* block);
+CardParameters readParameterBlock(const uint8_t* block);
 
 // Clock data from a local time: year (big-endian), month, day, weekday (0 Sunday), h, m, s, 0, 0.
 std::array<uint8_t, wire::ClockDataSize> clockData(const QDateTime& t);

@@ -33,7 +33,7 @@ QByteArray readScanFile(const QString& path, bool* opened) {
 
 } // namespace
 
-LinkResult SendScreenParameters(SerialLink& link, Reporter& rep, const QString& port, const ScreenParameters& p) {
+LinkResult SendScreenParameters(SerialLink& link, Reporter& rep, const QString& port, const CardParameters& p) {
     SerialLink::Session session(link, &rep);
     if (!session)
         return LinkResult::Busy;

@@ -18,7 +18,7 @@ struct screen_struct;
 class ControllerDefinitions;
 
 // Sends the parameter block, then the apply request; "发送参数成功!" when both are acknowledged.
-LinkResult SendScreenParameters(SerialLink& link, Reporter& rep, const QString& port, const ScreenParameters& p);
+LinkResult SendScreenParameters(SerialLink& link, Reporter& rep, const QString& port, const CardParameters& p);
 
 // A usable scan file: its name in zx/ and its description.
 struct ScanFile {

@@ -16,6 +16,19 @@ QString packagePath(const QString& tmpDir, int index) {
     return tmpDir + u'/' + n + u'/' + n + QStringLiteral(".prz");
 }
 
+QString interruptionText(const TransferOutcome& o, const std::vector<TransferLine>& lines) {
+    if (o.result != LinkResult::NotAcknowledged)
+        return {};
+    if (o.stoppedLine < 0 || size_t(o.stoppedLine) >= lines.size())
+        return QStringLiteral("清空控制卡节目的请求未被应答,未发送任何节目");
+    const QString& text = lines[size_t(o.stoppedLine)].text;
+    if (o.stoppedBlock < 0)
+        return QStringLiteral("%1 开始发送的请求未被应答,未发送").arg(text);
+    if (o.stoppedBlock >= o.blocks && o.blocks > 0)
+        return QStringLiteral("%1 的数据已发完,结束请求未被应答,未完成").arg(text);
+    return QStringLiteral("%1 在第 %2 块 (共 %3 块) 中断,未完成").arg(text).arg(o.stoppedBlock + 1).arg(o.blocks);
+}
+
 int transferPercent(qint64 sent, qint64 size) {
     return size > 0 ? int(sent * 100 / size) : 100;
 }
@@ -42,7 +55,9 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         out.result = LinkResult::PortFailed;
         return out;
     }
-    auto fail = [&](QFile* file) {
+    auto fail = [&](QFile* file, int line = -1, int block = -1) {
+        out.stoppedLine = line;
+        out.stoppedBlock = block;
         if (file)
             file->close();
         log.message(msg::commError());
@@ -87,8 +102,10 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         const int maximum = int((size + wire::MaxBlock - 1) / wire::MaxBlock);
         if (view.progress)
             view.progress(0, maximum);
+        // Data requests: the last one is short, or empty when the size is a multiple of 512.
+        out.blocks = int(size / wire::MaxBlock) + 1;
         if (!autoClear && !slotRequest(link, uint8_t(i), wire::SlotClear))
-            return fail(&file);
+            return fail(&file, i, -1);
 
         qint64 sent = 0;
         bool readFailed = false;
@@ -103,7 +120,7 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
             const int len =
                 buildRequest(link.tx, wire::CmdData, uint8_t(i), uint16_t(block), link.tx + wire::HeaderSize, int(n));
             if (!link.sendAcknowledged(link.tx, len, SerialLink::Retry::DataBlock))
-                return fail(&file);
+                return fail(&file, i, block);
             sent += n;
             if (view.progress)
                 view.progress(std::min(block + 1, maximum), maximum);
@@ -120,10 +137,12 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
             continue;
         }
         if (!slotRequest(link, uint8_t(i), wire::SlotEnd))
-            return fail(&file);
+            return fail(&file, i, out.blocks);
         file.close();
         log.log(LogColor::Black, QStringLiteral("%1 发送成功!").arg(line.text));
         ++out.sent;
+        if (view.sent)
+            view.sent(i);
     }
     link.close();
     return out;

@@ -27,13 +27,22 @@ struct TransferView {
     std::function<void(int line)> selectLine;
     std::function<void(int value, int maximum)> progress;
     std::function<void(const QString& percent)> percent; // "%d%"
+    std::function<void(int line)> sent;                  // the line's slot was ended and acknowledged
 };
 
 struct TransferOutcome {
     LinkResult result = LinkResult::Done;
     int sent = 0;    // programs acknowledged to the end of their slot
     int skipped = 0; // checked programs not sent (too large, not readable)
+    // Where an unacknowledged request stopped the transfer: the line (-1: the clear-all request) and
+    // the block (-1: the begin-slot request, `blocks`: the end-slot request).
+    int stoppedLine = -1;
+    int stoppedBlock = -1;
+    int blocks = 0; // blocks of the stopped line's package
 };
+
+// What the log says about an interrupted transfer: which program stopped at which block.
+QString interruptionText(const TransferOutcome& outcome, const std::vector<TransferLine>& lines);
 
 // Percentage shown after s of size bytes; an empty file counts as complete.
 int transferPercent(qint64 sent, qint64 size);

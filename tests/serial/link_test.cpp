@@ -45,7 +45,7 @@ TEST(Frames, ConcreteRequestsAreByteExact) {
 }
 
 TEST(Frames, ParameterBlockCarriesItsOwnCheckAndTheFrameCheckIsZero) {
-    ScreenParameters p{QStringLiteral("显示屏1"), 256, 48, 1, 2, 0};
+    CardParameters p{QStringLiteral("显示屏1"), 256, 48, 1, 2, 0};
     const auto b = parameterBlock(p);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b.data()), 7), "LED_GUI");
     EXPECT_EQ(b[13], 0x41);

@@ -208,7 +208,7 @@ struct TransferBench : Bench {
                       [this](int v, int m) {
                           progress.push_back({v, m});
                       },
-                      [this](const QString& p) { percents << p; }};
+                      [this](const QString& p) { percents << p; }, nullptr};
     void addPackage(const QByteArray& bytes, bool checked = true) {
         const int i = int(lines.size());
         const QString path = packagePath(dir.path(), i);
@@ -338,6 +338,34 @@ TEST(Transfer, LostAcknowledgementsAndFailures) {
         EXPECT_EQ(t.rep.messages, QStringList{QStringLiteral("通信错误,请检查串口连接!")});
         EXPECT_FALSE(t.line.isOpen());
     }
+    { // the card goes silent in the middle of the second program: the log can say where
+        TransferBench t;
+        for (int i = 0; i < 2; ++i)
+            t.addPackage(test::makePackage(1600));
+        std::vector<int> sentLines;
+        t.view.sent = [&](int line) { sentLines.push_back(line); };
+        int dataToSlot1 = 0;
+        t.line.answer = [&](const QByteArray& frame) {
+            if (uint8_t(frame[2]) == wire::CmdData && uint8_t(frame[3]) == 1 && ++dataToSlot1 > 2)
+                return QByteArray();
+            return t.card.receive(frame);
+        };
+        const TransferOutcome r = t.send();
+        EXPECT_EQ(r.result, LinkResult::NotAcknowledged);
+        EXPECT_EQ(sentLines, std::vector<int>{0});
+        EXPECT_EQ(r.stoppedLine, 1);
+        EXPECT_EQ(r.stoppedBlock, 2);
+        EXPECT_EQ(r.blocks, 4); // 3 x 512 + 64
+        EXPECT_EQ(interruptionText(r, t.lines),
+                  QStringLiteral("节目-2   ( 1600 字节 ) 在第 3 块 (共 4 块) 中断,未完成"));
+    }
+    { // a transfer that did not fail has nothing to say
+        TransferOutcome done;
+        EXPECT_TRUE(interruptionText(done, {}).isEmpty());
+        TransferOutcome clearing;
+        clearing.result = LinkResult::NotAcknowledged;
+        EXPECT_EQ(interruptionText(clearing, {}), QStringLiteral("清空控制卡节目的请求未被应答,未发送任何节目"));
+    }
     { // port that does not open: nothing sent
         TransferBench t;
         t.addPackage(test::makePackage(100));
@@ -375,7 +403,7 @@ TEST(Transfer, NoSecondExchangeWhileOneRuns) {
 
 TEST(Parameters, SendAndApply) {
     Bench b;
-    const ScreenParameters p{QStringLiteral("新屏"), 192, 64, 1, 0, 1};
+    const CardParameters p{QStringLiteral("新屏"), 192, 64, 1, 0, 1};
     EXPECT_EQ(SendScreenParameters(b.link, b.rep, S1, p), LinkResult::Done);
     EXPECT_EQ(b.rep.messages, QStringList{QStringLiteral("发送参数成功!")});
     EXPECT_EQ(b.card.identity.name, QStringLiteral("新屏"));

@@ -304,7 +304,7 @@ TEST(Editor, ScreenParametersAreBehindThePassword) {
     ed.shown.clear();
     ed.answers = {type(QStringLiteral("907")), pressOk()};
     ed.w().onScreenParameters();
-    EXPECT_EQ(ed.shown, (QStringList{QStringLiteral("提示"), QStringLiteral("屏参设置窗口暂不可用")}));
+    EXPECT_EQ(ed.shown, (QStringList{QStringLiteral("提示"), QStringLiteral("屏参设置")}));
 
     ed.shown.clear();
     ed.w().onScreenParameters(); // cancelled: nothing more

@@ -6,6 +6,7 @@
 #include "project/autosave.h"
 #include "project/project_reader.h"
 #include "ui/canvas/display_canvas.h"
+#include "ui/delivery/delivery_windows.h"
 #include "ui/icons.h"
 #include "ui/main_window/about_window.h"
 #include "ui/main_window/message_log.h"
@@ -52,6 +53,7 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
     m_progress = new ProgressWindow(this);
     m_about = new AboutWindow(this);
     m_preview = new PreviewLauncher(m_reporter, this);
+    m_delivery = new DeliveryWindows(*m_session, m_reporter, m_paths, m_progress, this);
 
     m_displayBox = new QScrollArea(this);
     m_displayBox->setObjectName(names::displayBox);
@@ -215,7 +217,9 @@ bool MainWindow::startUp(const QString& project) {
     m_previewMode = settings.previewMode;
     // Remembered as given, the path must not depend on the folder the editor was started from.
     const QString toOpen = QFileInfo(project.isEmpty() ? settings.lastProject : project).absoluteFilePath();
-    if ((!project.isEmpty() || !settings.lastProject.isEmpty()) && QFileInfo::exists(toOpen)) {
+    const bool opening = (!project.isEmpty() || !settings.lastProject.isEmpty()) && QFileInfo::exists(toOpen);
+    m_delivery->startUp(settings, opening);
+    if (opening) {
         QString detail;
         if (m_session->open(toOpen, &detail) == OpenResult::Damaged && !detail.isEmpty())
             m_reporter.log(LogColor::Red, detail);
@@ -395,12 +399,11 @@ void MainWindow::onExportPreview() {
 }
 
 void MainWindow::onSend() {
-    // The program-transfer window arrives with the delivery windows.
-    m_reporter.message(QStringLiteral("节目发送窗口暂不可用"));
+    m_delivery->send();
 }
 
 void MainWindow::onUsbExport() {
-    m_reporter.message(QStringLiteral("USB 窗口暂不可用"));
+    m_delivery->usbExport();
 }
 
 void MainWindow::onScreenParameters() {
@@ -418,16 +421,15 @@ void MainWindow::onScreenParameters() {
 }
 
 void MainWindow::openParameterWindow() {
-    // The screen-parameter window arrives with the delivery windows.
-    m_reporter.message(QStringLiteral("屏参设置窗口暂不可用"));
+    m_delivery->openParameters();
 }
 
 void MainWindow::onBrightness() {
-    m_reporter.message(QStringLiteral("亮度调整窗口暂不可用"));
+    m_delivery->openBrightness();
 }
 
 void MainWindow::onSetCardTime() {
-    m_reporter.message(QStringLiteral("校正时间暂不可用"));
+    m_delivery->setCardTime();
 }
 
 void MainWindow::onAbout() {

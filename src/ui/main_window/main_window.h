@@ -22,6 +22,7 @@ class QScrollArea;
 namespace ledsmith {
 
 class AboutWindow;
+class DeliveryWindows;
 class DisplayCanvas;
 class MessageLog;
 class PreviewLauncher;
@@ -59,6 +60,7 @@ public:
     DisplayCanvas* canvas() const { return m_canvas; }
     MessageLog* messageLog() const { return m_log; }
     ProgressWindow* progressWindow() const { return m_progress; }
+    DeliveryWindows* delivery() const { return m_delivery; }
     QDockWidget* treeDock() const { return m_treeDock; }
     QDockWidget* logDock() const { return m_logDock; }
     QScrollArea* displayBox() const { return m_displayBox; }
@@ -125,6 +127,7 @@ private:
     ProgressWindow* m_progress = nullptr;
     AboutWindow* m_about = nullptr;
     PreviewLauncher* m_preview = nullptr;
+    DeliveryWindows* m_delivery = nullptr;
     QDockWidget* m_treeDock = nullptr;
     QDockWidget* m_logDock = nullptr;
     QScrollArea* m_displayBox = nullptr;

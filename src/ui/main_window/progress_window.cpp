@@ -54,6 +54,11 @@ void ProgressWindow::setItem(int position, int maximum) {
     keepPainted();
 }
 
+void ProgressWindow::setItemCaption(const QString& caption) {
+    m_itemLabel->setText(caption);
+    keepPainted();
+}
+
 void ProgressWindow::step() {
     if (m_itemBar->value() < m_itemBar->maximum())
         m_itemBar->setValue(m_itemBar->value() + 1);

@@ -19,6 +19,7 @@ public:
     void setCaption(const QString& caption) override;
     void setOverall(int position, int maximum) override;
     void setItem(int position, int maximum) override;
+    void setItemCaption(const QString& caption) override;
     void step() override;
 
     // Shown centred on the main window before generation.
@@ -27,6 +28,7 @@ public:
     QLabel* caption() const { return m_totalLabel; }
     QProgressBar* overallBar() const { return m_totalBar; }
     QProgressBar* itemBar() const { return m_itemBar; }
+    QLabel* itemCaption() const { return m_itemLabel; }
 
 private:
     void keepPainted();

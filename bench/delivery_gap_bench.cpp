@@ -1,0 +1,91 @@
+// How long the editor's event loop goes without a turn while a 128 KiB program goes to a card at
+// line rate (57600 baud, fast mode) through the transfer window. The card is the emulator on a
+// pseudo-terminal; the figure is the longest gap between two turns of a 1 ms timer.
+#include "app/settings.h"
+#include "controller_files/screen_generation.h"
+#include "model/reporter.h"
+#include "serial/card_emulator.h"
+#include "ui/delivery/card_channel.h"
+#include "ui/delivery/program_send_window.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace ledsmith;
+
+namespace {
+
+// A package the card accepts: the common header and an XOR of 0 over all bytes.
+QByteArray package(int size) {
+    QByteArray p(size, '\0');
+    std::mt19937 rng(7);
+    for (char& c : p)
+        c = char(rng());
+    p.replace(0, 8, "gui_kdxw");
+    p[9] = 0;
+    uint8_t x = 0;
+    for (char c : p)
+        x ^= uint8_t(c);
+    p[9] = char(x);
+    return p;
+}
+
+void BM_TransferEventLoopGap(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config.cfg"));
+    Settings(config).writeFastSerial(true);
+    const QString prz = dir.filePath(QStringLiteral("prg1.prz"));
+    const QByteArray bytes = package(int(state.range(0)));
+    QFile f(prz);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+
+    PtyCardEmulator card;
+    card.setPacing({57600, 2});
+    if (!card.open()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    card.start();
+    RecordingReporter boxes;
+    CardChannel channel(config);
+    QObject::connect(&channel, &CardChannel::message, [&](const QString& t) { boxes.message(t); });
+    ProgramSendWindow window(channel, boxes, config, [&] { return card.devicePath(); });
+    ProgramPackage p;
+    p.line = transferLineText(QStringLiteral("节目-1"), bytes.size());
+    p.przPath = prz;
+    p.checked = true;
+    window.setPrograms({p});
+    window.show();
+
+    for (auto _ : state) {
+        QElapsedTimer clock, gap;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
+        clock.start();
+        gap.start();
+        tick.start();
+        window.sendChecked();
+        channel.waitIdle(600000);
+        tick.stop();
+        state.counters["longest_gap_ms"] = double(longest);
+        state.counters["transfer_s"] = double(clock.elapsed()) / 1000.0;
+    }
+    const bool same = card.withCard([&](CardEmulator& c) { return c.programs.count(0) && c.programs[0] == bytes; });
+    if (!same || !boxes.messages.isEmpty())
+        state.SkipWithError("the card did not receive the package");
+    card.stop();
+}
+
+} // namespace
+
+BENCHMARK(BM_TransferEventLoopGap)->Arg(131072)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,0 +1,74 @@
+#include "ui/delivery/delivery_widgets.h"
+
+#include "ui/main_window/message_log.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace ledsmith {
+
+CardLog::CardLog(const QString& name, int maxLines, QWidget* parent) : QTextEdit(parent), m_maxLines(maxLines) {
+    setObjectName(name);
+    setReadOnly(true);
+    setAccessibleName(QStringLiteral("日志"));
+    setLineWrapMode(QTextEdit::NoWrap);
+}
+
+void CardLog::addLog(const QString& text, LogColor color) {
+    if (m_maxLines > 0 && document()->blockCount() > m_maxLines)
+        clear();
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!document()->isEmpty())
+        cursor.insertBlock();
+    QTextCharFormat format;
+    format.setForeground(MessageLog::displayColor(color));
+    cursor.insertText(MessageLog::entryText(QDateTime::currentDateTime(), text), format);
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void CardLog::addPlain(const QString& text) {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(text, QTextCharFormat());
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+QStringList CardLog::lines() const {
+    return document()->isEmpty() ? QStringList() : toPlainText().split(u'\n');
+}
+
+PortBox::PortBox(const QString& name, QWidget* parent) : QComboBox(parent) {
+    setObjectName(name);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    lineEdit()->setPlaceholderText(QStringLiteral("ttyUSB0 或 /dev/pts/3"));
+}
+
+void PortBox::fill(const QStringList& systemPorts, const QString& current) {
+    clear();
+    addItems(systemPorts);
+    if (!current.isEmpty() && !systemPorts.contains(current))
+        addItem(current);
+    if (!current.isEmpty())
+        setCurrentText(current);
+    else if (count() > 0)
+        setCurrentIndex(0);
+}
+
+QLabel* buddyLabel(const QString& text, QWidget* control, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(control);
+    QString name = text;
+    name.remove(u':').remove(u'：');
+    control->setAccessibleName(name.trimmed());
+    return label;
+}
+
+} // namespace ledsmith

@@ -1,0 +1,43 @@
+// Pieces the delivery windows share: the card log with its time-stamped coloured lines, and the
+// port box that lists the system's serial ports and takes a typed device path.
+#pragma once
+
+#include "model/reporter.h"
+
+#include <QComboBox>
+#include <QTextEdit>
+
+class QLabel;
+
+namespace ledsmith {
+
+class CardLog : public QTextEdit {
+    Q_OBJECT
+public:
+    // maxLines > 0: the log empties itself when a line arrives while it holds more.
+    explicit CardLog(const QString& name, int maxLines = 0, QWidget* parent = nullptr);
+    // `AddLog`: date and time, two blanks, the text, in the colour; scrolls to the end.
+    void addLog(const QString& text, LogColor color);
+    // A line as it is, without time stamp or colour (card details, status lines).
+    void addPlain(const QString& text);
+    QStringList lines() const;
+
+private:
+    int m_maxLines;
+};
+
+// An editable list of the system's serial ports; a typed name ("ttyUSB0") or path ("/dev/pts/3")
+// counts as much as a listed one.
+class PortBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit PortBox(const QString& name, QWidget* parent = nullptr);
+    // The system's ports, with `current` added when it is not among them, and selected.
+    void fill(const QStringList& systemPorts, const QString& current);
+    QString port() const { return currentText().trimmed(); }
+};
+
+// A label that names the control for screen readers and moves the focus to it.
+QLabel* buddyLabel(const QString& text, QWidget* control, QWidget* parent);
+
+} // namespace ledsmith

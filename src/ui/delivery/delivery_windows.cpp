@@ -1,0 +1,109 @@
+#include "ui/delivery/delivery_windows.h"
+
+#include "app/settings.h"
+#include "controller_files/screen_generation.h"
+#include "editor/editor_session.h"
+#include "model/clock_source.h"
+#include "model/records.h"
+#include "serial/device_list.h"
+#include "ui/delivery/brightness_window.h"
+#include "ui/delivery/card_channel.h"
+#include "ui/delivery/program_send_window.h"
+#include "ui/delivery/screen_parameter_window.h"
+#include "ui/delivery/usb_export_window.h"
+#include "ui/main_window/progress_window.h"
+#include "ui/main_window/widget_reporter.h"
+
+#include <QDir>
+#include <QLabel>
+
+namespace ledsmith {
+
+DeliveryWindows::DeliveryWindows(EditorSession& session, WidgetReporter& reporter, const AppPaths& paths,
+                                 ProgressWindow* progress, QWidget* parent)
+    : QObject(parent), m_session(session), m_reporter(reporter), m_paths(paths), m_progress(progress) {
+    m_channel = new CardChannel(m_paths.config(), this);
+    connect(m_channel, &CardChannel::message, this, [this](const QString& text) { m_reporter.message(text); });
+    // Every card operation opens the port the screen settings name as they stand at that moment.
+    m_send = new ProgramSendWindow(
+        *m_channel, m_reporter, m_paths.config(),
+        [this] {
+            const play_list_struct* pl = m_session.playList();
+            return pl ? pl->screen_com : QString();
+        },
+        parent);
+    m_parameters = new ScreenParameterWindow(*m_channel, m_reporter, m_session, m_paths, parent);
+    m_brightness = new BrightnessWindow(*m_channel, m_reporter, m_session, parent);
+    m_usb = new UsbExportWindow(
+        m_reporter, m_reporter, m_session, m_paths.config(), m_paths.zxDir(),
+        [this] {
+            m_parameters->setUsbMode(true);
+            m_reporter.run(*m_parameters);
+            m_parameters->setUsbMode(false);
+        },
+        [this] {
+            m_brightness->setUsbMode(true);
+            m_reporter.run(*m_brightness);
+            m_brightness->setUsbMode(false);
+        },
+        parent);
+}
+
+DeliveryWindows::~DeliveryWindows() = default;
+
+void DeliveryWindows::startUp(const StartupSettings& settings, bool projectOpened) {
+    m_send->setOptions(settings.autoClear, settings.autoClose);
+    if (!projectOpened)
+        m_usb->tickStartup();
+}
+
+bool DeliveryWindows::generate() {
+    play_list_struct* pl = m_session.playList();
+    if (!pl)
+        return false;
+    QDir().mkpath(m_paths.tmpDir());
+    if (m_progress && pl->program_count > 0) {
+        m_progress->itemCaption()->setText(QStringLiteral("窗口"));
+        m_progress->showCentred();
+    }
+    const ScreenGenerationResult result =
+        GenerateScreen(*pl, m_paths.tmpDir(), GenerationContext::withRenderers(&m_reporter, m_progress));
+    if (m_progress)
+        m_progress->hide();
+    m_send->setPrograms(result.programs);
+    m_usb->setPrograms(result.programs);
+    return true;
+}
+
+void DeliveryWindows::send() {
+    if (m_channel->busy()) {
+        m_reporter.message(msg::busy());
+        return;
+    }
+    if (generate())
+        m_reporter.run(*m_send);
+}
+
+void DeliveryWindows::usbExport() {
+    if (generate())
+        m_reporter.run(*m_usb);
+}
+
+void DeliveryWindows::openParameters() {
+    m_reporter.run(*m_parameters);
+}
+
+void DeliveryWindows::openBrightness() {
+    m_reporter.run(*m_brightness);
+}
+
+void DeliveryWindows::setCardTime() {
+    const play_list_struct* pl = m_session.playList();
+    if (!pl)
+        return;
+    const QString port = pl->screen_com;
+    m_channel->start([port](SerialLink& link, Reporter& rep) { return SetCardTime(link, rep, port, SystemClock()); },
+                     {}, [this](LogColor color, const QString& text) { m_reporter.log(color, text); });
+}
+
+} // namespace ledsmith

@@ -1,0 +1,90 @@
+// "节目发送": the packed programs of the screen go to the card's slots over the serial line, with a
+// progress bar, a percentage and a log. The transfer runs on the card channel; meanwhile the window
+// cannot be closed and the send button is disabled.
+#pragma once
+
+#include "serial/program_transfer.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace ledsmith {
+
+class CardChannel;
+class CardLog;
+class Reporter;
+struct ProgramPackage;
+
+class ProgramSendWindow : public QDialog {
+    Q_OBJECT
+public:
+    // `port`: the screen's `Screen_Com` as it stands when the transfer starts.
+    ProgramSendWindow(CardChannel& channel, Reporter& boxes, QString configPath, std::function<QString()> port,
+                      QWidget* parent = nullptr);
+
+    // The start-up reading of "auto clear" and "auto close".
+    void setOptions(bool autoClear, bool autoClose);
+    // The list: one line per program, checked when its package is sound.
+    void setPrograms(const std::vector<ProgramPackage>& programs);
+    std::vector<TransferLine> lines() const;
+
+    // `sbtn_send_allClick`; false when nothing started.
+    bool sendChecked();
+    // `chklst_prgDblClick`: uncheck all when all are checked, else check all.
+    void toggleAll();
+    bool transferring() const { return m_transferring; }
+
+    QListWidget* programList() const { return chklst_prg; }
+    CardLog* log() const { return redt_log; }
+    QProgressBar* progressBar() const { return pb1; }
+    QLabel* percentLabel() const { return lbl_percent; }
+    QCheckBox* autoClearBox() const { return chk_auto_clear; }
+    QCheckBox* autoCloseBox() const { return chk_auto_close; }
+    QCheckBox* fastBox() const { return chk_fast; }
+    QPushButton* sendButton() const { return sbtn_send_all; }
+    QPushButton* closeButton() const { return sbtn_cancel; }
+
+Q_SIGNALS:
+    void transferFinished(LinkResult result);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+public:
+    // Every way of closing (the button, Esc, the title bar) comes here.
+    void reject() override;
+
+private:
+    // `FormCloseQuery`: refused while the transfer runs, else the options are stored.
+    bool mayClose();
+    void setBusy(bool busy);
+    void finished(const TransferOutcome& outcome, const std::vector<TransferLine>& lines, const std::vector<int>& sent);
+
+    CardChannel& m_channel;
+    Reporter& m_boxes;
+    QString m_configPath;
+    std::function<QString()> m_port;
+    bool m_transferring = false;
+    bool m_closing = false;
+
+    QProgressBar* pb1;
+    QLabel* lbl_percent;
+    QListWidget* chklst_prg;
+    CardLog* redt_log;
+    QCheckBox* chk_auto_clear;
+    QCheckBox* chk_auto_close;
+    QCheckBox* chk_fast;
+    QPushButton* sbtn_send_all;
+    QPushButton* sbtn_cancel;
+};
+
+} // namespace ledsmith

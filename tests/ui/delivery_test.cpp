@@ -1,0 +1,407 @@
+// The delivery windows driven as an operator would: the parameter window's limits, the transfer
+// window against a card on a pseudo-terminal, brightness, and the USB export's rules.
+#include "app/settings.h"
+#include "serial/card_emulator.h"
+#include "ui/delivery/brightness_window.h"
+#include "ui/delivery/card_channel.h"
+#include "ui/delivery/delivery_widgets.h"
+#include "ui/delivery/delivery_windows.h"
+#include "ui/delivery/program_send_window.h"
+#include "ui/delivery/screen_parameter_window.h"
+#include "ui/delivery/usb_export_window.h"
+#include "ui_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <gtest/gtest.h>
+
+using namespace ledsmith;
+using namespace ledsmith::test;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Screenshots for a person to look at, when LEDSMITH_SHOTS names a folder.
+void shot(QWidget& w, const char* name) {
+    const QString dir = qEnvironmentVariable("LEDSMITH_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w.grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
+// A card on a pseudo-terminal that stores what it receives.
+struct PtyCard {
+    PtyCardEmulator card;
+    QTemporaryDir store;
+    PtyCard() {
+        QString error;
+        EXPECT_TRUE(card.open(&error)) << error.toStdString();
+        card.withCard([&](CardEmulator& c) { c.store_dir = store.path(); });
+        card.start();
+    }
+    QString path() const { return card.devicePath(); }
+    std::map<int, QByteArray> programs() {
+        return card.withCard([](CardEmulator& c) { return c.programs; });
+    }
+};
+
+// An editor whose exchanges go out in fast mode, so a test does not wait out the fixed pauses.
+struct DeliveryEditor : Editor {
+    DeliveryEditor() { Settings(w().paths().config()).writeFastSerial(true); }
+    DeliveryWindows& d() { return *w().delivery(); }
+    CardChannel& channel() { return d().channel(); }
+};
+
+} // namespace
+
+TEST(ScreenParameterWindow, CapacityLimitsFollowModelAndColourMode) {
+    DeliveryEditor ed;
+    writeFile(ed.dir.filePath(QStringLiteral("led.ctl")), "[TYPE]\nc=2\n0=ONE\n1=THREE\n[ID]\nONE=150\nTHREE=152\n"
+                                                          "[ONE]\nc=1\n1=1024\n2=512\nw=9\np=4\nt=15\n"
+                                                          "[THREE]\nc=3\n1=256\n4=128\n16=64\nw=1\np=2\nt=3\n");
+    ASSERT_TRUE(ed.start());
+    ed.pl().screen_control = QStringLiteral("THREE");
+    ed.pl().screen_color = 2;
+    ed.pl().screen_width = 512;
+    ed.pl().screen_height = 32;
+    ScreenParameterWindow& w = *ed.d().parameterWindow();
+    w.load();
+    // Three primaries: heights 5, 20, 80; 32 lies between 20 and 80 and takes 80's width limit.
+    EXPECT_EQ(w.colorBox()->count(), 3);
+    EXPECT_EQ(w.colorBox()->currentText(), QStringLiteral("三基色"));
+    EXPECT_EQ(w.heightBox()->maximum(), 80);
+    EXPECT_EQ(w.maxHeightLabel()->text(), QStringLiteral("最大 80"));
+    EXPECT_EQ(w.maxWidthLabel()->text(), QStringLiteral("最大 64"));
+    EXPECT_EQ(w.widthBox()->value(), 64);
+    EXPECT_TRUE(w.infoText()->toPlainText().contains(QStringLiteral("3.支持窗口数 2")));
+
+    struct Step {
+        int height;
+        int maxWidth;
+    };
+    for (const Step& s : {Step{16, 128}, Step{8, 128}, Step{200, 64}}) {
+        w.heightBox()->setValue(s.height);
+        EXPECT_EQ(w.limits().maxWidth, s.maxWidth) << s.height;
+        EXPECT_LE(w.heightBox()->value(), 80);
+    }
+    // Single colour on the same model: heights 16, 64, 256.
+    w.colorBox()->setCurrentIndex(0);
+    EXPECT_EQ(w.heightBox()->maximum(), 256);
+    w.heightBox()->setValue(200);
+    EXPECT_EQ(w.maxWidthLabel()->text(), QStringLiteral("最大 64"));
+    w.heightBox()->setValue(64);
+    EXPECT_EQ(w.maxWidthLabel()->text(), QStringLiteral("最大 128"));
+    // A single-colour model: the colour list shrinks, the height comes down to its 32.
+    w.colorBox()->setCurrentIndex(2);
+    w.modelBox()->setCurrentText(QStringLiteral("ONE"));
+    EXPECT_EQ(w.colorBox()->count(), 1);
+    EXPECT_EQ(w.edited().screen_color, 0);
+    EXPECT_EQ(w.heightBox()->value(), 32);
+    EXPECT_EQ(w.maxWidthLabel()->text(), QStringLiteral("最大 512"));
+    w.widthBox()->setValue(1024);
+    EXPECT_EQ(w.widthBox()->value(), 512);
+
+    // Closing stores everything as one undo step; the editor follows.
+    w.portBox()->setEditText(QStringLiteral("/dev/pts/77"));
+    ed.answers = {pressOk()};
+    w.saveAndClose();
+    EXPECT_EQ(ed.shown.last(), QStringLiteral("已保存,是否退出参数设置?"));
+    EXPECT_EQ(ed.pl().screen_control, QStringLiteral("ONE"));
+    EXPECT_EQ(ed.pl().screen_height, 32);
+    EXPECT_EQ(ed.pl().screen_width, 512);
+    EXPECT_EQ(ed.pl().screen_com, QStringLiteral("/dev/pts/77"));
+    EXPECT_EQ(ed.pl().port_number, 77);
+    ed.w().session().undoStack().undo();
+    EXPECT_EQ(ed.pl().screen_control, QStringLiteral("THREE"));
+    EXPECT_EQ(ed.pl().screen_color, 2);
+}
+
+TEST(ProgramSendWindow, SendsTheSampleWhileTheEditorStaysLive) {
+    PtyCard card;
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    ed.pl().screen_com = card.path();
+    ProgramSendWindow& w = *ed.d().sendWindow();
+    bool ran = false;
+    ed.answers = {[&](QDialog& d) {
+        ASSERT_EQ(&d, &w);
+        ran = true;
+        ASSERT_EQ(w.programList()->count(), ed.pl().program_count);
+        EXPECT_EQ(w.programList()->item(0)->checkState(), Qt::Checked);
+        EXPECT_TRUE(w.programList()->item(0)->text().contains(QStringLiteral(" 字节 )")));
+        w.sendButton()->click();
+        EXPECT_TRUE(ed.channel().busy());
+        EXPECT_FALSE(w.sendButton()->isEnabled());
+        // A second start and a close are both refused while the card is talking.
+        EXPECT_FALSE(w.sendChecked());
+        w.reject();
+        EXPECT_TRUE(ed.channel().waitIdle(60000));
+        shot(w, "program_send");
+        EXPECT_TRUE(w.sendButton()->isEnabled());
+        EXPECT_EQ(w.percentLabel()->text(), QStringLiteral("100%"));
+        EXPECT_EQ(w.progressBar()->value(), w.progressBar()->maximum());
+        w.reject();
+    }};
+    ed.d().send();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(ed.shown.contains(QStringLiteral("正在通信中,请稍候...")));
+    EXPECT_TRUE(ed.shown.contains(QStringLiteral("正在通信中,请稍后再退出")));
+    const auto programs = card.programs();
+    ASSERT_EQ(int(programs.size()), ed.pl().program_count);
+    for (int i = 0; i < ed.pl().program_count; ++i)
+        EXPECT_EQ(programs.at(i), fileBytes(ed.w().paths().tmpDir() + QStringLiteral("/prg%1/prg%1.prz").arg(i + 1)));
+    EXPECT_EQ(w.log()->lines().filter(QStringLiteral("发送成功!")).size(), ed.pl().program_count);
+}
+
+TEST(ProgramSendWindow, AnInterruptedTransferSaysWhereAndKeepsTheList) {
+    PtyCard card;
+    card.card.withCard([](CardEmulator& c) { c.faults.lose_acks = -1; });
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    ed.pl().screen_com = card.path();
+    ProgramSendWindow& w = *ed.d().sendWindow();
+    ed.answers = {[&](QDialog&) {
+        w.sendChecked();
+        EXPECT_TRUE(ed.channel().waitIdle(60000));
+        w.reject();
+    }};
+    ed.d().send();
+    EXPECT_TRUE(ed.shown.contains(QStringLiteral("通信错误,请检查串口连接!")));
+    const QStringList log = w.log()->lines();
+    EXPECT_FALSE(log.filter(QStringLiteral("开始发送的请求未被应答")).isEmpty()) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral("发送成功!")).isEmpty());
+    for (int i = 0; i < w.programList()->count(); ++i)
+        EXPECT_EQ(w.programList()->item(i)->checkState(), Qt::Checked);
+}
+
+TEST(ProgramSendWindow, DoubleClickTogglesAndOptionsPersist) {
+    auto ed = std::make_unique<DeliveryEditor>();
+    ASSERT_TRUE(ed->start(ed->sample()));
+    ProgramSendWindow& w = *ed->d().sendWindow();
+    ed->answers = {[&](QDialog&) {
+        QWidget* viewport = w.programList()->viewport();
+        const QPoint at = w.programList()->visualItemRect(w.programList()->item(0)).center();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        for (int i = 0; i < w.programList()->count(); ++i)
+            EXPECT_EQ(w.programList()->item(i)->checkState(), Qt::Unchecked);
+        w.programList()->item(0)->setCheckState(Qt::Checked);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at); // one checked: all become checked
+        for (int i = 0; i < w.programList()->count(); ++i)
+            EXPECT_EQ(w.programList()->item(i)->checkState(), Qt::Checked);
+        w.autoClearBox()->setChecked(true);
+        w.autoCloseBox()->setChecked(true);
+        w.reject();
+    }};
+    ed->d().send();
+    const QString dir = ed->dir.path();
+    const StartupSettings stored = Settings(ed->w().paths().config()).readStartup();
+    EXPECT_TRUE(stored.autoClear);
+    EXPECT_TRUE(stored.autoClose);
+    // The next start reads them back.
+    ed->window.reset();
+    ed->makeWindow();
+    ASSERT_TRUE(ed->start());
+    EXPECT_TRUE(ed->d().sendWindow()->autoClearBox()->isChecked());
+    EXPECT_TRUE(ed->d().sendWindow()->autoCloseBox()->isChecked());
+}
+
+TEST(BrightnessWindow, LoadsAndStoresTheModesBytes) {
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start());
+    BrightnessWindow& w = *ed.d().brightnessWindow();
+    { // mode 4 opens in timed mode; a slot level past 16 shows at 16 and is stored so
+        ed.pl().screen_b_mode = 4;
+        ed.pl().screen_b = {1, 7, 30, 40, 0, 9, 15, 3, 0, 0, 0, 0, 0, 0, 0, 0};
+        w.load();
+        EXPECT_TRUE(w.modeButton(1)->isChecked());
+        EXPECT_EQ(w.pages()->currentIndex(), 1);
+        EXPECT_TRUE(w.slotBox(0)->isChecked());
+        EXPECT_EQ(w.slotTime(0)->time(), QTime(7, 30));
+        EXPECT_EQ(w.slotSlider(0)->value(), 16);
+        EXPECT_FALSE(w.slotSlider(1)->isEnabled());
+        EXPECT_EQ(w.settings().mode, 1);
+        EXPECT_EQ(w.settings().b[3], 16);
+    }
+    { // fixed levels 0 and 17 show as 1
+        for (uint8_t stored : {uint8_t(0), uint8_t(17)}) {
+            ed.pl().screen_b_mode = 0;
+            ed.pl().screen_b[0] = stored;
+            w.load();
+            EXPECT_TRUE(w.modeButton(0)->isChecked());
+            EXPECT_EQ(w.fixedSlider()->value(), 1) << int(stored);
+        }
+    }
+    { // automatic: the lowest level stops at the highest; the period goes out little-endian
+        ed.pl().screen_b_mode = 2;
+        ed.pl().screen_b = {4, 10, 60, 0, 1, 9, 15, 3, 0, 0, 0, 0, 0, 0, 0, 0};
+        w.load();
+        EXPECT_EQ(w.pages()->currentIndex(), 2);
+        EXPECT_EQ(w.periodBox()->value(), 60);
+        w.autoMinSlider()->setValue(14);
+        EXPECT_EQ(w.autoMinSlider()->value(), 10);
+        w.autoMaxSlider()->setValue(2);
+        EXPECT_EQ(w.autoMaxSlider()->value(), 10);
+        w.periodBox()->setValue(300);
+        // Switching to fixed keeps the bytes the fixed mode does not use.
+        w.modeButton(0)->click();
+        w.fixedSlider()->setValue(5);
+        shot(w, "brightness");
+        w.reject();
+        EXPECT_EQ(ed.pl().screen_b_mode, 0);
+        EXPECT_EQ(ed.pl().screen_b, (std::array<uint8_t, 16>{5, 10, 0x2C, 0x01, 1, 9, 15, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
+        ed.w().session().undoStack().undo();
+        EXPECT_EQ(ed.pl().screen_b_mode, 2);
+        EXPECT_EQ(ed.pl().screen_b[2], 60);
+    }
+}
+
+TEST(UsbExportWindow, StartupTicksAndCheckBoxRules) {
+    { // no previous project: parameters and scan file are ticked, so the settings button shows
+        DeliveryEditor ed;
+        ASSERT_TRUE(ed.start());
+        UsbExportWindow& w = *ed.d().usbWindow();
+        EXPECT_TRUE(w.box("chk_attr")->isChecked());
+        EXPECT_TRUE(w.box("chk_scan")->isChecked());
+        EXPECT_FALSE(w.settingButton()->isHidden());
+        EXPECT_TRUE(w.settingButton()->toolTip().startsWith(QStringLiteral("控制器型号: ")));
+    }
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    UsbExportWindow& w = *ed.d().usbWindow();
+    EXPECT_FALSE(w.box("chk_attr")->isChecked());
+    EXPECT_FALSE(w.box("chk_scan")->isChecked());
+    EXPECT_TRUE(w.settingButton()->isHidden());
+    EXPECT_TRUE(w.box("chk_prg")->isChecked());
+    EXPECT_TRUE(w.box("chk_clear")->isChecked());
+    EXPECT_FALSE(w.box("chk_soft")->isEnabled());
+    EXPECT_TRUE(w.brightnessButton()->isHidden());
+    EXPECT_TRUE(w.nowButton()->isHidden());
+    EXPECT_FALSE(w.datePicker()->isEnabled());
+
+    w.box("chk_prg")->setChecked(false);
+    EXPECT_FALSE(w.programList()->isEnabled());
+    EXPECT_FALSE(w.box("chk_clear")->isEnabled());
+    w.box("chk_prg")->setChecked(true);
+    EXPECT_TRUE(w.programList()->isEnabled());
+    w.box("chk_scan")->setChecked(true);
+    EXPECT_FALSE(w.settingButton()->isHidden());
+    w.box("chk_scan")->setChecked(false);
+    EXPECT_TRUE(w.settingButton()->isHidden());
+    w.box("chk_time")->setChecked(true);
+    EXPECT_FALSE(w.nowButton()->isHidden());
+    EXPECT_TRUE(w.datePicker()->isEnabled() && w.timePicker()->isEnabled());
+    w.box("chk_set_bri")->setChecked(true);
+    EXPECT_FALSE(w.brightnessButton()->isHidden());
+}
+
+TEST(UsbExportWindow, ExportsToATypedFolderAndGuardsTheSettings) {
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    UsbExportWindow& w = *ed.d().usbWindow();
+    QTemporaryDir stick;
+    bool ran = false;
+    ed.answers = {[&](QDialog&) {
+        ran = true;
+        // A wrong password keeps the parameter window shut.
+        ed.answers = {[](QDialog& d) {
+                          d.findChild<QLineEdit*>()->setText(QStringLiteral("1"));
+                          d.accept();
+                      },
+                      pressOk()};
+        w.box("chk_attr")->setChecked(true);
+        w.settingButton()->click();
+        EXPECT_EQ(ed.shown.mid(1), (QStringList{QStringLiteral("提示"), QStringLiteral("密码错误!")}));
+        w.box("chk_attr")->setChecked(false);
+        w.box("chk_time")->setChecked(true);
+        w.datePicker()->setDate(QDate(2012, 4, 2));
+        w.timePicker()->setTime(QTime(9, 30));
+        w.programList()->item(0)->setCheckState(Qt::Unchecked);
+        w.driveBox()->setEditText(stick.path());
+        ed.answers = {pressOk(), pressOk()}; // not FAT32: go on; the final message
+        EXPECT_EQ(w.save(), UsbSaveResult::Saved);
+        shot(w, "usb_export");
+        w.reject();
+    }};
+    ed.d().usbExport();
+    ASSERT_TRUE(ran);
+    const QString led = stick.filePath(QStringLiteral("led"));
+    const int n = ed.pl().program_count;
+    QByteArray index = "ver=1.0\r\ntime=2012-04-02,09:30:00\r\nprogram=0,";
+    for (int k = 2; k <= n; ++k)
+        index += QByteArray::number(k) + ',';
+    index += "\r\nend\r\n";
+    EXPECT_EQ(fileBytes(led + QStringLiteral("/update.txt")), index);
+    EXPECT_FALSE(QFileInfo::exists(led + QStringLiteral("/prg1.prz")));
+    EXPECT_EQ(fileBytes(led + QStringLiteral("/prg2.prz")),
+              fileBytes(ed.w().paths().tmpDir() + QStringLiteral("/prg2/prg2.prz")));
+    EXPECT_TRUE(w.statusText()->text().contains(QStringLiteral("已保存至 ")));
+    EXPECT_TRUE(ed.shown.last().startsWith(QStringLiteral("已成功保存至:")));
+}
+
+TEST(ScreenParameterWindow, SearchStatusParametersScanAndClockAgainstACard) {
+    PtyCard card;
+    DeliveryEditor ed;
+    // The scan list is made as the window is created: the scan files come first.
+    ed.window.reset();
+    copyTree(buildData() + QStringLiteral("/zx"), ed.dir.filePath(QStringLiteral("zx")));
+    ed.makeWindow();
+    ASSERT_TRUE(ed.start());
+    ed.pl().screen_com = card.path();
+    ScreenParameterWindow& w = *ed.d().parameterWindow();
+    w.load();
+    EXPECT_EQ(w.portBox()->port(), card.path());
+    ASSERT_TRUE(w.search());
+    ASSERT_TRUE(ed.channel().waitIdle(30000));
+    ASSERT_EQ(w.deviceList()->count(), 1);
+    EXPECT_EQ(w.deviceList()->item(0)->text(), QStringLiteral("显示屏1"));
+    EXPECT_FALSE(w.readLog()->lines().filter(QStringLiteral("共找到 [ 1  ] 张控制卡.")).isEmpty());
+    w.deviceList()->setCurrentRow(0);
+    w.showDevice(0);
+    EXPECT_EQ(w.readName()->text(), QStringLiteral("显示屏1"));
+    ASSERT_TRUE(w.readStatus());
+    ASSERT_TRUE(ed.channel().waitIdle(30000));
+    EXPECT_EQ(w.readLog()->lines().value(1), QStringLiteral("控制卡最大节目数: 16"));
+    w.pages()->setCurrentIndex(1);
+    shot(w, "parameters_read_back");
+    w.pages()->setCurrentIndex(0);
+    shot(w, "parameters_basic");
+
+    ed.answers = {pressOk(), pressOk(), pressOk()};
+    ASSERT_TRUE(w.sendParameters());
+    ASSERT_TRUE(ed.channel().waitIdle(30000));
+    ASSERT_GT(w.scanBox()->count(), 0);
+    ASSERT_TRUE(w.sendScanFile());
+    ASSERT_TRUE(ed.channel().waitIdle(30000));
+    ASSERT_TRUE(w.setCardTime());
+    ASSERT_TRUE(ed.channel().waitIdle(30000));
+    EXPECT_EQ(ed.shown.filter(QStringLiteral("发送参数成功!")).size(), 2);
+    EXPECT_TRUE(ed.shown.contains(QStringLiteral("时间校正成功!")));
+    card.card.withCard([&](CardEmulator& c) {
+        EXPECT_EQ(c.parameters.size(), 128);
+        EXPECT_EQ(c.scan_file.size(), 1536);
+        EXPECT_TRUE(c.last_clock.isValid());
+    });
+    ed.answers = {};
+    w.reject();
+}
