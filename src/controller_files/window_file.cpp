@@ -93,6 +93,7 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
 
     int32_t frames = 0;
     bool sinkFailed = false;
+    bool contentFailed = false;
     const FrameSink sink = [&](const QByteArray& planesBytes) {
         if (planesBytes.size() != frameSize || !out.ok()) {
             sinkFailed = true;
@@ -111,12 +112,20 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
         rec.append(recordTail);
         out.put(rec);
         setItemBar(ctx, f->frame_count);
+        QString failure;
         if (ctx.sources.imageTextFrames && frameSize > 0)
-            ctx.sources.imageTextFrames(w, *f, screen_color, sink, ctx.progress);
+            ctx.sources.imageTextFrames(w, *f, screen_color, sink, ctx.progress, &failure);
+        // An unreadable file must not pass as a blank page: named, and the window counts as failed.
+        if (!failure.isEmpty()) {
+            reportFailure(ctx, failure);
+            contentFailed = true;
+        }
     }
     QByteArray total;
     putU16(total, frames);
-    return finishCounted(out, w, total, frames, sinkFailed);
+    WindowFileResult result = finishCounted(out, w, total, frames, sinkFailed);
+    result.unreadableContent = contentFailed;
+    return result;
 }
 
 WindowFileResult writeSubtitle(DeviceWriter& out, panel_struct& w, const GenerationContext& ctx) {
@@ -319,6 +328,8 @@ WindowFileResult WriteWindowFile(panel_struct& window, int screen_color, const Q
     r.size = int32_t(QFileInfo(path).size());
     if (!r.ok)
         reportFailure(ctx, QStringLiteral("写入 %1 失败: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (r.unreadableContent)
+        r.ok = false;
     return r;
 }
 
