@@ -94,9 +94,15 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
     int32_t frames = 0;
     bool sinkFailed = false;
     bool contentFailed = false;
+    bool tooManyFrames = false;
     const FrameSink sink = [&](const QByteArray& planesBytes) {
         if (planesBytes.size() != frameSize || !out.ok()) {
             sinkFailed = true;
+            return false;
+        }
+        // The count at offset 100 has 16 bits: one frame more and the card would read another file.
+        if (frames >= kMaxWindowFrames) {
+            tooManyFrames = true;
             return false;
         }
         out.put("\xAA", 1);
@@ -104,7 +110,7 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
         ++frames;
         return out.ok();
     };
-    for (int i = 0; i < w.file_count && out.ok() && !sinkFailed; ++i) {
+    for (int i = 0; i < w.file_count && out.ok() && !sinkFailed && !tooManyFrames; ++i) {
         const file_struct* f = w.fileAt(i);
         if (!f)
             break;
@@ -121,10 +127,12 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
             contentFailed = true;
         }
     }
+    if (tooManyFrames)
+        reportFailure(ctx, QStringLiteral("%1: 超过 %2 帧, 无法生成").arg(windowName(w)).arg(kMaxWindowFrames));
     QByteArray total;
     putU16(total, frames);
     WindowFileResult result = finishCounted(out, w, total, frames, sinkFailed);
-    result.unreadableContent = contentFailed;
+    result.contentRefused = contentFailed || tooManyFrames;
     return result;
 }
 
@@ -328,7 +336,7 @@ WindowFileResult WriteWindowFile(panel_struct& window, int screen_color, const Q
     r.size = int32_t(QFileInfo(path).size());
     if (!r.ok)
         reportFailure(ctx, QStringLiteral("写入 %1 失败: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (r.unreadableContent)
+    if (r.contentRefused)
         r.ok = false;
     return r;
 }

@@ -256,4 +256,22 @@ TEST_F(WindowFileTest, UnreadableContentIsNamedAndFailsTheWindow) {
     EXPECT_TRUE(red[1].contains(deep)) << red[1].toStdString();
 }
 
+TEST_F(WindowFileTest, MoreFramesThanTheCountHoldsAreRefused) {
+    // 8 x 1 dual-colour frames are 2 bytes: 65536 of them cost nothing, and one is too many.
+    panel_struct& w = Screen::addWindow(program, PanelImageText, 0, 0, 8, 1, QStringLiteral("长文"));
+    Screen::addFile(w, QStringLiteral("long.rtf"), 65536);
+    content.frames[QStringLiteral("long.rtf")] = std::vector<QByteArray>(65536, QByteArray(2, '\x01'));
+    WindowFileResult r;
+    const QByteArray file = write(w, &r);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.frames, kMaxWindowFrames);
+    EXPECT_EQ(uchar(file[100]) << 8 | uchar(file[101]), kMaxWindowFrames); // never wrapped to 0
+    EXPECT_TRUE(reporter.logged(LogColor::Red, QStringLiteral("长文: 超过 65535 帧, 无法生成")));
+
+    content.frames[QStringLiteral("long.rtf")].resize(65535);
+    reporter.clear();
+    EXPECT_TRUE(WriteWindowFile(w, ColorDual, dir.path(), QStringLiteral("pnl1"), ctx()).ok);
+    EXPECT_TRUE(reporter.lines.empty());
+}
+
 } // namespace
