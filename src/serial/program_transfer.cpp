@@ -42,19 +42,26 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         out.result = LinkResult::PortFailed;
         return out;
     }
-    auto fail = [&](QFile* file) {
+    // More slots than one byte can address cannot be sent; the list never has that many.
+    const int count = int(std::min<size_t>(lines.size(), 255));
+    // The card stopped answering: say where, and count the program it stopped in and every
+    // checked one after it as not sent.
+    auto fail = [&](QFile* file, int from, const QString& where) {
         if (file)
             file->close();
         log.message(msg::commError());
+        if (!where.isEmpty())
+            log.log(LogColor::Red, where);
+        for (int j = from; j < count; ++j)
+            if (lines[size_t(j)].checked)
+                ++out.skipped;
         link.close();
         out.result = LinkResult::NotAcknowledged;
         return out;
     };
     if (autoClear && !slotRequest(link, wire::SlotAll, wire::SlotClear))
-        return fail(nullptr);
+        return fail(nullptr, 0, QStringLiteral("清除全部节目未被确认, 没有发送任何节目"));
 
-    // More slots than one byte can address cannot be sent; the list never has that many.
-    const int count = int(std::min<size_t>(lines.size(), 255));
     for (int i = 0; i < count; ++i) {
         const TransferLine& line = lines[size_t(i)];
         if (view.selectLine)
@@ -88,7 +95,7 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         if (view.progress)
             view.progress(0, maximum);
         if (!autoClear && !slotRequest(link, uint8_t(i), wire::SlotClear))
-            return fail(&file);
+            return fail(&file, i, QStringLiteral("%1 未能开始: 清除节目 %2 未被确认").arg(line.text).arg(i + 1));
 
         qint64 sent = 0;
         bool readFailed = false;
@@ -103,7 +110,12 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
             const int len =
                 buildRequest(link.tx, wire::CmdData, uint8_t(i), uint16_t(block), link.tx + wire::HeaderSize, int(n));
             if (!link.sendAcknowledged(link.tx, len, SerialLink::Retry::DataBlock))
-                return fail(&file);
+                return fail(&file, i,
+                            QStringLiteral("%1 中断于第 %2 块 (共 %3 块, 已确认 %4 块)")
+                                .arg(line.text)
+                                .arg(block + 1)
+                                .arg(std::max(maximum, 1))
+                                .arg(block));
             sent += n;
             if (view.progress)
                 view.progress(std::min(block + 1, maximum), maximum);
@@ -120,7 +132,8 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
             continue;
         }
         if (!slotRequest(link, uint8_t(i), wire::SlotEnd))
-            return fail(&file);
+            return fail(&file, i,
+                        QStringLiteral("%1 中断: 全部 %2 块已确认, 结束节目未被确认").arg(line.text).arg(maximum));
         file.close();
         log.log(LogColor::Black, QStringLiteral("%1 发送成功!").arg(line.text));
         ++out.sent;

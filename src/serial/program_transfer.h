@@ -32,7 +32,7 @@ struct TransferView {
 struct TransferOutcome {
     LinkResult result = LinkResult::Done;
     int sent = 0;    // programs acknowledged to the end of their slot
-    int skipped = 0; // checked programs not sent (too large, not readable)
+    int skipped = 0; // checked programs not sent (too large, not readable, or the card stopped answering)
 };
 
 // Percentage shown after s of size bytes; an empty file counts as complete.

@@ -333,10 +333,40 @@ TEST(Transfer, LostAcknowledgementsAndFailures) {
         const TransferOutcome r = t.send();
         EXPECT_EQ(r.result, LinkResult::NotAcknowledged);
         EXPECT_EQ(r.sent, 2);
+        EXPECT_EQ(r.skipped, 1);
+        EXPECT_TRUE(t.rep.logged(LogColor::Red, QStringLiteral("节目-3   ( 600 字节 ) 未能开始: 清除节目 3 未被确认")));
         EXPECT_EQ(t.card.programs.size(), 2u);
         EXPECT_EQ(t.rep.logTexts().filter(QStringLiteral("发送成功!")).size(), 2);
         EXPECT_EQ(t.rep.messages, QStringList{QStringLiteral("通信错误,请检查串口连接!")});
         EXPECT_FALSE(t.line.isOpen());
+    }
+    { // the card leaves the line in the middle of the second of three programs
+        TransferBench t;
+        for (int i = 0; i < 3; ++i)
+            t.addPackage(test::makePackage(1500));
+        t.line.answer = [&](const QByteArray& frame) {
+            if (uint8_t(frame[3]) == 1 && uint8_t(frame[2]) == 0xA0 && uint8_t(frame[5]) >= 2)
+                return QByteArray(); // data blocks 2 and later of slot 1
+            return t.card.receive(frame);
+        };
+        const TransferOutcome r = t.send();
+        EXPECT_EQ(r.result, LinkResult::NotAcknowledged);
+        EXPECT_EQ(r.sent, 1);
+        EXPECT_EQ(r.skipped, 2); // the one that stopped and the one never begun
+        EXPECT_TRUE(
+            t.rep.logged(LogColor::Red, QStringLiteral("节目-2   ( 1500 字节 ) 中断于第 3 块 (共 3 块, 已确认 2 块)")))
+            << t.rep.logTexts().join(u'\n').toStdString();
+    }
+    { // the clearing of every slot is not answered: nothing sent, all of them counted
+        TransferBench t;
+        t.addPackage(test::makePackage(100));
+        t.addPackage(test::makePackage(100), false);
+        t.addPackage(test::makePackage(100));
+        t.line.answer = [](const QByteArray&) { return QByteArray(); };
+        const TransferOutcome r = t.send(true);
+        EXPECT_EQ(r.sent, 0);
+        EXPECT_EQ(r.skipped, 2);
+        EXPECT_TRUE(t.rep.logged(LogColor::Red, QStringLiteral("清除全部节目未被确认, 没有发送任何节目")));
     }
     { // port that does not open: nothing sent
         TransferBench t;
