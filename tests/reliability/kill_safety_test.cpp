@@ -2,9 +2,9 @@
 // written to a folder and a project compiled: afterwards every file is the old or the new one and
 // reads, and no index names a file that is missing or partial. LEDSMITH_KILL_ROUNDS sets the kills
 // per kind (tools/kill-soak.sh runs hundreds).
-#include "app/settings.h"
-#include "app/editor_commands.h"
 #include "app/controller_definitions.h"
+#include "app/editor_commands.h"
+#include "app/settings.h"
 #include "controller_files/decoder.h"
 #include "model/editing.h"
 #include "model/records.h"
@@ -37,16 +37,6 @@ QString targetProgram() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/kill_target");
 }
 
-bool copyTree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    for (const QFileInfo& e : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        const QString dest = QDir(to).filePath(e.fileName());
-        if (e.isDir() ? !copyTree(e.filePath(), dest) : !QFile::copy(e.filePath(), dest))
-            return false;
-    }
-    return true;
-}
-
 // An application folder with led.ctl, zx/ and the sample, and a large project beside it: six
 // programs of twenty image-text windows with twenty files each, and a clock.
 struct KillFixture : ::testing::Test {
@@ -58,10 +48,11 @@ struct KillFixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         app = dir.filePath(QStringLiteral("app"));
-        ASSERT_TRUE(copyTree(test::dataDir(), app));
+        test::copyTree(test::dataDir(), app);
         large = dir.filePath(QStringLiteral("large.led"));
-        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Media Version=\"1.0.0\"><Screen Screen_Width=\"512\" "
-                         "Screen_Height=\"256\" Screen_Color=\"2\">";
+        QByteArray xml =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Media Version=\"1.0.0\"><Screen Screen_Width=\"512\" "
+            "Screen_Height=\"256\" Screen_Color=\"2\">";
         for (int p = 0; p < 6; ++p) {
             xml += "<Program Program_Name=\"p" + QByteArray::number(p) + "\" Play_Mode=\"3\">";
             for (int w = 0; w < 20; ++w) {
