@@ -55,6 +55,36 @@ void BM_ImageTextFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageTextFrames)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// One RTF paragraph of `kib` KiB (no paragraph break at all) in a 192 x 128 window: the layout is
+// made once, so the time must grow with the pages, not with pages x paragraph.
+QString longParagraph(int kib) {
+    const QString path = benchDir().filePath(QStringLiteral("para%1.rtf").arg(kib));
+    if (!QFile::exists(path)) {
+        QByteArray rtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 ");
+        const QByteArray words("LED sign text without a break, word after word ");
+        while (rtf.size() < qsizetype(kib) * 1024)
+            rtf.append(words);
+        rtf.append('}');
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(rtf);
+    }
+    return path;
+}
+
+void BM_LongParagraphFrames(benchmark::State& state) {
+    OneFileWindow win(PanelImageText, 192, 128, longParagraph(int(state.range(0))));
+    int64_t frames = 0;
+    for (auto _ : state)
+        frames += GenerateImageTextFrames(win.w, win.f, 2, [](const QByteArray& planes) {
+            benchmark::DoNotOptimize(planes.constData());
+            return true;
+        });
+    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["pages"] = double(frames) / double(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_LongParagraphFrames)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
 void BM_RenderWindowTextPage(benchmark::State& state) {
     OneFileWindow win(PanelImageText, 512, 256, documentOfPages(1));
     QImage box;

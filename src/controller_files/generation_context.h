@@ -15,7 +15,9 @@ class Reporter;
 class Progress;
 
 struct WindowSources {
-    std::function<int(const panel_struct&, const file_struct&, int screen_color, const FrameSink&, Progress*)>
+    // Frames written, -1 when the sink refused one; `failure` receives why a file could not be read.
+    std::function<int(const panel_struct&, const file_struct&, int screen_color, const FrameSink&, Progress*,
+                      QString* failure)>
         imageTextFrames;
     std::function<int(const panel_struct&, const file_struct&, const GlyphSink&, Progress*)> subtitleGlyphs;
     std::function<ClockData(const panel_struct&)> clockData;

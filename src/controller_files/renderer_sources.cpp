@@ -6,9 +6,8 @@ namespace ledsmith {
 
 WindowSources WindowSources::renderers() {
     WindowSources s;
-    s.imageTextFrames = [](const panel_struct& w, const file_struct& f, int color, const FrameSink& sink, Progress* p) {
-        return GenerateImageTextFrames(w, f, color, sink, p);
-    };
+    s.imageTextFrames = [](const panel_struct& w, const file_struct& f, int color, const FrameSink& sink, Progress* p,
+                           QString* failure) { return GenerateImageTextFrames(w, f, color, sink, p, failure); };
     s.subtitleGlyphs = [](const panel_struct& w, const file_struct& f, const GlyphSink& sink, Progress* p) {
         return GenerateSubtitleGlyphs(w, f, sink, p);
     };

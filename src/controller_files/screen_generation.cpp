@@ -7,7 +7,13 @@
 #include "model/reporter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 
 namespace ledsmith {
 
@@ -23,6 +29,40 @@ bool makeFolder(const QString& path, Reporter* reporter) {
         return true;
     logFailure(reporter, QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(path)));
     return false;
+}
+
+// A program's files are generated in a hidden sibling folder and swapped in whole, so an
+// interrupted compile (a kill, a closed terminal) leaves the previous complete set in prgK.
+QString partialFolder(const QString& tmpDir, int k) {
+    return QDir(tmpDir).filePath(QStringLiteral(".prg%1.partial").arg(k));
+}
+
+// Puts `work` in place of `folder` in one step: the two are exchanged (the old set lands in
+// `work` and is removed after), or `work` is renamed when there was no folder yet.
+bool installFolder(const QString& work, const QString& folder, Reporter* reporter) {
+    const QByteArray from = QFile::encodeName(work), to = QFile::encodeName(folder);
+    bool ok = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0;
+    if (!ok && errno == ENOENT)
+        ok = ::rename(from.constData(), to.constData()) == 0;
+    else if (!ok && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without exchange: replace in two steps.
+        QDir(folder).removeRecursively();
+        ok = ::rename(from.constData(), to.constData()) == 0;
+    }
+    if (!ok) {
+        logFailure(reporter, QStringLiteral("无法替换文件夹 %1: %2")
+                                 .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    QDir(work).removeRecursively();
+    return true;
+}
+
+// The path of a file of `work` once the folder is installed as `folder`.
+QString installedPath(const QString& path, const QString& work, const QString& folder) {
+    if (path.isEmpty())
+        return path;
+    return QDir(folder).filePath(QDir(work).relativeFilePath(path));
 }
 
 void startProgress(Progress* progress, int programCount) {
@@ -68,8 +108,10 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
             ctx.progress->setOverall(k, pl.program_count + 1);
             ctx.progress->setCaption(pkg.name);
         }
-        if (makeFolder(pkg.folder, ctx.reporter)) {
-            const ProgramFileResult prg = WriteProgramFile(*program, pkg.folder, QStringLiteral("prg%1").arg(k), ctx);
+        const QString work = partialFolder(tmpDir, k);
+        QDir(work).removeRecursively(); // left by an interrupted compile
+        if (makeFolder(work, ctx.reporter)) {
+            const ProgramFileResult prg = WriteProgramFile(*program, work, QStringLiteral("prg%1").arg(k), ctx);
             pkg.prgPath = prg.path;
             // A program file that could not be written is not packed: an old one would ship stale data.
             if (prg.size > 0) {
@@ -77,6 +119,16 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
                 pkg.przPath = pack.path;
                 pkg.size = pack.size;
                 pkg.ok = prg.ok && pack.ok;
+            }
+            if (installFolder(work, pkg.folder, ctx.reporter)) {
+                pkg.prgPath = installedPath(pkg.prgPath, work, pkg.folder);
+                pkg.przPath = installedPath(pkg.przPath, work, pkg.folder);
+            } else {
+                QDir(work).removeRecursively();
+                pkg.prgPath.clear();
+                pkg.przPath.clear();
+                pkg.size = 0;
+                pkg.ok = false;
             }
         }
         pkg.checked = pkg.ok;

@@ -93,9 +93,16 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
 
     int32_t frames = 0;
     bool sinkFailed = false;
+    bool contentFailed = false;
+    bool tooManyFrames = false;
     const FrameSink sink = [&](const QByteArray& planesBytes) {
         if (planesBytes.size() != frameSize || !out.ok()) {
             sinkFailed = true;
+            return false;
+        }
+        // The count at offset 100 has 16 bits: one frame more and the card would read another file.
+        if (frames >= kMaxWindowFrames) {
+            tooManyFrames = true;
             return false;
         }
         out.put("\xAA", 1);
@@ -103,7 +110,7 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
         ++frames;
         return out.ok();
     };
-    for (int i = 0; i < w.file_count && out.ok() && !sinkFailed; ++i) {
+    for (int i = 0; i < w.file_count && out.ok() && !sinkFailed && !tooManyFrames; ++i) {
         const file_struct* f = w.fileAt(i);
         if (!f)
             break;
@@ -111,12 +118,22 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
         rec.append(recordTail);
         out.put(rec);
         setItemBar(ctx, f->frame_count);
+        QString failure;
         if (ctx.sources.imageTextFrames && frameSize > 0)
-            ctx.sources.imageTextFrames(w, *f, screen_color, sink, ctx.progress);
+            ctx.sources.imageTextFrames(w, *f, screen_color, sink, ctx.progress, &failure);
+        // An unreadable file must not pass as a blank page: named, and the window counts as failed.
+        if (!failure.isEmpty()) {
+            reportFailure(ctx, failure);
+            contentFailed = true;
+        }
     }
+    if (tooManyFrames)
+        reportFailure(ctx, QStringLiteral("%1: 超过 %2 帧, 无法生成").arg(windowName(w)).arg(kMaxWindowFrames));
     QByteArray total;
     putU16(total, frames);
-    return finishCounted(out, w, total, frames, sinkFailed);
+    WindowFileResult result = finishCounted(out, w, total, frames, sinkFailed);
+    result.contentRefused = contentFailed || tooManyFrames;
+    return result;
 }
 
 WindowFileResult writeSubtitle(DeviceWriter& out, panel_struct& w, const GenerationContext& ctx) {
@@ -319,6 +336,8 @@ WindowFileResult WriteWindowFile(panel_struct& window, int screen_color, const Q
     r.size = int32_t(QFileInfo(path).size());
     if (!r.ok)
         reportFailure(ctx, QStringLiteral("写入 %1 失败: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (r.contentRefused)
+        r.ok = false;
     return r;
 }
 

@@ -20,11 +20,14 @@ constexpr int kWindowBeginSize = 96;
 constexpr int kWindowBodyOffset = 128;
 // A window frame must fit the card's frame buffer.
 constexpr qsizetype kMaxFrameBytes = 65536;
+// Frames of one image-text window: the file counts them in 16 bits.
+constexpr int32_t kMaxWindowFrames = 65535;
 
 struct WindowFileResult {
-    bool ok = false;    // created and every byte written (an 'U' window's empty file is ok)
-    int32_t size = 0;   // size of the file as written, 0 when it could not be created
-    int32_t frames = 0; // frames (image-text) or glyphs (subtitle) written
+    bool ok = false;             // created and every byte written (an 'U' window's empty file is ok)
+    int32_t size = 0;            // size of the file as written, 0 when it could not be created
+    int32_t frames = 0;          // frames (image-text) or glyphs (subtitle) written
+    bool contentRefused = false; // a content file unreadable or too many frames (reported; not ok)
 };
 
 // Writes folder + "/" + base_name + ".pnl" for the window's kind (0 image-text, 1 clock,

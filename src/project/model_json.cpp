@@ -178,6 +178,8 @@ QString openResultName(OpenResult r) {
         return QStringLiteral("bad-version");
     case OpenResult::Damaged:
         return QStringLiteral("damaged");
+    case OpenResult::TooLarge:
+        return QStringLiteral("too-large");
     }
     return {};
 }

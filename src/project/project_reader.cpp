@@ -277,13 +277,26 @@ OpenResult openProject(EditorCommands& commands, const QString& path, QString* d
         return OpenResult::Damaged;
     };
 
+    auto tooLarge = [&](const QString& why) {
+        if (detail)
+            *detail = why;
+        reporter.message(QStringLiteral("项目文件太大, 无法打开"));
+        commands.setLoading(false);
+        return OpenResult::TooLarge;
+    };
+
+    const XmlLimits limits;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return damaged(file.errorString());
+    // Refused before it is read: a huge file must not cost its size in memory first.
+    if (file.size() > limits.maxBytes)
+        return tooLarge(QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));
     QString error;
-    std::unique_ptr<XmlElement> root = parseXmlTree(file.readAll(), &error);
+    bool refused = false;
+    std::unique_ptr<XmlElement> root = parseXmlTree(file.read(limits.maxBytes + 1), &error, limits, &refused);
     if (!root)
-        return damaged(error);
+        return refused ? tooLarge(error) : damaged(error);
     if (root->name != QLatin1String("Media")) {
         finish(commands);
         return OpenResult::NotAProject;

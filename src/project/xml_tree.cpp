@@ -4,14 +4,22 @@
 
 namespace ledsmith {
 
-std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error, const XmlLimits& limits) {
+std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error, const XmlLimits& limits,
+                                         bool* tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
     auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return std::unique_ptr<XmlElement>();
     };
+    auto refuse = [&](const QString& why) {
+        if (tooLarge)
+            *tooLarge = true;
+        return fail(why);
+    };
     if (data.size() > limits.maxBytes)
-        return fail(QStringLiteral("file too large"));
+        return refuse(QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));
     QXmlStreamReader xml(data);
     xml.setNamespaceProcessing(false);
     std::unique_ptr<XmlElement> root;
@@ -25,7 +33,7 @@ std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error,
             return fail(QStringLiteral("undeclared entity"));
         case QXmlStreamReader::StartElement: {
             if (++elements > limits.maxElements)
-                return fail(QStringLiteral("too many elements"));
+                return refuse(QStringLiteral("more than %1 elements").arg(limits.maxElements));
             if (int(stack.size()) >= limits.maxDepth)
                 return fail(QStringLiteral("elements nested too deeply"));
             auto e = std::make_unique<XmlElement>();

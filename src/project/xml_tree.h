@@ -26,7 +26,9 @@ struct XmlLimits {
     qint64 maxBytes = 64 * 1024 * 1024;
 };
 
-// Parses a whole document; returns the root element, or nullptr with an error text.
-std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error, const XmlLimits& limits = {});
+// Parses a whole document; returns the root element, or nullptr with an error text. `tooLarge` is
+// set when the document was refused for its size or element count rather than for a fault.
+std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error, const XmlLimits& limits = {},
+                                         bool* tooLarge = nullptr);
 
 } // namespace ledsmith

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -29,18 +30,67 @@ bool pictureContentFormat(const QByteArray& format) {
 
 // The one decoded-picture object of the application. It keeps the file's bytes and a reader
 // positioned after the last frame it decoded, so generating frame 0, 1, 2, ... of a GIF decodes
-// each frame once instead of restarting from frame 0 for every page.
+// each frame once instead of restarting from frame 0 for every page. A file already loaded is not
+// read again unless its size or time changed, or it changed so recently that its time cannot tell.
 class PictureLoader {
 public:
-    // Decodes frame `index` of `bytes`, the last frame that decodes when a later one is damaged;
-    // null when nothing decodes. `hint` is the extension's format.
-    QImage frame(const QByteArray& bytes, const QByteArray& hint, int index) {
-        if (bytes != bytes_ || hint != hint_) {
-            reset();
-            bytes_ = bytes;
-            hint_ = hint;
-            format_ = chooseFormat();
+    // Makes the file loaded and decodes its first frame; false with error() set when it cannot be
+    // read or decoded within the limits.
+    bool load(const QFileInfo& info, const QByteArray& hint) {
+        const QString path = info.absoluteFilePath();
+        const qint64 size = info.size();
+        const QDateTime modified = info.lastModified();
+        if (path == path_ && hint == hint_ && size == size_ && modified == modified_ && !racy())
+            return error_.isEmpty();
+        if (size > kMaxPictureFileBytes)
+            return fail(path, hint, size, modified, tooLargeFile());
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(path, hint, size, modified, file.errorString());
+        QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
+        file.close();
+        if (bytes.size() > kMaxPictureFileBytes)
+            return fail(path, hint, size, modified, tooLargeFile());
+        const QDateTime readAt = QDateTime::currentDateTimeUtc();
+        if (path == path_ && hint == hint_ && bytes == bytes_) {
+            // Touched but unchanged: keep the reader where it is.
+            size_ = size;
+            modified_ = modified;
+            readAt_ = readAt;
+            return error_.isEmpty();
         }
+        reset();
+        path_ = path;
+        hint_ = hint;
+        size_ = size;
+        modified_ = modified;
+        readAt_ = readAt;
+        bytes_ = std::move(bytes);
+        format_ = chooseFormat();
+        if (format_.isEmpty()) {
+            error_ = QStringLiteral("不是可识别的图片");
+            return false;
+        }
+        openReader();
+        // The declared size decides before anything is allocated: the work raster takes 4 bytes
+        // a pixel whatever the file's own depth.
+        const QSize declared = declaredSize();
+        if (declared.isValid() && !sizeAllowed(declared)) {
+            error_ = tooManyPixels(declared);
+            return false;
+        }
+        if (frame(0).isNull()) {
+            error_ = reader_->errorString();
+            if (error_.isEmpty())
+                error_ = QStringLiteral("无法解码");
+            return false;
+        }
+        return true;
+    }
+
+    // Frame `index` of the loaded file, the last frame that decodes when a later one is damaged;
+    // null when nothing decodes.
+    QImage frame(int index) {
         if (format_.isEmpty())
             return {};
         if (index == currentIndex_ && !current_.isNull())
@@ -49,7 +99,7 @@ public:
             openReader();
         while (nextFrame_ <= index) {
             QImage image = reader_->read();
-            if (image.isNull())
+            if (image.isNull() || !sizeAllowed(image.size()))
                 break;
             current_ = std::move(image);
             currentIndex_ = nextFrame_++;
@@ -57,7 +107,8 @@ public:
         return current_;
     }
 
-    // Frames of the loaded file as its reader reports them, else counted by decoding.
+    // Frames of the loaded file as a second reader reports them (a scan of the file, leaving the
+    // decoding reader where it is), else counted by decoding.
     int frameCount() {
         if (frameCount_ >= 0)
             return frameCount_;
@@ -77,12 +128,19 @@ public:
         return n;
     }
 
+    const QString& error() const { return error_; }
+
     void reset() {
         reader_.reset();
         buffer_.reset();
+        path_.clear();
         bytes_.clear();
         hint_.clear();
         format_.clear();
+        error_.clear();
+        size_ = -1;
+        modified_ = QDateTime();
+        readAt_ = QDateTime();
         nextFrame_ = 0;
         frameCount_ = -1;
         current_ = QImage();
@@ -90,6 +148,40 @@ public:
     }
 
 private:
+    // The size the file declares. A GIF's frames are composed on its logical screen, whatever the
+    // frames' own sizes, so the screen is what the decoder allocates.
+    QSize declaredSize() const {
+        if (format_ == "gif" && bytes_.size() >= 10) {
+            const auto u16 = [&](int at) { return int(uchar(bytes_[at])) | (int(uchar(bytes_[at + 1])) << 8); };
+            return QSize(u16(6), u16(8));
+        }
+        return reader_->size();
+    }
+
+    static bool sizeAllowed(QSize size) { return qint64(size.width()) * qint64(size.height()) <= kMaxPicturePixels; }
+    static QString tooLargeFile() { return QStringLiteral("文件超过 %1 MB").arg(kMaxPictureFileBytes >> 20); }
+    static QString tooManyPixels(QSize size) {
+        return QStringLiteral("图片 %1×%2 像素, 超过 %3 像素的上限")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(kMaxPicturePixels);
+    }
+
+    // File times are coarse (two seconds on a FAT stick): a file changed shortly before or after
+    // it was read may have changed again without its time showing it.
+    bool racy() const { return !modified_.isValid() || !readAt_.isValid() || modified_.secsTo(readAt_) < kRacySeconds; }
+
+    bool fail(const QString& path, const QByteArray& hint, qint64 size, const QDateTime& modified, const QString& why) {
+        reset();
+        path_ = path;
+        hint_ = hint;
+        size_ = size;
+        modified_ = modified;
+        readAt_ = QDateTime::currentDateTimeUtc();
+        error_ = why;
+        return false;
+    }
+
     static void configure(QImageReader& reader) {
         // Orientation tags are not applied: the card software never did.
         reader.setAutoDetectImageFormat(false);
@@ -125,9 +217,16 @@ private:
         currentIndex_ = -1;
     }
 
+    static constexpr qint64 kRacySeconds = 3;
+
+    QString path_;
+    qint64 size_ = -1;
+    QDateTime modified_;
+    QDateTime readAt_;
     QByteArray bytes_;
     QByteArray hint_;
     QByteArray format_; // the decoder chosen for bytes_
+    QString error_;     // why the loaded file does not decode; empty when it does
     std::unique_ptr<QBuffer> buffer_;
     std::unique_ptr<QImageReader> reader_;
     int nextFrame_ = 0;
@@ -259,6 +358,19 @@ QImage preparePicture(const QImage& source, int width, int height, const QRect& 
     return out;
 }
 
+PictureStatus checkPicture(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return {-1, {}};
+    const QByteArray format = pictureFormat(path);
+    if (format.isEmpty())
+        return {0, QStringLiteral("不是可识别的图片")};
+    PictureLoader& pictures = loader();
+    if (!pictures.load(info, format))
+        return {0, pictures.error()};
+    return {format == "gif" ? pictures.frameCount() : 0, {}};
+}
+
 int DrawPicture(const QString& path, int frame_index, QPainter& target, int width, int height) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
@@ -273,28 +385,18 @@ int DrawPicture(const QString& path, int frame_index, QPainter& target, int widt
     const QByteArray format = pictureFormat(path);
     if (format.isEmpty())
         return 0;
-    if (info.size() > kMaxPictureFileBytes)
-        return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (bytes.size() > kMaxPictureFileBytes)
-        return 0;
 
     PictureLoader& pictures = loader();
+    if (!pictures.load(info, format))
+        return 0;
     const bool gif = format == "gif";
     int frames = 0;
     int index = 0;
     if (gif) {
-        // Decoding must succeed before the count means anything.
-        if (pictures.frame(bytes, format, 0).isNull())
-            return 0;
         frames = pictures.frameCount();
         index = std::clamp(frame_index, 0, std::max(frames - 1, 0));
     }
-    const QImage decoded = pictures.frame(bytes, format, index);
+    const QImage decoded = pictures.frame(index);
     if (decoded.isNull())
         return 0;
 

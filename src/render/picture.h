@@ -28,6 +28,19 @@ constexpr int kMaxPictureSide = 1 << 20;
 // Decoder allocation limit in MiB, and the largest picture file read.
 constexpr int kPictureAllocationLimitMiB = 128;
 constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;
+// Largest picture in pixels, declared or decoded: the work raster holds 4 bytes a pixel, so this
+// keeps a decoded frame within the allocation limit whatever depth the file declares.
+constexpr qint64 kMaxPicturePixels = (qint64(kPictureAllocationLimitMiB) << 20) / 4;
+
+// What loading a picture file found, for callers that must say why nothing was painted.
+struct PictureStatus {
+    int frames = 0; // as DrawPicture returns: -1 for a missing file, the GIF frame count, else 0
+    QString error;  // why an existing file does not decode; empty when it does
+};
+
+// Loads the file into the shared loader (the DrawPicture calls that follow reuse it) and decodes
+// its first frame without painting.
+PictureStatus checkPicture(const QString& path);
 
 // The format hint for a path's extension ("gif", "ico", "tiff", "jpeg", "png", "bmp"), checked in
 // that order ignoring case; empty for any other extension.

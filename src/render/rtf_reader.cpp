@@ -18,7 +18,7 @@
 namespace ledsmith {
 namespace {
 
-constexpr int kMaxDepth = 256;
+constexpr int kMaxDepth = kMaxRtfDepth;
 constexpr int kMaxWordLength = 32; // longer control words are read but truncated
 constexpr int kMaxFontNameLength = 256;
 constexpr int kMaxTableEntries = 32768; // fonts and colours

@@ -7,6 +7,10 @@ class QTextDocument;
 
 namespace ledsmith {
 
+// Deepest group nesting read: far beyond what editors write, and a bounded state stack (about a
+// megabyte) for a file that nests without end.
+constexpr int kMaxRtfDepth = 10000;
+
 // Loads RTF into `doc`, replacing its content. Covers what WordPad, Word and LibreOffice
 // write for plain formatted text: fonts (with their character sets), sizes, colours,
 // bold/italic/underline/strike, alignment, indents and paragraph spacing. Pictures, fields'

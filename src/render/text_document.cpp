@@ -26,6 +26,8 @@ QImage& layoutDevice() {
 }
 
 constexpr qint64 kMaxDocumentBytes = qint64(16) << 20;
+// Blocks longer than this keep their shaped glyphs between pages; shorter ones are cheap to shape again.
+constexpr int kShapedBlockLength = 512;
 
 } // namespace
 
@@ -118,6 +120,16 @@ std::vector<PageSlice> paginate(QTextDocument& doc, int width, int height) {
         return pages;
     doc.documentLayout()->setPaintDevice(&layoutDevice());
     doc.setDocumentMargin(0);
+    // A laid-out block drops its shaped glyphs, and painting any page of it shapes the whole block
+    // again: a long paragraph would cost pages x paragraph. Long blocks keep their glyphs.
+    bool relayout = false;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (QTextLayout* layout = b.layout(); layout && b.length() > kShapedBlockLength && !layout->cacheEnabled()) {
+            layout->setCacheEnabled(true);
+            relayout = true;
+        }
+    if (relayout)
+        doc.markContentsDirty(0, doc.characterCount());
     doc.setTextWidth(width);
     doc.documentLayout()->documentSize(); // lays out the whole document once
     PageSlice page;
@@ -155,10 +167,37 @@ void paintPage(QTextDocument& doc, const PageSlice& page, QImage& target) {
     const QRectF clip(0, page.top, target.width(), page.bottom - page.top);
     p.translate(0, -page.top);
     p.setClipRect(clip);
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = clip;
-    ctx.palette.setColor(QPalette::Text, defaultTextColour());
-    doc.documentLayout()->draw(&p, ctx);
+    p.setPen(defaultTextColour());
+    // Only the blocks and lines of this page: drawing through the document layout would walk
+    // every block and every line above the page, so a long document costs pages x lines.
+    for (QTextBlock b = doc.findBlock(page.firstChar); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        if (!layout)
+            continue;
+        const QPointF origin = layout->position();
+        if (origin.y() >= page.bottom)
+            break;
+        if (!layout->cacheEnabled()) {
+            layout->draw(&p, QPointF(), {}, clip); // adds the block's own position
+            continue;
+        }
+        // The first line reaching into the page, by halving: lines are in order of height.
+        int lo = 0, hi = layout->lineCount();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            const QTextLine line = layout->lineAt(mid);
+            if (origin.y() + line.y() + line.height() <= page.top)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        for (int i = lo; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (origin.y() + line.y() >= page.bottom)
+                break;
+            line.draw(&p, origin);
+        }
+    }
 }
 
 } // namespace ledsmith

@@ -9,6 +9,8 @@
 #include "render/subtitle_text.h"
 #include "render/text_document.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -157,7 +159,11 @@ int GenerateSubtitleGlyphs(const panel_struct&, const file_struct& file, const G
 }
 
 int GenerateImageTextFrames(const panel_struct& window, const file_struct& file, int screen_color,
-                            const FrameSink& sink, Progress* progress) {
+                            const FrameSink& sink, Progress* progress, QString* failure) {
+    const auto fail = [&](const QString& what, const QString& why) {
+        if (failure)
+            *failure = what.arg(QDir::toNativeSeparators(file.file_name), why);
+    };
     const int W = window.panel_width, H = window.panel_height;
     if (!rasterSizeOk(W, H))
         return 0;
@@ -167,8 +173,12 @@ int GenerateImageTextFrames(const panel_struct& window, const file_struct& file,
     int written = 0;
     if (kind == ContentFileKind::Document) {
         QTextDocument doc;
-        if (!loadTextDocument(file.file_name, doc))
+        QString why;
+        if (!loadTextDocument(file.file_name, doc, &why)) {
+            if (QFileInfo(file.file_name).isFile())
+                fail(QStringLiteral("无法读取文档 %1: %2"), why);
             return 0;
+        }
         const std::vector<PageSlice> pages = paginate(doc, W, H);
         if (progress)
             progress->setItem(0, int(pages.size()));
@@ -184,9 +194,12 @@ int GenerateImageTextFrames(const panel_struct& window, const file_struct& file,
             ++written;
         }
     } else if (kind == ContentFileKind::Picture) {
-        int n = DrawPicture(file.file_name, 0, work, W, H);
+        const PictureStatus status = checkPicture(file.file_name);
+        int n = status.frames;
         if (n < 0)
             return 0; // missing: no frames, and nothing loops on the -1 count
+        if (!status.error.isEmpty())
+            fail(QStringLiteral("无法读取图片 %1: %2"), status.error);
         if (n == 0)
             n = 1;
         if (progress)

@@ -42,9 +42,10 @@ using GlyphSink = std::function<bool(const SubtitleGlyph& glyph)>;
 
 // All frames of one image-text content file for a window of the given size and colour mode.
 // Returns the number of frames written (0 for an empty document or an empty extension), or -1 when
-// the sink refused a frame.
+// the sink refused a frame. A file that exists but cannot be read or decoded sets `failure` to a
+// message naming it (a picture still gets its one blank frame, a document none).
 int GenerateImageTextFrames(const panel_struct& window, const file_struct& file, int screen_color,
-                            const FrameSink& sink, Progress* progress = nullptr);
+                            const FrameSink& sink, Progress* progress = nullptr, QString* failure = nullptr);
 
 // The glyph records of one subtitle content file, one per character position. Returns the number of
 // glyphs written, or -1 when the sink refused one.

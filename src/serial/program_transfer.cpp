@@ -55,21 +55,27 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         out.result = LinkResult::PortFailed;
         return out;
     }
+    // More slots than one byte can address cannot be sent; the list never has that many.
+    const int count = int(std::min<size_t>(lines.size(), 255));
+    // The card stopped answering: say where, and count the program it stopped in and every checked
+    // one after it as not sent.
     auto fail = [&](QFile* file, int line = -1, int block = -1) {
         out.stoppedLine = line;
         out.stoppedBlock = block;
+        out.result = LinkResult::NotAcknowledged;
         if (file)
             file->close();
         log.message(msg::commError());
+        log.log(LogColor::Red, interruptionText(out, lines));
+        for (int j = std::max(line, 0); j < count; ++j)
+            if (lines[size_t(j)].checked)
+                ++out.skipped;
         link.close();
-        out.result = LinkResult::NotAcknowledged;
         return out;
     };
     if (autoClear && !slotRequest(link, wire::SlotAll, wire::SlotClear))
         return fail(nullptr);
 
-    // More slots than one byte can address cannot be sent; the list never has that many.
-    const int count = int(std::min<size_t>(lines.size(), 255));
     for (int i = 0; i < count; ++i) {
         const TransferLine& line = lines[size_t(i)];
         if (view.selectLine)

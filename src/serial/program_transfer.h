@@ -33,7 +33,7 @@ struct TransferView {
 struct TransferOutcome {
     LinkResult result = LinkResult::Done;
     int sent = 0;    // programs acknowledged to the end of their slot
-    int skipped = 0; // checked programs not sent (too large, not readable)
+    int skipped = 0; // checked programs not sent (too large, not readable, or the card stopped answering)
     // Where an unacknowledged request stopped the transfer: the line (-1: the clear-all request) and
     // the block (-1: the begin-slot request, `blocks`: the end-slot request).
     int stoppedLine = -1;

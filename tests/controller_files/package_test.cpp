@@ -135,13 +135,31 @@ TEST_F(PackageTest, ScreenGenerationPacksEveryProgramInListOrder) {
     EXPECT_EQ(progress.items.front(), std::make_pair(1, 2));
 }
 
+TEST_F(PackageTest, ScreenGenerationReplacesEachProgramFolderWhole) {
+    borderAndTwoWindows(QStringLiteral("a"));
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    // What a killed compile and an earlier, larger program leave behind.
+    ASSERT_TRUE(QDir().mkpath(tmp + QStringLiteral("/.prg1.partial")));
+    ASSERT_TRUE(writeAll(tmp + QStringLiteral("/.prg1.partial/prg1.prg"), QByteArray()));
+    ASSERT_TRUE(QDir().mkpath(tmp + QStringLiteral("/prg1")));
+    ASSERT_TRUE(writeAll(tmp + QStringLiteral("/prg1/pnl9.pnl"), "stale"));
+    const ScreenGenerationResult r = GenerateScreen(screen.pl, tmp, ctx());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("prg1")});
+    EXPECT_FALSE(QFile::exists(tmp + QStringLiteral("/prg1/pnl9.pnl")));
+    EXPECT_EQ(r.programs[0].przPath, tmp + QStringLiteral("/prg1/prg1.prz"));
+    EXPECT_TRUE(checksumIsZero(r.programs[0].przPath));
+    EXPECT_TRUE(checksumIsZero(r.programs[0].prgPath));
+}
+
 TEST_F(PackageTest, ScreenGenerationFailuresAreNotShipped) {
     borderAndTwoWindows(QStringLiteral("a"));
     borderAndTwoWindows(QStringLiteral("b"));
     const QString tmp = dir.filePath(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(tmp + QStringLiteral("/prg2")));
-    // Program 2's image-text data lands on a full disk.
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), tmp + QStringLiteral("/prg2/pnl2.pnl")));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    // Program 2's files cannot be generated: a file stands where its work folder goes.
+    ASSERT_TRUE(writeAll(tmp + QStringLiteral("/.prg2.partial"), "x"));
     const ScreenGenerationResult r = GenerateScreen(screen.pl, tmp, ctx());
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.programs.size(), 2u);

@@ -62,7 +62,8 @@ struct HandmadeContent {
 
     WindowSources sources() const {
         WindowSources s;
-        s.imageTextFrames = [this](const panel_struct&, const file_struct& f, int, const FrameSink& sink, Progress* p) {
+        s.imageTextFrames = [this](const panel_struct&, const file_struct& f, int, const FrameSink& sink, Progress* p,
+                                   QString*) {
             int n = 0;
             for (const QByteArray& frame : frames.value(f.file_name)) {
                 if (p)

@@ -2,6 +2,8 @@
 #include "controller_files/file_header.h"
 #include "controller_files/window_file.h"
 #include "model/reporter.h"
+#include "picture_files.h"
+#include "render/rtf_reader.h"
 #include "screen_fixture.h"
 #include "test_support.h"
 
@@ -228,6 +230,48 @@ TEST_F(WindowFileTest, FullDiskAndMissingFolderAreFailures) {
     EXPECT_FALSE(none.ok);
     EXPECT_EQ(none.size, 0);
     EXPECT_EQ(reporter.lines.size(), 2u);
+}
+
+TEST_F(WindowFileTest, UnreadableContentIsNamedAndFailsTheWindow) {
+    // With the real renderers: a PNG declaring 30000 x 30000 pixels, an RTF nested past what the
+    // reader takes, and a sound picture after them that must still get its frame.
+    const QString bomb = dir.filePath(QStringLiteral("bomb picture.png"));
+    const QString deep = dir.filePath(QStringLiteral("deep.rtf"));
+    ASSERT_TRUE(writeAll(bomb, declaredPng(30000, 30000, 8, 0)));
+    ASSERT_TRUE(writeAll(deep, "{\\rtf1 " + QByteArray(kMaxRtfDepth + 1, '{') + "x}"));
+    const QString fine = sourceDir() + QStringLiteral("/tests/render/fixtures/pictures/still.png");
+    panel_struct& w = Screen::addWindow(program, PanelImageText, 0, 0, 40, 16);
+    for (const QString& f : {bomb, deep, fine})
+        Screen::addFile(w, f, 1);
+    const GenerationContext real = GenerationContext::withRenderers(&reporter);
+    const WindowFileResult r = WriteWindowFile(w, ColorDual, dir.path(), QStringLiteral("pnl1"), real);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.frames, 2); // the picture's blank frame and the sound one; the document gives none
+    QStringList red;
+    for (const auto& line : reporter.lines)
+        if (line.color == LogColor::Red)
+            red << line.text;
+    ASSERT_EQ(red.size(), 2) << red.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(red[0].contains(bomb) && red[0].contains(QStringLiteral("30000×30000"))) << red[0].toStdString();
+    EXPECT_TRUE(red[1].contains(deep)) << red[1].toStdString();
+}
+
+TEST_F(WindowFileTest, MoreFramesThanTheCountHoldsAreRefused) {
+    // 8 x 1 dual-colour frames are 2 bytes: 65536 of them cost nothing, and one is too many.
+    panel_struct& w = Screen::addWindow(program, PanelImageText, 0, 0, 8, 1, QStringLiteral("长文"));
+    Screen::addFile(w, QStringLiteral("long.rtf"), 65536);
+    content.frames[QStringLiteral("long.rtf")] = std::vector<QByteArray>(65536, QByteArray(2, '\x01'));
+    WindowFileResult r;
+    const QByteArray file = write(w, &r);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.frames, kMaxWindowFrames);
+    EXPECT_EQ(uchar(file[100]) << 8 | uchar(file[101]), kMaxWindowFrames); // never wrapped to 0
+    EXPECT_TRUE(reporter.logged(LogColor::Red, QStringLiteral("长文: 超过 65535 帧, 无法生成")));
+
+    content.frames[QStringLiteral("long.rtf")].resize(65535);
+    reporter.clear();
+    EXPECT_TRUE(WriteWindowFile(w, ColorDual, dir.path(), QStringLiteral("pnl1"), ctx()).ok);
+    EXPECT_TRUE(reporter.lines.empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "project/model_json.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
+#include "project/xml_tree.h"
 #include "test_support.h"
 
 #include <QJsonDocument>
@@ -226,6 +227,8 @@ TEST(ProjectFile, ReaderFailurePathsAndOddities) {
          OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"), 0},
         {"deep nesting", QByteArray("<Media Version=\"1.0.0\">") + QByteArray("<a>").repeated(5000),
          OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"), 0},
+        {"a million elements", media(QByteArray("<Program Program_Name=\"A\"/>").repeated(1000000).constData()),
+         OpenResult::TooLarge, QStringLiteral("项目文件太大, 无法打开"), 0},
         {"huge number", media("<Program Program_Name=\"A\" Play_Counts=\"99999999999999999999\"/>"),
          OpenResult::Damaged, QStringLiteral("文件已损坏无法识别的格式"), 1},
     };
@@ -254,6 +257,19 @@ TEST(ProjectFile, ReaderFailurePathsAndOddities) {
             EXPECT_EQ(e.pl().first_program->first_window->panel_width, 30);
         }
     }
+    // A file beyond the byte limit is refused by its size, before it is read.
+    const QString big = dir.filePath(QStringLiteral("big.led"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write(media("")) > 0);
+        ASSERT_TRUE(f.resize(XmlLimits{}.maxBytes + 1)); // sparse: costs no disk
+    }
+    Editor e;
+    QString detail;
+    EXPECT_EQ(openProject(*e.cmd, big, &detail), OpenResult::TooLarge);
+    EXPECT_EQ(e.rep.messages, QStringList{QStringLiteral("项目文件太大, 无法打开")});
+    EXPECT_TRUE(detail.contains(QStringLiteral("bytes")));
 }
 
 TEST(ProjectFile, ReaderDefaultsForAbsentAttributes) {

@@ -1,10 +1,12 @@
 #include "render/picture.h"
 
+#include "picture_files.h"
 #include "render/led_raster.h"
 #include "test_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -296,4 +298,76 @@ TEST_F(PictureTest, ReplacedFileIsDecodedAgain) {
     target = sentinelImage(2, 2);
     ASSERT_EQ(DrawPicture(path, 0, target, 2, 2), 0);
     EXPECT_EQ(target.pixel(0, 0), stretchedUniform(qRgb(0, 0, 200)));
+}
+
+TEST_F(PictureTest, PartialGifFramesCompositeOverTheEarlierOnes) {
+    // Frame 0 fills the screen, frame 1 paints a square at an offset, frame 2 one pixel with a
+    // transparent neighbour: frame 2 must show all three.
+    const QVector<QRgb> palette = {qRgb(0, 0, 0), qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)};
+    test::GifFrame full{0, 0, 6, 4, std::vector<uint8_t>(24, 1)};
+    test::GifFrame square{2, 1, 2, 2, std::vector<uint8_t>(4, 2)};
+    test::GifFrame dot{4, 3, 2, 1, {3, 0}};
+    dot.transparent = 0;
+    const QString path = dir.filePath("partial.gif");
+    ASSERT_TRUE(writeAll(path, test::writeGif(6, 4, palette, {full, square, dot})));
+
+    QImage expected(6, 4, kWorkFormat);
+    expected.fill(qRgb(200, 0, 0));
+    for (int y = 1; y < 3; ++y)
+        for (int x = 2; x < 4; ++x)
+            expected.setPixel(x, y, qRgb(0, 200, 0));
+    expected.setPixel(4, 3, qRgb(0, 0, 200));
+    QImage target = sentinelImage(6, 4);
+    ASSERT_EQ(DrawPicture(path, 0, target, 6, 4), 3);
+    ASSERT_EQ(DrawPicture(path, 2, target, 6, 4), 3);
+    EXPECT_EQ(target, preparePicture(expected, 6, 4, QRect(0, 0, 6, 4)));
+}
+
+TEST_F(PictureTest, ManyFrameGifMatchesQtsOwnDecodingFrameByFrame) {
+    // As the generator asks: the count first, then every frame in order; then backwards.
+    const QString path = dir.filePath("recording.gif");
+    ASSERT_TRUE(writeAll(path, test::terminalRecordingGif(96, 48, 60)));
+    std::vector<QImage> reference;
+    QImageReader reader(path, "gif");
+    for (QImage f = reader.read(); !f.isNull(); f = reader.read())
+        reference.push_back(preparePicture(f, 96, 48, QRect(0, 0, 96, 48)));
+    ASSERT_EQ(reference.size(), 60u);
+    EXPECT_EQ(checkPicture(path).frames, 60);
+    QImage target = sentinelImage(96, 48);
+    for (int k = 0; k < 60; ++k) {
+        ASSERT_EQ(DrawPicture(path, k, target, 96, 48), 60);
+        ASSERT_EQ(target, reference[size_t(k)]) << "frame " << k;
+    }
+    for (int k : {59, 30, 0, 31}) {
+        ASSERT_EQ(DrawPicture(path, k, target, 96, 48), 60);
+        ASSERT_EQ(target, reference[size_t(k)]) << "frame " << k;
+    }
+}
+
+TEST_F(PictureTest, HugeDeclaredPicturesAreRefusedWithAReason) {
+    // 8-bit grey, 1-bit grey and 8-bit RGB PNGs of 30000 x 30000, and a GIF screen of 65535 x 65535.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"grey8.png", test::declaredPng(30000, 30000, 8, 0)},
+        {"mono1.png", test::declaredPng(30000, 30000, 1, 0)},
+        {"rgb8.png", test::declaredPng(30000, 30000, 8, 2)},
+        {"screen.gif", test::writeGif(65535, 65535, {qRgb(0, 0, 0)}, {test::GifFrame{0, 0, 1, 1, {0}}})},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(writeAll(path, c.bytes));
+        const PictureStatus status = checkPicture(path);
+        EXPECT_EQ(status.frames, 0) << c.name;
+        EXPECT_TRUE(status.error.contains(QStringLiteral("像素"))) << c.name << " " << status.error.toStdString();
+        QImage target = sentinelImage(4, 4);
+        EXPECT_EQ(DrawPicture(path, 0, target, 4, 4), 0) << c.name;
+        EXPECT_TRUE(untouched(target)) << c.name;
+    }
+    // Pictures that decode say nothing; missing ones are -1 without a reason.
+    EXPECT_EQ(checkPicture(fixture("still.png")).error, QString());
+    EXPECT_EQ(checkPicture(fixture("anim12.gif")).frames, 12);
+    EXPECT_EQ(checkPicture(dir.filePath("gone.png")).frames, -1);
+    EXPECT_FALSE(checkPicture(fixture("not_a_picture.png")).error.isEmpty());
 }

@@ -11,7 +11,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace ledsmith;
@@ -262,4 +264,34 @@ TEST(Subtitle, SplitAndCentreShowsOnlyTheFirstLine) {
             }
     EXPECT_GE(minX, x0);
     EXPECT_LT(maxX, x0 + w1); // nothing of the second line
+}
+
+TEST(ImageText, LongParagraphIsShapedOnceForAllItsPages) {
+    // One paragraph of many pages: painting a page must not shape the whole paragraph again, so
+    // the layout keeps the paragraph's glyphs, and every page still shows its own lines.
+    QTemporaryDir dir;
+    QString text;
+    for (int i = 0; text.size() < 6000; ++i)
+        text += QStringLiteral("word%1 ").arg(i);
+    const QString path = writeText(dir, QStringLiteral("para.txt"), text);
+    QTextDocument doc;
+    ASSERT_TRUE(loadTextDocument(path, doc));
+    ASSERT_EQ(doc.blockCount(), 1);
+    const std::vector<PageSlice> pages = paginate(doc, 64, 32);
+    ASSERT_GT(pages.size(), 20u);
+    EXPECT_TRUE(doc.begin().layout()->cacheEnabled());
+
+    Window win(PanelImageText, 64, 32, path);
+    const auto fr = frames(win.w, win.f, 2);
+    ASSERT_EQ(fr.size(), pages.size());
+    for (size_t k = 1; k < fr.size(); ++k)
+        EXPECT_NE(fr[k], fr[k - 1]) << k; // each page its own words
+    // The last page painted alone, from a document laid out afresh, is the last frame's page.
+    QTextDocument fresh;
+    ASSERT_TRUE(loadTextDocument(path, fresh));
+    const std::vector<PageSlice> again = paginate(fresh, 64, 32);
+    QImage last = makeWorkImage(64, 32);
+    last.fill(Qt::black);
+    paintPage(fresh, again.back(), last);
+    EXPECT_EQ(packFrame(last, 64, 32, ContentKind::TextPage, 2), fr.back());
 }

@@ -333,14 +333,17 @@ TEST(Transfer, LostAcknowledgementsAndFailures) {
         const TransferOutcome r = t.send();
         EXPECT_EQ(r.result, LinkResult::NotAcknowledged);
         EXPECT_EQ(r.sent, 2);
+        EXPECT_EQ(r.skipped, 1);
+        EXPECT_TRUE(t.rep.logged(LogColor::Red, QStringLiteral("节目-3   ( 600 字节 ) 开始发送的请求未被应答,未发送")));
         EXPECT_EQ(t.card.programs.size(), 2u);
         EXPECT_EQ(t.rep.logTexts().filter(QStringLiteral("发送成功!")).size(), 2);
         EXPECT_EQ(t.rep.messages, QStringList{QStringLiteral("通信错误,请检查串口连接!")});
         EXPECT_FALSE(t.line.isOpen());
     }
-    { // the card goes silent in the middle of the second program: the log can say where
+    { // the card goes silent in the middle of the second of three programs: the log says where,
+      // and the one that stopped and the one never begun count as not sent
         TransferBench t;
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 3; ++i)
             t.addPackage(test::makePackage(1600));
         std::vector<int> sentLines;
         t.view.sent = [&](int line) { sentLines.push_back(line); };
@@ -353,18 +356,29 @@ TEST(Transfer, LostAcknowledgementsAndFailures) {
         const TransferOutcome r = t.send();
         EXPECT_EQ(r.result, LinkResult::NotAcknowledged);
         EXPECT_EQ(sentLines, std::vector<int>{0});
+        EXPECT_EQ(r.sent, 1);
+        EXPECT_EQ(r.skipped, 2);
         EXPECT_EQ(r.stoppedLine, 1);
         EXPECT_EQ(r.stoppedBlock, 2);
         EXPECT_EQ(r.blocks, 4); // 3 x 512 + 64
-        EXPECT_EQ(interruptionText(r, t.lines),
-                  QStringLiteral("节目-2   ( 1600 字节 ) 在第 3 块 (共 4 块) 中断,未完成"));
+        const QString where = QStringLiteral("节目-2   ( 1600 字节 ) 在第 3 块 (共 4 块) 中断,未完成");
+        EXPECT_EQ(interruptionText(r, t.lines), where);
+        EXPECT_TRUE(t.rep.logged(LogColor::Red, where)) << t.rep.logTexts().join(u'\n').toStdString();
     }
     { // a transfer that did not fail has nothing to say
         TransferOutcome done;
         EXPECT_TRUE(interruptionText(done, {}).isEmpty());
-        TransferOutcome clearing;
-        clearing.result = LinkResult::NotAcknowledged;
-        EXPECT_EQ(interruptionText(clearing, {}), QStringLiteral("清空控制卡节目的请求未被应答,未发送任何节目"));
+    }
+    { // the clearing of every slot is not answered: nothing sent, all checked ones counted
+        TransferBench t;
+        t.addPackage(test::makePackage(100));
+        t.addPackage(test::makePackage(100), false);
+        t.addPackage(test::makePackage(100));
+        t.line.answer = [](const QByteArray&) { return QByteArray(); };
+        const TransferOutcome r = t.send(true);
+        EXPECT_EQ(r.sent, 0);
+        EXPECT_EQ(r.skipped, 2);
+        EXPECT_TRUE(t.rep.logged(LogColor::Red, QStringLiteral("清空控制卡节目的请求未被应答,未发送任何节目")));
     }
     { // port that does not open: nothing sent
         TransferBench t;

@@ -184,11 +184,11 @@ bool ProgramSendWindow::sendChecked() {
     return m_transferring;
 }
 
-void ProgramSendWindow::finished(const TransferOutcome& outcome, const std::vector<TransferLine>& list,
+void ProgramSendWindow::finished(const TransferOutcome& outcome, const std::vector<TransferLine>&,
                                  const std::vector<int>& sent) {
     m_transferring = false;
     if (outcome.result == LinkResult::NotAcknowledged) {
-        redt_log->addLog(interruptionText(outcome, list), LogColor::Red);
+        // Where it stopped is in the log already (the transfer says it).
         // Slots already ended are complete on the card; without clearing first they need not go again.
         if (!chk_auto_clear->isChecked())
             for (int i : sent)

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer harness with clang and runs each in turn, one job at a time.
+#   tools/fuzz-all.sh [SECONDS_EACH]             run each harness for a time (default 60)
+#   FUZZ_RUNS=1000000 tools/fuzz-all.sh          run each harness for a number of executions instead
+#   FUZZ_ONLY="rtf_reader_fuzz picture_fuzz" ... only these
+# Each harness runs in one process (one job), niced, one after another: the machine is shared.
+# The seeds and dictionaries in fuzz/ are read, never written: new inputs go to
+# $FUZZ_DIR/corpus/NAME and crashes to $FUZZ_DIR/findings/NAME. Prints one line per harness:
+# name, executions, seconds, result.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+build="${FUZZ_BUILD_DIR:-$PWD/build-fuzz}"
+out="${FUZZ_DIR:-$build/fuzz-out}"
+harnesses=(project_reader_fuzz profile_fuzz rtf_reader_fuzz picture_fuzz controller_file_fuzz scan_file_fuzz
+  serial_reply_fuzz serial_frame_fuzz)
+[[ -n "${FUZZ_ONLY:-}" ]] && read -r -a harnesses <<<"$FUZZ_ONLY"
+
+# Seeds and dictionary of a harness.
+seeds() {
+  case "$1" in
+  project_reader_fuzz) echo "project project" ;;
+  profile_fuzz) echo "profile profile" ;;
+  rtf_reader_fuzz) echo "rtf rtf" ;;
+  picture_fuzz) echo "picture picture" ;;
+  controller_file_fuzz) echo "controller_file -" ;;
+  scan_file_fuzz) echo "scan_file -" ;;
+  serial_reply_fuzz) echo "serial_reply serial" ;;
+  serial_frame_fuzz) echo "serial_frame serial" ;;
+  esac
+}
+
+CC="${CC:-clang}" CXX="${CXX:-clang++}" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLEDSMITH_BUILD_FUZZ=ON >/dev/null
+cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-2}" --target "${harnesses[@]}" >/dev/null
+
+status=0
+for h in "${harnesses[@]}"; do
+  read -r corpus dict <<<"$(seeds "$h")"
+  mkdir -p "$out/corpus/$h" "$out/findings/$h"
+  args=(-timeout=1 -rss_limit_mb=2048 -print_final_stats=1
+    -artifact_prefix="$out/findings/$h/")
+  [[ "$dict" != "-" ]] && args+=(-dict="fuzz/dict/$dict.dict")
+  if [[ -n "${FUZZ_RUNS:-}" ]]; then args+=(-runs="$FUZZ_RUNS"); else args+=(-max_total_time="$seconds"); fi
+  log="$out/$h.log"
+  start=$(date +%s)
+  if nice "$build/bin/$h" "${args[@]}" "$out/corpus/$h" "fuzz/corpus/$corpus" >"$log" 2>&1; then
+    result=ok
+  else
+    result="FAILED (see $log and $out/findings/$h)"
+    status=1
+  fi
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+  echo "$h ${execs:-?} executions $(($(date +%s) - start)) s $result"
+done
+exit $status
