@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -152,8 +154,26 @@ void FormatBar::sync() {
         const QSignalBlocker block(cbb_color);
         cbb_color->setCurrentIndex(snap.item);
     }
-    if (snap.recolour)
-        setColourItem(0);
+    if (!snap.recolour)
+        return;
+    QTextCursor c = m_edit.textCursor();
+    if (!c.hasSelection() && c.position() > c.block().position()) {
+        // The caret shows the run before it: that run is recoloured, not only what comes next.
+        const int at = c.position() - 1;
+        for (auto it = c.block().begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (frag.position() <= at && at < frag.position() + frag.length()) {
+                QTextCursor run(m_edit.document());
+                run.setPosition(frag.position());
+                run.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
+                QTextCharFormat red;
+                red.setForeground(colourFromBgr(paletteColor(m_mode, 0)));
+                run.mergeCharFormat(red);
+                break;
+            }
+        }
+    }
+    setColourItem(0);
 }
 
 void FormatBar::setFontName(const QString& family) {

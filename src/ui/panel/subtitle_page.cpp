@@ -212,6 +212,20 @@ ModelAddress SubtitlePage::windowAddress() const {
     return ModelAddress::ofWindow(n.program, n.window);
 }
 
+void SubtitlePage::pushSettings(const std::function<void(FileSettings&)>& change, bool mergeable) {
+    if (updating())
+        return;
+    const panel_struct* w = window();
+    const file_struct* f = w ? w->fileAt(0) : nullptr;
+    if (!f)
+        return;
+    FileSettings s = FileSettings::load(*f);
+    change(s);
+    auto* cmd = new SubtitleSettingsCommand(m_session, windowAddress(), s);
+    cmd->setMergeable(mergeable);
+    m_session.push(cmd);
+}
+
 void SubtitlePage::setColourMode(int colorMode) {
     m_format->setColourMode(colorMode);
 }
