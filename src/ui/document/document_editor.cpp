@@ -105,7 +105,6 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
 
     connect(redt, &QTextEdit::textChanged, this, &DocumentEditor::textChanged);
     connect(redt, &QTextEdit::cursorPositionChanged, this, &DocumentEditor::sync);
-    connect(m_format, &FormatBar::formatted, this, [this] { redt->setFocus(); });
 }
 
 void DocumentEditor::buildMenu() {

@@ -111,10 +111,23 @@ FormatBar::FormatBar(QTextEdit& edit, const QString& prefix, QWidget* parent) : 
     connect(edt_font_size, &QLineEdit::textEdited, this, &FormatBar::sizeTyped);
     connect(ud_font_size_up, &QToolButton::clicked, this, [this] { stepSize(1); });
     connect(ud_font_size_down, &QToolButton::clicked, this, [this] { stepSize(-1); });
-    connect(cbb_color, &QComboBox::activated, this, &FormatBar::setColourItem);
-    connect(btn_b, &QToolButton::clicked, this, &FormatBar::setBold);
-    connect(btn_i, &QToolButton::clicked, this, &FormatBar::setItalic);
-    connect(btn_u, &QToolButton::clicked, this, &FormatBar::setUnderline);
+    connect(cbb_color, &QComboBox::activated, this, [this](int i) {
+        setColourItem(i);
+        m_edit.setFocus();
+    });
+    connect(btn_b, &QToolButton::clicked, this, [this](bool on) {
+        setBold(on);
+        m_edit.setFocus();
+    });
+    connect(btn_i, &QToolButton::clicked, this, [this](bool on) {
+        setItalic(on);
+        m_edit.setFocus();
+    });
+    connect(btn_u, &QToolButton::clicked, this, [this](bool on) {
+        setUnderline(on);
+        m_edit.setFocus();
+    });
+    connect(edt_font_size, &QLineEdit::returnPressed, this, [this] { m_edit.setFocus(); });
 }
 
 void FormatBar::setColourMode(int colorMode) {

@@ -102,6 +102,8 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
     redt_single->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     redt_single->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
     redt_single->setMinimumHeight(60);
+    // A tab means nothing on a scrolling line; Tab leaves the editor (and saves).
+    redt_single->setTabChangesFocus(true);
     redt_single->setCurrentCharFormat(startFormat());
     redt_single->installEventFilter(this);
     redt_single->viewport()->installEventFilter(this);
