@@ -11,7 +11,10 @@
 #include <QObject>
 #include <QUndoStack>
 
+#include <functional>
 #include <vector>
+
+class QTextDocument;
 
 namespace ledsmith {
 
@@ -84,6 +87,12 @@ public:
     // Undo and redo bring the changed element into view.
     void reveal(ModelAddress target);
 
+    // The subtitle editor's unsaved text: while it holds edits for a document path, windows of
+    // that document render from it instead of the file.
+    using EditedDocument = std::function<bool(const QString& path, QTextDocument& doc)>;
+    void setEditedDocument(EditedDocument source) { m_editedDocument = std::move(source); }
+    const EditedDocument& editedDocument() const { return m_editedDocument; }
+
 Q_SIGNALS:
     void windowEdited(ledsmith::ModelAddress window, ledsmith::EditorSession::Change what);
     void programEdited(int program, ledsmith::EditorSession::Change what);
@@ -93,6 +102,7 @@ private:
     EditorCommands m_commands;
     QUndoStack m_stack;
     int m_gesture = 0;
+    EditedDocument m_editedDocument;
 };
 
 } // namespace ledsmith

@@ -181,6 +181,7 @@ void DisplayCanvas::onRender(panel_struct* window) {
     RenderContext context;
     context.screen_color = pl ? int(pl->screen_color) : int(ColorThree);
     context.clock = m_clock;
+    context.editedDocument = m_session.editedDocument();
     WindowBox* box = m_boxes[size_t(window->view)];
     RenderWindow(*window, box->image(), context);
     box->clearPlaceholder();

@@ -1,0 +1,452 @@
+#include "ui/document/document_editor.h"
+
+#include "editor/content_rules.h"
+#include "render/rtf_writer.h"
+#include "ui/document/format_bar.h"
+#include "ui/icons.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ledsmith {
+
+namespace {
+
+QTextCharFormat startFormat() {
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("宋体")});
+    f.setFontPointSize(12);
+    f.setForeground(QColor(255, 0, 0));
+    return f;
+}
+
+bool isBlack(const QBrush& b) {
+    return b.style() != Qt::NoBrush && b.color().rgb() == qRgb(0, 0, 0);
+}
+
+} // namespace
+
+DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TForm7"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    redt = new QTextEdit(this);
+    redt->setObjectName(QStringLiteral("redt"));
+    redt->setAccessibleName(QStringLiteral("文档"));
+    redt->setAcceptRichText(true);
+    redt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    redt->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
+    QPalette pal = redt->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Text, Qt::red);
+    // The selection stays visible when the editor loses the focus.
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    redt->setPalette(pal);
+    redt->document()->setDocumentMargin(kMargin);
+    QFont base(QStringLiteral("MS Sans Serif"));
+    redt->document()->setDefaultFont(base);
+    redt->viewport()->setMouseTracking(true);
+    redt->viewport()->installEventFilter(this);
+    redt->installEventFilter(this);
+
+    edt1 = new QLineEdit(this);
+    edt1->setObjectName(QStringLiteral("edt1"));
+    edt1->setAccessibleName(QStringLiteral("文档路径"));
+    edt1->setReadOnly(true);
+    edt1->hide();
+
+    m_format = new FormatBar(*redt, QStringLiteral("btn_"), this);
+    m_format->setColourMode(colorMode);
+    buildMenu();
+    buildToolBars();
+
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("stat"));
+    status->setSizeGripEnabled(false);
+    m_statMouse = new QLabel(status);
+    m_statMouse->setObjectName(QStringLiteral("stat_mouse"));
+    m_statMouse->setFixedWidth(200);
+    m_statMouse->setAccessibleName(QStringLiteral("鼠标位置"));
+    m_statCaret = new QLabel(status);
+    m_statCaret->setObjectName(QStringLiteral("stat_caret"));
+    m_statCaret->setMinimumWidth(100);
+    m_statCaret->setAccessibleName(QStringLiteral("光标位置"));
+    status->addWidget(m_statMouse);
+    status->addWidget(m_statCaret);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menu);
+    layout->addWidget(tlb);
+    layout->addWidget(tlb_font);
+    layout->addWidget(redt, 1);
+    layout->addWidget(edt1);
+    layout->addWidget(status);
+
+    connect(redt, &QTextEdit::textChanged, this, &DocumentEditor::textChanged);
+    connect(redt, &QTextEdit::cursorPositionChanged, this, &DocumentEditor::sync);
+}
+
+void DocumentEditor::buildMenu() {
+    m_menu = new QMenuBar(this);
+    auto item = [this](QMenu* menu, const QString& text, const QKeySequence& key = {}) {
+        QAction* a = menu->addAction(text);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        return a;
+    };
+    QMenu* file = m_menu->addMenu(QStringLiteral("文件(&F)"));
+    // The file items of the menu do nothing: the toolbar's buttons are the file commands.
+    item(file, QStringLiteral("新建(&N)"), QKeySequence(QStringLiteral("Ctrl+N")));
+    item(file, QStringLiteral("打开(&O)"), QKeySequence(QStringLiteral("Ctrl+O")));
+    item(file, QStringLiteral("保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
+    item(file, QStringLiteral("另存为(&A)..."));
+    file->addSeparator();
+    connect(item(file, QStringLiteral("退出(&X)")), &QAction::triggered, this, &QDialog::close);
+
+    QMenu* edit = m_menu->addMenu(QStringLiteral("编辑(&E)"));
+    connect(item(edit, QStringLiteral("撤消(&U)"), QKeySequence(QStringLiteral("Ctrl+Z"))), &QAction::triggered, redt,
+            &QTextEdit::undo);
+    edit->addSeparator();
+    connect(item(edit, QStringLiteral("剪切(&T)"), QKeySequence(QStringLiteral("Ctrl+X"))), &QAction::triggered, redt,
+            &QTextEdit::cut);
+    connect(item(edit, QStringLiteral("复制(&C)"), QKeySequence(QStringLiteral("Ctrl+C"))), &QAction::triggered, redt,
+            &QTextEdit::copy);
+    connect(item(edit, QStringLiteral("粘贴(&P)"), QKeySequence(QStringLiteral("Ctrl+V"))), &QAction::triggered, redt,
+            &QTextEdit::paste);
+    item(edit, QStringLiteral("删除(&D)"), QKeySequence(QKeySequence::Delete));
+    edit->addSeparator();
+    connect(item(edit, QStringLiteral("全选(&A)"), QKeySequence(QStringLiteral("Ctrl+A"))), &QAction::triggered, redt,
+            &QTextEdit::selectAll);
+    edit->addSeparator();
+    item(edit, QStringLiteral("查找(&F)"), QKeySequence(QStringLiteral("Ctrl+F")));
+    item(edit, QStringLiteral("查找下一个(&N)"), QKeySequence(QStringLiteral("F3")));
+    item(edit, QStringLiteral("替换(&R)"), QKeySequence(QStringLiteral("Ctrl+R")));
+
+    QMenu* view = m_menu->addMenu(QStringLiteral("显示(&D)"));
+    for (const QString& t : {QStringLiteral("工具栏1"), QStringLiteral("工具栏2"), QStringLiteral("状态栏")}) {
+        QAction* a = item(view, t);
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    QMenu* help = m_menu->addMenu(QStringLiteral("帮助(&H)"));
+    item(help, QStringLiteral("帮助(&H)"));
+}
+
+void DocumentEditor::buildToolBars() {
+    tlb = new QToolBar(this);
+    tlb->setObjectName(QStringLiteral("tlb"));
+    tlb->setAccessibleName(QStringLiteral("工具栏1"));
+    auto button = [this](const char* name, const QString& text, const QString& icon) {
+        QAction* a = tlb->addAction(text);
+        if (!icon.isEmpty())
+            a->setIcon(uiIcon(icon));
+        a->setToolTip(text);
+        QWidget* w = tlb->widgetForAction(a);
+        w->setObjectName(QString::fromLatin1(name));
+        w->setAccessibleName(text);
+        return a;
+    };
+    connect(button("btn_new", QStringLiteral("新建"), QStringLiteral("new")), &QAction::triggered, this,
+            &DocumentEditor::onNew);
+    connect(button("btn_open", QStringLiteral("打开"), QStringLiteral("open")), &QAction::triggered, this,
+            &DocumentEditor::onOpen);
+    connect(button("btn_save", QStringLiteral("保存"), QStringLiteral("save")), &QAction::triggered, this,
+            &DocumentEditor::onSave);
+    tlb->addSeparator();
+    connect(button("btn_undo", QStringLiteral("撤消"), {}), &QAction::triggered, redt, &QTextEdit::undo);
+    connect(button("btn_cut", QStringLiteral("剪切"), {}), &QAction::triggered, redt, &QTextEdit::cut);
+    connect(button("btn_copy", QStringLiteral("复制"), {}), &QAction::triggered, redt, &QTextEdit::copy);
+    connect(button("btn_paste", QStringLiteral("粘贴"), {}), &QAction::triggered, redt, &QTextEdit::paste);
+    tlb->addSeparator();
+    tlb->addWidget(m_format->btn_b);
+    tlb->addWidget(m_format->btn_i);
+    tlb->addWidget(m_format->btn_u);
+    tlb->addSeparator();
+    auto toggle = [this](const char* name, const QString& text) {
+        auto* b = new QToolButton(tlb);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setCheckable(true);
+        b->setText(text);
+        b->setToolTip(text);
+        b->setAccessibleName(text);
+        tlb->addWidget(b);
+        return b;
+    };
+    btn_left = toggle("btn_left", QStringLiteral("左对齐"));
+    btn_center = toggle("btn_center", QStringLiteral("居中"));
+    btn_right = toggle("btn_right", QStringLiteral("右对齐"));
+    btn_bullets = toggle("btn_bullets", QStringLiteral("项目符号"));
+    connect(btn_left, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignLeft); });
+    connect(btn_center, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignHCenter); });
+    connect(btn_right, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignRight); });
+    connect(btn_bullets, &QToolButton::clicked, this, &DocumentEditor::setBullets);
+
+    tlb_font = new QToolBar(this);
+    tlb_font->setObjectName(QStringLiteral("tlb_font"));
+    tlb_font->setAccessibleName(QStringLiteral("工具栏2"));
+    tlb_font->addWidget(m_format->fontLabel);
+    tlb_font->addWidget(m_format->cbb_font_name);
+    tlb_font->addWidget(m_format->sizeLabel);
+    tlb_font->addWidget(m_format->edt_font_size);
+    tlb_font->addWidget(m_format->ud_font_size_up);
+    tlb_font->addWidget(m_format->ud_font_size_down);
+    tlb_font->addWidget(m_format->colourLabel);
+    tlb_font->addWidget(m_format->cbb_color);
+}
+
+void DocumentEditor::setColourMode(int colorMode) {
+    m_format->setColourMode(colorMode);
+}
+
+QString DocumentEditor::path() const {
+    return edt1->text();
+}
+
+bool DocumentEditor::modified() const {
+    return redt->document()->isModified();
+}
+
+bool DocumentEditor::loadDocument(const QString& path, int wrapWidth, QString* message) {
+    m_loading = true;
+    QTextDocument* doc = redt->document();
+    QString why;
+    const bool ok = path.isEmpty() || !QFile::exists(path) ? false : readEditableDocument(path, *doc, &why);
+    if (!ok) {
+        doc->clear();
+        if (message)
+            *message =
+                QStringLiteral("无法读取文档 %1: %2").arg(path, why.isEmpty() ? QStringLiteral("文件不存在") : why);
+    }
+    doc->setDocumentMargin(kMargin);
+    if (wrapWidth > 0) {
+        // Lines break where the LED window breaks them.
+        redt->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        redt->setLineWrapColumnOrWidth(wrapWidth + 2 * kMargin);
+    } else {
+        redt->setLineWrapMode(QTextEdit::WidgetWidth);
+    }
+    edt1->setText(path);
+    m_loading = false;
+    prepare();
+    return ok;
+}
+
+void DocumentEditor::prepare() {
+    m_loading = true;
+    setWindowTitle(path());
+    m_captionFlag = 0;
+    QTextDocument* doc = redt->document();
+    if (doc->isEmpty()) {
+        redt->setCurrentCharFormat(startFormat());
+    } else {
+        const QTextCharFormat now = redt->currentCharFormat();
+        if (isBlack(now.foreground())) {
+            QTextCharFormat red;
+            red.setForeground(QColor(255, 0, 0));
+            redt->mergeCurrentCharFormat(red);
+        }
+    }
+    doc->setModified(false);
+    m_loading = false;
+    sync();
+}
+
+void DocumentEditor::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (parentWidget())
+        move(parentWidget()->window()->frameGeometry().center() - rect().center());
+    redt->setFocus();
+}
+
+void DocumentEditor::sync() {
+    if (m_loading)
+        return;
+    m_format->sync();
+    const Qt::Alignment a = redt->alignment();
+    btn_left->setChecked(a & Qt::AlignLeft);
+    btn_center->setChecked(a & Qt::AlignHCenter);
+    btn_right->setChecked(a & Qt::AlignRight);
+    btn_bullets->setChecked(redt->textCursor().currentList() != nullptr);
+    m_statCaret->setText(caretStatus());
+}
+
+QString DocumentEditor::caretStatus() const {
+    const QTextCursor c = redt->textCursor();
+    return QStringLiteral("行 %1, 列 %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1);
+}
+
+QString DocumentEditor::mouseStatus() const {
+    return m_statMouse->text();
+}
+
+void DocumentEditor::textChanged() {
+    if (m_loading)
+        return;
+    sync();
+    if (m_captionFlag == 0 && modified()) {
+        m_captionFlag = 1;
+        setWindowTitle(path() + QStringLiteral("(已修改)"));
+    }
+}
+
+void DocumentEditor::run(QDialog& d) {
+    if (m_run)
+        m_run(d);
+    else
+        d.exec();
+}
+
+void DocumentEditor::onNew() {
+    if (modified()) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("文件已修改"), QMessageBox::Ok,
+                        this);
+        run(box);
+    }
+    redt->clear();
+    redt->setCurrentCharFormat(startFormat());
+}
+
+void DocumentEditor::onOpen() {
+    const QString chosen =
+        m_choose ? m_choose() : QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), QString());
+    if (chosen.isEmpty())
+        return;
+    QTextDocument loaded;
+    QString why;
+    if (!readEditableDocument(chosen, loaded, &why)) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("提示"),
+                        QStringLiteral("无法读取文档 %1: %2").arg(chosen, why), QMessageBox::Ok, this);
+        run(box);
+        return;
+    }
+    m_openedPath = chosen;
+    m_loading = true;
+    // Through a cursor, so the editor's own undo can take the opened text back.
+    QTextCursor c(redt->document());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.insertFragment(QTextDocumentFragment(&loaded));
+    c.endEditBlock();
+    c.movePosition(QTextCursor::Start);
+    redt->setTextCursor(c);
+    redt->document()->setModified(false);
+    m_loading = false;
+    sync();
+}
+
+bool DocumentEditor::onSave() {
+    const QString target = path();
+    const QByteArray bytes = writeRtf(*redt->document());
+    QSaveFile out(target);
+    if (target.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("提示"),
+                        QStringLiteral("无法保存 %1: %2")
+                            .arg(target, target.isEmpty() ? QStringLiteral("没有文档路径") : out.errorString()),
+                        QMessageBox::Ok, this);
+        run(box);
+        return false;
+    }
+    setWindowTitle(target);
+    redt->document()->setModified(false);
+    m_captionFlag = 0;
+    m_statCaret->setText(QStringLiteral("已保存!"));
+    Q_EMIT saved(target);
+    return true;
+}
+
+void DocumentEditor::setAlignment(Qt::Alignment a) {
+    redt->setAlignment(a);
+    sync();
+}
+
+void DocumentEditor::setBullets(bool on) {
+    QTextCursor c = redt->textCursor();
+    c.beginEditBlock();
+    if (on) {
+        if (!c.currentList())
+            c.createList(QTextListFormat::ListDisc);
+    } else if (QTextList* list = c.currentList()) {
+        list->remove(c.block());
+        QTextBlockFormat f = c.blockFormat();
+        f.setIndent(0);
+        c.setBlockFormat(f);
+    }
+    c.endEditBlock();
+    sync();
+}
+
+bool DocumentEditor::confirmClose() {
+    if (!modified())
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("文档已修改,是否保存"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    run(box);
+    const auto answer = box.standardButton(box.clickedButton());
+    if (answer == QMessageBox::Yes)
+        return onSave();
+    return answer == QMessageBox::No;
+}
+
+void DocumentEditor::reject() {
+    if (!m_closeConfirmed && !confirmClose())
+        return;
+    QDialog::reject();
+}
+
+void DocumentEditor::closeEvent(QCloseEvent* e) {
+    if (!confirmClose()) {
+        e->ignore();
+        return;
+    }
+    m_closeConfirmed = true;
+    QDialog::closeEvent(e);
+    m_closeConfirmed = false;
+}
+
+bool DocumentEditor::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == redt->viewport()) {
+        switch (e->type()) {
+        case QEvent::MouseMove: {
+            const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+            m_statMouse->setText(QStringLiteral("鼠标位置（%1,%2）").arg(p.x()).arg(p.y()));
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            QMetaObject::invokeMethod(this, &DocumentEditor::sync, Qt::QueuedConnection);
+            break;
+        case QEvent::Wheel:
+            if (m_format->wheel(static_cast<QWheelEvent*>(e)))
+                return true;
+            break;
+        default:
+            break;
+        }
+    } else if (watched == redt && e->type() == QEvent::KeyPress) {
+        QMetaObject::invokeMethod(this, &DocumentEditor::sync, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace ledsmith

@@ -1,0 +1,97 @@
+// The subtitle page "字幕" (ts_single) of the attribute panel: the subtitle's one document edited in
+// place with a formatting toolbar, and its effect, speed, spacing, per-line stay, segmenting,
+// vertical alignment and rotation. The canvas renders the unsaved text while it is modified; the
+// text is saved (one undo step) when the editor loses the focus or the mouse, and before another
+// node is loaded. Text that cannot be saved stays in the editor, and 另存 offers another file.
+#pragma once
+
+#include "ui/panel/panel_page.h"
+
+#include <functional>
+
+class QComboBox;
+class QDialog;
+class QSpinBox;
+class QTextDocument;
+class QTextEdit;
+class QToolButton;
+
+namespace ledsmith {
+
+class FormatBar;
+
+class SubtitlePage : public PanelPage {
+    Q_OBJECT
+public:
+    explicit SubtitlePage(EditorSession& session, QWidget* parent = nullptr);
+    ~SubtitlePage() override;
+
+    void setDocumentFolder(const QString& dir) { m_docDir = dir; }
+    // Asks for a document to open (save = false) or a file to save the text to; empty: cancelled.
+    void setFileChooser(std::function<QString(const QString& filter, bool save)> chooser) {
+        m_choose = std::move(chooser);
+    }
+    // Refills the colour list for the screen's colour mode (after the screen parameters changed).
+    void setColourMode(int colorMode);
+
+    void LoadSubtitlePage();
+    void SyncSubtitleToolbar();
+    // Saves a modified text to the window's document as one undo step. True when nothing is left
+    // unsaved. Called on focus loss, mouse leave and before the tree changes the selection.
+    bool saveText();
+    // Writes the text to another file and makes it the subtitle's document.
+    bool saveTextAs();
+    void openDocument();
+
+    bool modified() const { return m_modified; }
+    QString documentPath() const { return m_path; }
+    QTextEdit* editor() const { return redt_single; }
+    FormatBar* formatBar() const { return m_format; }
+    QToolButton* saveAsButton() const { return sbtn_saveas_single; }
+    QComboBox* effectList() const { return cbb_tj_single; }
+    QComboBox* speedList() const { return cbb_speed_single; }
+    QSpinBox* spacingBox() const { return ud_stay_single; }
+    QSpinBox* lineStayBox() const { return ud_single_enter_stay; }
+    QComboBox* segmentList() const { return cbb_v_align; }
+    QComboBox* alignList() const { return cbb_align; }
+    QComboBox* rotateList() const { return cbb_rotate; }
+
+protected:
+    void fill(EditorCommands::Node node) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    panel_struct* window() const;
+    ModelAddress windowAddress() const;
+    void pushSettings(const std::function<void(FileSettings&)>& change, bool mergeable);
+    void textChanged();
+    void loadEditor(const QString& path);
+    bool editedDocument(const QString& path, QTextDocument& doc) const;
+    void keepUnsaved(const QString& why);
+
+    QToolButton* sbtn_open_single = nullptr;
+    QToolButton* sbtn_saveas_single = nullptr;
+    QTextEdit* redt_single = nullptr;
+    FormatBar* m_format = nullptr;
+    QComboBox* cbb_tj_single = nullptr;
+    QComboBox* cbb_speed_single = nullptr;
+    QSpinBox* ud_stay_single = nullptr;
+    QSpinBox* ud_single_enter_stay = nullptr;
+    QComboBox* cbb_v_align = nullptr;
+    QComboBox* cbb_align = nullptr;
+    QComboBox* cbb_rotate = nullptr;
+
+    QString m_path;             // the loaded document
+    ModelAddress m_address;     // the window it belongs to
+    bool m_modified = false;    // edits not yet in the file
+    bool m_loadingText = false; // the editor is being filled from the file
+    bool m_saving = false;      // our own save is on its way through the session
+    bool m_inLoad = false;
+    bool m_reported = false; // the failed save is in the log already
+    bool m_alive = true;
+    bool m_sessionGone = false;
+    QString m_docDir;
+    std::function<QString(const QString&, bool)> m_choose;
+};
+
+} // namespace ledsmith
