@@ -22,6 +22,7 @@ class QScrollArea;
 namespace ledsmith {
 
 class AboutWindow;
+class AttributePanel;
 class DisplayCanvas;
 class MessageLog;
 class PreviewLauncher;
@@ -61,6 +62,7 @@ public:
     ProgressWindow* progressWindow() const { return m_progress; }
     QDockWidget* treeDock() const { return m_treeDock; }
     QDockWidget* logDock() const { return m_logDock; }
+    AttributePanel* attributePanel() const { return m_panel; }
     QScrollArea* displayBox() const { return m_displayBox; }
     QComboBox* zoomBox() const { return m_actions.zoom; }
     int previewMode() const { return m_previewMode; }
@@ -124,6 +126,7 @@ private:
     PreviewLauncher* m_preview = nullptr;
     QDockWidget* m_treeDock = nullptr;
     QDockWidget* m_logDock = nullptr;
+    AttributePanel* m_panel = nullptr;
     QScrollArea* m_displayBox = nullptr;
     QLabel* m_statusLabel = nullptr;
     QLabel* m_infoLabel = nullptr;
