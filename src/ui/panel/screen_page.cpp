@@ -21,6 +21,8 @@ ScreenPage::ScreenPage(EditorSession& session, QWidget* parent) : PanelPage(sess
     strgd_screen->setEditTriggers(QAbstractItemView::NoEditTriggers);
     strgd_screen->setSelectionMode(QAbstractItemView::NoSelection);
     strgd_screen->setColumnWidth(0, 100);
+    // Column 1 takes the rest of the grid's width.
+    strgd_screen->horizontalHeader()->setStretchLastSection(true);
     const QStringList titles = panel::screenSummaryTitles();
     for (int r = 0; r < 4; ++r) {
         strgd_screen->setRowHeight(r, 24);
@@ -57,12 +59,6 @@ void ScreenPage::fill(EditorCommands::Node) {
     const QStringList values = panel::screenSummary(*pl);
     for (int r = 0; r < 4; ++r)
         strgd_screen->item(r, 1)->setText(values[r]);
-}
-
-void ScreenPage::resizeEvent(QResizeEvent* e) {
-    PanelPage::resizeEvent(e);
-    // Column 1 takes the rest of the grid's width.
-    strgd_screen->setColumnWidth(1, std::max(60, strgd_screen->viewport()->width() - strgd_screen->columnWidth(0)));
 }
 
 } // namespace ledsmith

@@ -21,7 +21,6 @@ Q_SIGNALS:
 
 protected:
     void fill(EditorCommands::Node node) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     QTableWidget* strgd_screen;
