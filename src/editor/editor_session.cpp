@@ -6,6 +6,7 @@
 #include "model/reporter.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
+#include "render/render_window.h"
 
 #include <memory>
 
@@ -106,6 +107,13 @@ bool EditorSession::rename(ModelAddress target, const QString& name, bool mergea
 OpenResult EditorSession::open(const QString& path, QString* detail) {
     m_stack.clear();
     const OpenResult r = openProject(m_commands, path, detail);
+    // The reader renders each window's current file only; the panel lists every file's frames.
+    play_list_struct* pl = playList();
+    for (int p = 0; pl && p < pl->program_count; ++p) {
+        const program_struct* program = pl->programAt(p);
+        for (int w = 0; w < program->window_count; ++w)
+            countImageTextFrames(*program->windowAt(w));
+    }
     m_stack.clear();
     return r;
 }

@@ -29,7 +29,7 @@ public:
     using Level = EditorCommands::Level;
 
     // What a change touched, so a view refreshes only what it shows.
-    enum class Change { Geometry, Name, Play, Border, Files, FileSettings, Content, Screen };
+    enum class Change { Geometry, Name, Play, Border, BorderMotion, Files, FileSettings, Content, Screen };
     Q_ENUM(Change)
 
     // The selection and the current program, as a structural change must restore them.

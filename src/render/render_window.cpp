@@ -114,6 +114,23 @@ bool RenderWindow(panel_struct& window, QImage& box, const RenderContext& contex
     return painted;
 }
 
+void countImageTextFrames(panel_struct& window) {
+    if (window.panel_type != PanelImageText || !rasterSizeOk(window.panel_width, window.panel_height))
+        return;
+    file_struct* const current = window.current_file;
+    QImage scratch = ledImage(window.panel_width, window.panel_height);
+    for (int i = 0; i < window.file_count; ++i) {
+        file_struct* f = window.fileAt(i);
+        window.current_file = f;
+        scratch.fill(Qt::black);
+        const int frame = f->current_frame;
+        renderImageText(window, scratch);
+        if (frame >= 0 && frame < f->frame_count)
+            f->current_frame = frame;
+    }
+    window.current_file = current;
+}
+
 QImage renderPreview(panel_struct& window, const RenderContext& context) {
     QImage box;
     RenderWindow(window, box, context);

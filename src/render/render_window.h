@@ -24,6 +24,10 @@ struct RenderContext {
 // content was painted; otherwise the box shows the window's name.
 bool RenderWindow(panel_struct& window, QImage& box, const RenderContext& context);
 
+// Counts the frames of every content file of an image-text window (each file's `frame_count`),
+// not only of the current one; the current file and frames stay as they were.
+void countImageTextFrames(panel_struct& window);
+
 // A fresh preview image of a window (what the canvas box shows).
 QImage renderPreview(panel_struct& window, const RenderContext& context);
 

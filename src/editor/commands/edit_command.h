@@ -19,6 +19,7 @@ enum class CommandId : int {
     Rename,
     PlaySettings,
     Border,
+    BorderMotion,
     FileSettings,
     SubtitleSettings,
     SubtitleText,

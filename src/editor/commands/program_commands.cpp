@@ -151,4 +151,11 @@ void BorderCommand::stored() {
     m_session.programChanged(m_target.program, EditorSession::Change::Border);
 }
 
+BorderMotionCommand::BorderMotionCommand(EditorSession& session, int program, const panel::BorderMotion& after)
+    : FieldsCommand(session, ModelAddress::ofProgram(program), after, QStringLiteral("边框特效")) {}
+
+void BorderMotionCommand::stored() {
+    m_session.programChanged(m_target.program, EditorSession::Change::BorderMotion);
+}
+
 } // namespace ledsmith

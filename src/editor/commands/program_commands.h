@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/commands/fields_command.h"
+#include "editor/panel_rules.h"
 
 #include <vector>
 
@@ -80,6 +81,17 @@ protected:
 
 private:
     std::vector<WindowGeometry> m_geometries;
+};
+
+// How the border moves (its effect and speed bytes): stored for the card only, so the canvas
+// neither re-insets nor previews it again.
+class BorderMotionCommand : public FieldsCommand<panel::BorderMotion, program_struct> {
+public:
+    BorderMotionCommand(EditorSession& session, int program, const panel::BorderMotion& after);
+    int id() const override { return int(CommandId::BorderMotion); }
+
+protected:
+    void stored() override;
 };
 
 } // namespace ledsmith

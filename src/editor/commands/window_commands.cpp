@@ -84,13 +84,21 @@ void DeleteWindowCommand::undoChange() {
 GeometryCommand::GeometryCommand(EditorSession& session, ModelAddress window, const WindowGeometry& after)
     : FieldsCommand(session, window, after, QStringLiteral("窗口位置")) {}
 
+bool GeometryCommand::execute() {
+    m_firstRun = true;
+    const bool changed = FieldsCommand::execute();
+    m_firstRun = false;
+    return changed;
+}
+
 void GeometryCommand::store(const WindowGeometry& g) {
     panel_struct* w = element();
     if (!w)
         return;
     // Only a new size needs a new preview; a move keeps the picture.
     const bool resized = !WindowGeometry::load(*w).sameSize(g);
-    m_session.commands().setWindowGeometry(*w, g.left, g.top, g.width, g.height, resized);
+    const bool render = resized && !(m_firstRun && m_deferRender);
+    m_session.commands().setWindowGeometry(*w, g.left, g.top, g.width, g.height, render);
     m_session.windowChanged(m_target, EditorSession::Change::Geometry, false);
 }
 

@@ -159,6 +159,7 @@ void DisplayCanvas::onBoxChanged(int index) {
         box->setSelected(false);
         box->hide();
         box->updateHandles(false);
+        box->showNewBoxPicture();
         return;
     }
     const bool dragging = box->moving() || (m_handleDrag && m_handleDrag->box == box);
@@ -184,6 +185,7 @@ void DisplayCanvas::onRender(panel_struct* window) {
     context.editedDocument = m_session.editedDocument();
     WindowBox* box = m_boxes[size_t(window->view)];
     RenderWindow(*window, box->image(), context);
+    box->setRendered();
     box->clearPlaceholder();
 }
 
@@ -264,6 +266,15 @@ void DisplayCanvas::commitBox(WindowBox& box) {
     } else
         changeGeometry(*w, r);
     box.setToolTip(w->panel_name.text());
+}
+
+void DisplayCanvas::boxDoubleClicked(WindowBox& box) {
+    const play_list_struct* pl = m_commands.root().playList();
+    const program_struct* p = pl ? pl->current_program : nullptr;
+    const panel_struct* w = m_commands.boxes().box(box.poolIndex()).window;
+    const int index = p && w ? p->indexOfWindow(w) : -1;
+    if (index >= 0 && w->panel_type == PanelImageText)
+        Q_EMIT imageTextEditRequested(ModelAddress::ofWindow(pl->current_program_index, index));
 }
 
 void DisplayCanvas::beginHandleDrag(WindowBox& box, int handle, QPointF globalPos) {

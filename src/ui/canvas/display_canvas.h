@@ -77,6 +77,8 @@ public:
     // Box and handle events.
     void boxPressed(WindowBox& box, QMouseEvent* e);
     void commitBox(WindowBox& box);
+    // A double click on a box: an image-text window's content is to be edited.
+    void boxDoubleClicked(WindowBox& box);
     void beginHandleDrag(WindowBox& box, int handle, QPointF globalPos);
     void continueHandleDrag(QPointF globalPos);
     void endHandleDrag();
@@ -94,6 +96,7 @@ Q_SIGNALS:
     // The operator asked for another zoom (Ctrl + Shift + wheel).
     void zoomRequested(int zoom);
     void panRequested(QPoint delta);
+    void imageTextEditRequested(ledsmith::ModelAddress window);
 
 protected:
     void paintEvent(QPaintEvent*) override;

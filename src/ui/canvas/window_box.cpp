@@ -52,8 +52,7 @@ WindowBox::WindowBox(int tag, DisplayCanvas& canvas, QWidget* area)
     for (int i = 0; i < 8; ++i)
         m_handles[size_t(i)] = new SizeHandle(i, *this, area);
     // A fresh box shows its number until a window is rendered into it.
-    m_image = QImage(8, 8, QImage::Format_RGB32);
-    m_image.fill(Qt::black);
+    showNewBoxPicture();
     setToolTip(QStringLiteral("图文窗%1").arg(tag));
     hide();
 }
@@ -65,8 +64,32 @@ void WindowBox::applyZoom() {
 }
 
 void WindowBox::setLedRect(const WindowRect& r) {
+    const bool resized = r.width != m_rect.width || r.height != m_rect.height;
     m_rect = r;
+    if (m_fresh && resized)
+        showNewBoxPicture();
     applyZoom();
+}
+
+void WindowBox::showNewBoxPicture() {
+    m_fresh = true;
+    m_image = QImage(std::max(m_rect.width, 8), std::max(m_rect.height, 8), QImage::Format_RGB32);
+    m_image.fill(Qt::black);
+    QPainter p(&m_image);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(std::clamp(m_image.height() - 2, 6, 12));
+    p.setFont(font);
+    p.drawText(QPoint(1, QFontMetrics(font).ascent() + 1), QStringLiteral("图文窗: %1").arg(m_tag));
+    p.drawRect(m_image.rect().adjusted(0, 0, -1, -1));
+    p.end();
+    update();
+}
+
+void WindowBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        m_canvas.boxDoubleClicked(*this);
+    e->accept();
 }
 
 void WindowBox::setSelected(bool s) {

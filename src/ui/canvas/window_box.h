@@ -64,6 +64,10 @@ public:
     bool showingPlaceholder() const { return m_placeholder; }
     void clearPlaceholder();
     QString placeholderText() const;
+    // A box not yet rendered shows "图文窗: N" in white on black, outlined, at its size.
+    void showNewBoxPicture();
+    bool showingNewBoxPicture() const { return m_fresh; }
+    void setRendered() { m_fresh = false; }
 
     bool moving() const { return m_moving; }
 
@@ -72,9 +76,11 @@ protected:
     void gestureStarted(QMouseEvent* e) override;
     void gestureMoved(QMouseEvent* e, QPointF sincePress) override;
     void gestureEnded(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     DisplayCanvas& m_canvas;
+    bool m_fresh = true;
     int m_tag;
     WindowRect m_rect;
     bool m_selected = false;

@@ -62,13 +62,4 @@ void PortBox::fill(const QStringList& systemPorts, const QString& current) {
         setCurrentIndex(0);
 }
 
-QLabel* buddyLabel(const QString& text, QWidget* control, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(control);
-    QString name = text;
-    name.remove(u':').remove(u'：');
-    control->setAccessibleName(name.trimmed());
-    return label;
-}
-
 } // namespace ledsmith

@@ -2,6 +2,8 @@
 // port box that lists the system's serial ports and takes a typed device path.
 #pragma once
 
+#include "ui/buddy_label.h"
+
 #include "model/reporter.h"
 
 #include <QComboBox>
@@ -36,8 +38,5 @@ public:
     void fill(const QStringList& systemPorts, const QString& current);
     QString port() const { return currentText().trimmed(); }
 };
-
-// A label that names the control for screen readers and moves the focus to it.
-QLabel* buddyLabel(const QString& text, QWidget* control, QWidget* parent);
 
 } // namespace ledsmith

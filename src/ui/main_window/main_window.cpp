@@ -2,6 +2,7 @@
 
 #include "app/controller_definitions.h"
 #include "app/settings.h"
+#include "editor/panel_rules.h"
 #include "player/preview_recorder.h"
 #include "project/autosave.h"
 #include "project/project_reader.h"
@@ -14,6 +15,7 @@
 #include "ui/main_window/program_tree.h"
 #include "ui/main_window/progress_window.h"
 #include "ui/object_names.h"
+#include "ui/panel/attribute_panel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -47,6 +49,7 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
 
     // The windows in their fixed order: tree, canvas, message log, progress, about.
     m_tree = new ProgramTree(commands());
+    m_panel = new AttributePanel(*m_session, this);
     m_canvas = new DisplayCanvas(*m_session);
     m_log = new MessageLog;
     m_reporter.setLog(m_log);
@@ -81,6 +84,8 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
         m_displayBox->horizontalScrollBar()->setValue(m_displayBox->horizontalScrollBar()->value() - d.x());
         m_displayBox->verticalScrollBar()->setValue(m_displayBox->verticalScrollBar()->value() - d.y());
     });
+    connect(m_panel, &AttributePanel::screenParametersRequested, this, &MainWindow::onScreenParameters);
+    connect(m_canvas, &DisplayCanvas::imageTextEditRequested, m_panel, &AttributePanel::imageTextEditRequested);
     connect(m_canvas, &DisplayCanvas::zoomRequested, this, &MainWindow::chooseZoom);
     connect(m_canvas, &DisplayCanvas::zoomChanged, this, [this](int z) {
         const QSignalBlocker block(m_actions.zoom);
@@ -95,6 +100,7 @@ MainWindow::~MainWindow() {
     m_displayBox->viewport()->removeEventFilter(this);
     // The widgets follow the session; they go before it does.
     delete m_treeDock;
+    delete m_panel;
     delete m_logDock;
     delete m_displayBox;
 }
@@ -209,6 +215,10 @@ bool MainWindow::startUp(const QString& project) {
     resizeDocks({m_logDock}, {dockedSize(m_rememberedRight)}, Qt::Horizontal);
     m_logDock->show();
     m_logDock->hide();
+    // The attribute panel at the bottom, at its fixed height.
+    addDockWidget(Qt::BottomDockWidgetArea, m_panel);
+    resizeDocks({m_panel}, {panel::kPanelHeight}, Qt::Vertical);
+    m_panel->show();
 
     m_canvas->fitToScreen();
     commands().select(Node::screen());

@@ -23,6 +23,7 @@ namespace ledsmith {
 
 class AboutWindow;
 class DeliveryWindows;
+class AttributePanel;
 class DisplayCanvas;
 class MessageLog;
 class PreviewLauncher;
@@ -63,6 +64,7 @@ public:
     DeliveryWindows* delivery() const { return m_delivery; }
     QDockWidget* treeDock() const { return m_treeDock; }
     QDockWidget* logDock() const { return m_logDock; }
+    AttributePanel* attributePanel() const { return m_panel; }
     QScrollArea* displayBox() const { return m_displayBox; }
     QComboBox* zoomBox() const { return m_actions.zoom; }
     int previewMode() const { return m_previewMode; }
@@ -130,6 +132,7 @@ private:
     DeliveryWindows* m_delivery = nullptr;
     QDockWidget* m_treeDock = nullptr;
     QDockWidget* m_logDock = nullptr;
+    AttributePanel* m_panel = nullptr;
     QScrollArea* m_displayBox = nullptr;
     QLabel* m_statusLabel = nullptr;
     QLabel* m_infoLabel = nullptr;

@@ -1,0 +1,155 @@
+#include "ui/panel/attribute_panel.h"
+
+#include "editor/panel_rules.h"
+#include "ui/object_names.h"
+#include "ui/panel/clock_page.h"
+#include "ui/panel/dial_page.h"
+#include "ui/panel/panel_names.h"
+#include "ui/panel/placeholder_page.h"
+#include "ui/panel/program_page.h"
+#include "ui/panel/screen_page.h"
+#include "ui/panel/window_strip.h"
+
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QStackedWidget>
+
+namespace ledsmith {
+
+using Level = EditorCommands::Level;
+using Node = EditorCommands::Node;
+
+AttributePanel::AttributePanel(EditorSession& session, QWidget* parent)
+    : QDockWidget(QStringLiteral("属性"), parent), m_session(session) {
+    setObjectName(names::panelDock);
+    setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    setAllowedAreas(Qt::AllDockWidgetAreas);
+
+    auto* body = new QSplitter(Qt::Horizontal, this);
+    body->setObjectName(QStringLiteral("spl_left"));
+    body->setChildrenCollapsible(false);
+    m_strip = new WindowStrip(session, body);
+    pgc1 = new QStackedWidget(body);
+    pgc1->setObjectName(names::pages);
+    body->addWidget(m_strip);
+    body->addWidget(pgc1);
+    body->setStretchFactor(1, 1);
+    body->setMinimumHeight(panel::kPanelHeight - 30);
+    setWidget(body);
+
+    auto* screen = new ScreenPage(session);
+    addPage(PageScreen, screen);
+    addPage(PageProgram, new ProgramPage(session));
+    addPage(PageClock, new ClockPage(session));
+    addPage(PageDial, new DialPage(session));
+    // ---- Content pages 图文 and 字幕: ImageTextPage and SubtitlePage take these two places. ----
+    addPage(PageImageText, new PlaceholderPage(session, names::imageTextPage, QStringLiteral("图文")));
+    addPage(PageSubtitle, new PlaceholderPage(session, names::subtitlePage, QStringLiteral("字幕")));
+    // ---- end of the content pages ----
+    for (PanelPage* p : m_pages)
+        pgc1->addWidget(p);
+
+    connect(screen, &ScreenPage::screenParametersRequested, this, &AttributePanel::screenParametersRequested);
+    connect(&session.commands(), &EditorCommands::selectionChanged, this, &AttributePanel::onSelectionChanged);
+    connect(&session, &EditorSession::windowEdited, this, &AttributePanel::onWindowEdited);
+    connect(&session, &EditorSession::programEdited, this, &AttributePanel::onProgramEdited);
+    connect(&session, &EditorSession::screenEdited, this, &AttributePanel::onScreenEdited);
+}
+
+void AttributePanel::addPage(Page index, PanelPage* page) {
+    m_pages[size_t(index)] = page;
+}
+
+ScreenPage* AttributePanel::screenPage() const {
+    return static_cast<ScreenPage*>(page(PageScreen));
+}
+ProgramPage* AttributePanel::programPage() const {
+    return static_cast<ProgramPage*>(page(PageProgram));
+}
+ClockPage* AttributePanel::clockPage() const {
+    return static_cast<ClockPage*>(page(PageClock));
+}
+DialPage* AttributePanel::dialPage() const {
+    return static_cast<DialPage*>(page(PageDial));
+}
+
+int AttributePanel::currentPage() const {
+    for (int i = 0; i < PageCount; ++i)
+        if (pgc1->currentWidget() == m_pages[size_t(i)])
+            return i;
+    return -1;
+}
+
+int AttributePanel::pageFor(Node node, const screen_list_struct& root) {
+    switch (node.level) {
+    case Level::Screen:
+        return PageScreen;
+    case Level::Program:
+        return PageProgram;
+    case Level::Window: {
+        const panel_struct* w = ModelAddress::of(node).windowIn(root);
+        if (!w)
+            return -1;
+        switch (w->panel_type) {
+        case PanelImageText:
+            return PageImageText;
+        case PanelSubtitle:
+            return PageSubtitle;
+        case PanelClock:
+            return PageClock;
+        case PanelDial:
+            return PageDial;
+        default:
+            return -1;
+        }
+    }
+    case Level::None:
+        break;
+    }
+    return -1;
+}
+
+void AttributePanel::onSelectionChanged(Node node) {
+    m_strip->load(node);
+    const int index = pageFor(node, m_session.root());
+    if (index < 0)
+        return;
+    PanelPage* p = m_pages[size_t(index)];
+    pgc1->setCurrentWidget(p);
+    p->load(node);
+}
+
+void AttributePanel::reload() {
+    const Node node = m_session.selection();
+    m_strip->load(node);
+    const int index = pageFor(node, m_session.root());
+    if (index >= 0 && pgc1->currentWidget() == m_pages[size_t(index)])
+        m_pages[size_t(index)]->load(node);
+}
+
+void AttributePanel::onWindowEdited(ModelAddress window, EditorSession::Change what) {
+    const Node node = m_session.selection();
+    const play_list_struct* pl = m_session.playList();
+    const bool shown =
+        (node.level == Level::Window && node.program == window.program && node.window == window.window) ||
+        (node.level == Level::Program && node.program == window.program && pl &&
+         pl->current_program_index == window.program && pl->current_program &&
+         pl->current_program->current_window_index == window.window);
+    if (!shown)
+        return;
+    if (what == EditorSession::Change::Geometry && !m_strip->pushing())
+        m_strip->geometryChangedElsewhere();
+    reload();
+}
+
+void AttributePanel::onProgramEdited(int program, EditorSession::Change) {
+    const Node node = m_session.selection();
+    if (node.level != Level::Screen && node.program == program)
+        reload();
+}
+
+void AttributePanel::onScreenEdited() {
+    reload();
+}
+
+} // namespace ledsmith

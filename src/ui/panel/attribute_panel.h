@@ -1,0 +1,62 @@
+// The attribute panel "属性": a dock at the bottom of the main window with the left strip (name and
+// geometry) and one page per kind of selected element, switched by the tree's selection. Pages load
+// under their `updating` guard; every change the operator makes is a command on the session.
+#pragma once
+
+#include "editor/editor_session.h"
+
+#include <QDockWidget>
+
+#include <array>
+
+class QStackedWidget;
+
+namespace ledsmith {
+
+class PanelPage;
+class WindowStrip;
+class ScreenPage;
+class ProgramPage;
+class ClockPage;
+class DialPage;
+
+class AttributePanel : public QDockWidget {
+    Q_OBJECT
+public:
+    // Page indices, as the original page control numbered them.
+    enum Page { PageScreen = 0, PageProgram, PageImageText, PageClock, PageSubtitle, PageDial, PageCount };
+
+    explicit AttributePanel(EditorSession& session, QWidget* parent = nullptr);
+
+    WindowStrip* strip() const { return m_strip; }
+    PanelPage* page(Page p) const { return m_pages[size_t(p)]; }
+    ScreenPage* screenPage() const;
+    ProgramPage* programPage() const;
+    ClockPage* clockPage() const;
+    DialPage* dialPage() const;
+    int currentPage() const;
+
+    // The page a node shows (-1: none).
+    static int pageFor(EditorCommands::Node node, const screen_list_struct& root);
+
+Q_SIGNALS:
+    // "设置屏参" on the screen page: the main window's screen-parameter command.
+    void screenParametersRequested();
+    // An image-text window's box was double-clicked: its content is to be edited.
+    void imageTextEditRequested(ledsmith::ModelAddress window);
+
+private:
+    void addPage(Page index, PanelPage* page);
+    void onSelectionChanged(EditorCommands::Node node);
+    void reload();
+    void onWindowEdited(ModelAddress window, EditorSession::Change what);
+    void onProgramEdited(int program, EditorSession::Change what);
+    void onScreenEdited();
+
+    EditorSession& m_session;
+    WindowStrip* m_strip = nullptr;
+    QStackedWidget* pgc1 = nullptr;
+    std::array<PanelPage*, PageCount> m_pages{};
+};
+
+} // namespace ledsmith

@@ -1,0 +1,58 @@
+// The panel's clock page "时间": what a digital clock window shows (date, weekday, time; each with
+// a style and a colour), on one line, several lines or in a custom layout, its font, size and
+// alignment. The page never lets the layout be typed: it generates it from these choices.
+#pragma once
+
+#include "ui/panel/panel_controls.h"
+#include "ui/panel/panel_page.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QRadioButton;
+class QToolButton;
+
+namespace ledsmith {
+
+class ClockPage : public PanelPage {
+    Q_OBJECT
+public:
+    explicit ClockPage(EditorSession& session, QWidget* parent = nullptr);
+
+    // LoadClockPage: the controls show the current clock window.
+    void loadClockPage() { load(node()); }
+    void setColourMode(int screen_color);
+
+protected:
+    void fill(EditorCommands::Node node) override;
+
+private:
+    panel_struct* window(ModelAddress* address = nullptr);
+    int screenColour();
+    panel::ClockChoices choices() const;
+    void push(const ClockSettings& s, bool mergeable = false);
+    void runGenerator();
+    void onDateStyle(int index);
+    void onWeekStyle(int index);
+    void onTimeStyle(int index);
+    void onFont(int index);
+    void onSize(int value);
+    void onAlignment(int id);
+
+    QRadioButton* rb_time_single;
+    QRadioButton* rb_time_multi;
+    QRadioButton* rb_time_custom;
+    QCheckBox* chk_date;
+    QCheckBox* chk_week;
+    QCheckBox* chk_time;
+    QComboBox* cbb_date;
+    QComboBox* cbb_week;
+    QComboBox* cbb_time;
+    ColourList* cbb_date_color;
+    ColourList* cbb_week_color;
+    ColourList* cbb_time_color;
+    QComboBox* cbb_font;
+    RangeSpinBox* edt_size;
+    QButtonGroup* m_alignment;
+};
+
+} // namespace ledsmith

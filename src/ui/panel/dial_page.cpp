@@ -1,0 +1,145 @@
+#include "ui/panel/dial_page.h"
+
+#include "editor/commands/content_commands.h"
+#include "ui/panel/panel_names.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace ledsmith {
+
+using Level = EditorCommands::Level;
+using panel::DialControl;
+
+namespace {
+
+bool isColour(DialControl c) {
+    return c == DialControl::HourMarkColour || c == DialControl::MinuteMarkColour || c == DialControl::HourHandColour ||
+           c == DialControl::MinuteHandColour || c == DialControl::SecondHandColour;
+}
+
+} // namespace
+
+DialPage::DialPage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
+    setObjectName(names::dialPage);
+    const std::array<std::pair<DialControl, QString>, 12> controls{{
+        {DialControl::HourMarkType, names::hourMarkType},
+        {DialControl::HourMarkSize, names::hourMarkSize},
+        {DialControl::HourMarkColour, names::hourMarkColour},
+        {DialControl::MinuteMarkType, names::minuteMarkType},
+        {DialControl::MinuteMarkSize, names::minuteMarkSize},
+        {DialControl::MinuteMarkColour, names::minuteMarkColour},
+        {DialControl::HourHandSize, names::hourHandSize},
+        {DialControl::HourHandColour, names::hourHandColour},
+        {DialControl::MinuteHandSize, names::minuteHandSize},
+        {DialControl::MinuteHandColour, names::minuteHandColour},
+        {DialControl::SecondHandSize, names::secondHandSize},
+        {DialControl::SecondHandColour, names::secondHandColour},
+    }};
+    for (const auto& [control, name] : controls) {
+        QComboBox* box = isColour(control) ? new ColourList(name, this) : new QComboBox(this);
+        box->setObjectName(name);
+        switch (control) {
+        case DialControl::HourMarkType:
+            box->addItems(panel::hourMarkTypeNames());
+            break;
+        case DialControl::MinuteMarkType:
+            box->addItems(panel::minuteMarkTypeNames());
+            break;
+        case DialControl::MinuteMarkSize:
+            box->addItems(panel::sizeNames(2));
+            break;
+        default:
+            if (!isColour(control))
+                box->addItems(panel::sizeNames(9));
+            break;
+        }
+        m_lists[size_t(control)] = box;
+        connect(box, &QComboBox::currentIndexChanged, this, [this, control](int i) { onChosen(control, i); });
+    }
+
+    auto* marks = new QGroupBox(QStringLiteral("刻度"), this);
+    auto* hands = new QGroupBox(QStringLiteral("指针"), this);
+    auto* markLayout = new QGridLayout(marks);
+    auto* handLayout = new QGridLayout(hands);
+    // Each row: its caption names the first list; the others are named after it.
+    auto addRow = [this](QGridLayout* grid, QWidget* parent, int row, const QString& caption,
+                         std::initializer_list<std::pair<DialControl, QString>> lists) {
+        int column = 1;
+        bool first = true;
+        for (const auto& [control, what] : lists) {
+            QComboBox* box = m_lists[size_t(control)];
+            if (first)
+                grid->addWidget(buddyLabel(caption, box, parent), row, 0);
+            box->setAccessibleName(caption + what);
+            box->setAccessibleDescription(caption + what);
+            grid->addWidget(box, row, column++);
+            first = false;
+        }
+    };
+    const QString type = QStringLiteral("形状"), size = QStringLiteral("大小"), colour = QStringLiteral("颜色");
+    addRow(
+        markLayout, marks, 0, QStringLiteral("整点刻度"),
+        {{DialControl::HourMarkType, type}, {DialControl::HourMarkSize, size}, {DialControl::HourMarkColour, colour}});
+    addRow(markLayout, marks, 1, QStringLiteral("分钟刻度"),
+           {{DialControl::MinuteMarkType, type},
+            {DialControl::MinuteMarkSize, size},
+            {DialControl::MinuteMarkColour, colour}});
+    addRow(handLayout, hands, 0, QStringLiteral("时针"),
+           {{DialControl::HourHandSize, size}, {DialControl::HourHandColour, colour}});
+    addRow(handLayout, hands, 1, QStringLiteral("分针"),
+           {{DialControl::MinuteHandSize, size}, {DialControl::MinuteHandColour, colour}});
+    addRow(handLayout, hands, 2, QStringLiteral("秒针"),
+           {{DialControl::SecondHandSize, size}, {DialControl::SecondHandColour, colour}});
+    markLayout->setRowStretch(2, 1);
+    handLayout->setRowStretch(3, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(marks);
+    layout->addWidget(hands);
+    layout->addStretch();
+}
+
+void DialPage::setColourMode(int screen_color) {
+    const Updating guard(*this);
+    for (QComboBox* box : m_lists)
+        if (auto* c = qobject_cast<ColourList*>(box))
+            c->fill(screen_color);
+}
+
+panel_struct* DialPage::window(ModelAddress* address) {
+    const EditorCommands::Node n = node();
+    if (n.level != Level::Window)
+        return nullptr;
+    panel_struct* w = ModelAddress::of(n).windowIn(m_session.root());
+    if (!w || w->panel_type != PanelDial)
+        return nullptr;
+    if (address)
+        *address = ModelAddress::of(n);
+    return w;
+}
+
+void DialPage::fill(EditorCommands::Node) {
+    const play_list_struct* pl = m_session.playList();
+    setColourMode(pl ? pl->screen_color : 2);
+    const panel_struct* w = window();
+    if (!w)
+        return;
+    const DialSettings d = DialSettings::load(*w);
+    for (size_t i = 0; i < m_lists.size(); ++i)
+        showIndex(m_lists[i], panel::dialValue(d, DialControl(i)));
+}
+
+void DialPage::onChosen(DialControl control, int index) {
+    ModelAddress address;
+    const panel_struct* w = window(&address);
+    if (updating() || !w || index < 0)
+        return;
+    m_session.push(
+        new DialSettingsCommand(m_session, address, panel::dialWith(DialSettings::load(*w), control, index)));
+    m_session.endGesture();
+}
+
+} // namespace ledsmith
