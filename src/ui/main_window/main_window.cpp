@@ -16,6 +16,8 @@
 #include "ui/main_window/progress_window.h"
 #include "ui/object_names.h"
 #include "ui/panel/attribute_panel.h"
+#include "ui/panel/image_text_page.h"
+#include "ui/panel/subtitle_page.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,6 +52,9 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
     // The windows in their fixed order: tree, canvas, message log, progress, about.
     m_tree = new ProgramTree(commands());
     m_panel = new AttributePanel(*m_session, this);
+    m_panel->imageTextPage()->setDocumentFolder(m_paths.docDir());
+    m_panel->imageTextPage()->setDialogRunner([this](QDialog& d) { m_reporter.run(d); });
+    m_panel->subtitlePage()->setDocumentFolder(m_paths.docDir());
     m_canvas = new DisplayCanvas(*m_session);
     m_log = new MessageLog;
     m_reporter.setLog(m_log);
@@ -245,6 +250,8 @@ bool MainWindow::startUp(const QString& project) {
 }
 
 bool MainWindow::runShutdown(bool interactive) {
+    // The subtitle's text being typed belongs to the project that is saved now.
+    m_panel->subtitlePage()->saveText();
     QString error;
     if (shutdownSave(m_root, m_paths, &error)) {
         m_session->markSaved();
@@ -317,12 +324,14 @@ QString MainWindow::chooseFile(bool save) {
 }
 
 void MainWindow::onNewProject() {
+    m_panel->subtitlePage()->saveText();
     // The screen node is selected again, so the window commands work at once.
     m_session->newProject();
     updateTitle();
 }
 
 void MainWindow::onOpenProject() {
+    m_panel->subtitlePage()->saveText();
     const QString path = chooseFile(false);
     if (path.isEmpty())
         return;
@@ -335,6 +344,7 @@ void MainWindow::onOpenProject() {
 }
 
 void MainWindow::onSaveProjectAs() {
+    m_panel->subtitlePage()->saveText();
     const QString path = chooseFile(true);
     if (path.isEmpty())
         return;
@@ -365,6 +375,7 @@ bool MainWindow::playerRunning() const {
 }
 
 void MainWindow::onPreview() {
+    m_panel->subtitlePage()->saveText();
     if (play_list_struct* pl = m_root.playList())
         m_preview->start(*pl, m_paths.tmpDir(), m_previewMode, m_progress);
 }
@@ -374,6 +385,7 @@ void MainWindow::onStopPreview() {
 }
 
 void MainWindow::onExportPreview() {
+    m_panel->subtitlePage()->saveText();
     play_list_struct* pl = m_root.playList();
     if (!pl || pl->program_count == 0) {
         m_reporter.message(QStringLiteral("请先创建节目!"));
@@ -409,10 +421,12 @@ void MainWindow::onExportPreview() {
 }
 
 void MainWindow::onSend() {
+    m_panel->subtitlePage()->saveText();
     m_delivery->send();
 }
 
 void MainWindow::onUsbExport() {
+    m_panel->subtitlePage()->saveText();
     m_delivery->usbExport();
 }
 

@@ -4,10 +4,11 @@
 #include "ui/object_names.h"
 #include "ui/panel/clock_page.h"
 #include "ui/panel/dial_page.h"
+#include "ui/panel/image_text_page.h"
 #include "ui/panel/panel_names.h"
-#include "ui/panel/placeholder_page.h"
 #include "ui/panel/program_page.h"
 #include "ui/panel/screen_page.h"
+#include "ui/panel/subtitle_page.h"
 #include "ui/panel/window_strip.h"
 
 #include <QHBoxLayout>
@@ -42,14 +43,17 @@ AttributePanel::AttributePanel(EditorSession& session, QWidget* parent)
     addPage(PageProgram, new ProgramPage(session));
     addPage(PageClock, new ClockPage(session));
     addPage(PageDial, new DialPage(session));
-    // ---- Content pages 图文 and 字幕: ImageTextPage and SubtitlePage take these two places. ----
-    addPage(PageImageText, new PlaceholderPage(session, names::imageTextPage, QStringLiteral("图文")));
-    addPage(PageSubtitle, new PlaceholderPage(session, names::subtitlePage, QStringLiteral("字幕")));
-    // ---- end of the content pages ----
+    addPage(PageImageText, new ImageTextPage(session));
+    addPage(PageSubtitle, new SubtitlePage(session));
     for (PanelPage* p : m_pages)
         pgc1->addWidget(p);
 
     connect(screen, &ScreenPage::screenParametersRequested, this, &AttributePanel::screenParametersRequested);
+    // A double click on an image-text box edits its document, as 编辑 on its page does.
+    connect(this, &AttributePanel::imageTextEditRequested, this, [this](ModelAddress window) {
+        m_session.select(window.node());
+        imageTextPage()->editDocument();
+    });
     connect(&session.commands(), &EditorCommands::selectionChanged, this, &AttributePanel::onSelectionChanged);
     connect(&session, &EditorSession::windowEdited, this, &AttributePanel::onWindowEdited);
     connect(&session, &EditorSession::programEdited, this, &AttributePanel::onProgramEdited);
@@ -71,6 +75,12 @@ ClockPage* AttributePanel::clockPage() const {
 }
 DialPage* AttributePanel::dialPage() const {
     return static_cast<DialPage*>(page(PageDial));
+}
+ImageTextPage* AttributePanel::imageTextPage() const {
+    return static_cast<ImageTextPage*>(page(PageImageText));
+}
+SubtitlePage* AttributePanel::subtitlePage() const {
+    return static_cast<SubtitlePage*>(page(PageSubtitle));
 }
 
 int AttributePanel::currentPage() const {

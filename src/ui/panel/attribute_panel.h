@@ -19,6 +19,8 @@ class ScreenPage;
 class ProgramPage;
 class ClockPage;
 class DialPage;
+class ImageTextPage;
+class SubtitlePage;
 
 class AttributePanel : public QDockWidget {
     Q_OBJECT
@@ -34,6 +36,8 @@ public:
     ProgramPage* programPage() const;
     ClockPage* clockPage() const;
     DialPage* dialPage() const;
+    ImageTextPage* imageTextPage() const;
+    SubtitlePage* subtitlePage() const;
     int currentPage() const;
 
     // The page a node shows (-1: none).
