@@ -178,6 +178,15 @@ void PlayerWindow::setStayOnTop(bool on) {
         show();
 }
 
+void PlayerWindow::setClockRunning(bool on) {
+    if (on) {
+        m_lastMs = m_clock.elapsed();
+        m_timer.start(kFrameIntervalMs);
+    } else {
+        m_timer.stop();
+    }
+}
+
 void PlayerWindow::tick(int64_t ms) {
     if (m_source.refresh())
         m_playMs = 0;

@@ -48,6 +48,8 @@ public:
     void setStayOnTop(bool on);
     // Moves the play time on by `ms` unless paused, and repaints (the timer calls it).
     void tick(int64_t ms);
+    // The window's own clock drives tick(); tests stop it and tick by hand, so time is theirs.
+    void setClockRunning(bool on);
 
 private:
     QAction* addControl(const QString& name, const QString& text, const QList<QKeySequence>& keys, bool checkable);

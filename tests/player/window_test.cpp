@@ -33,6 +33,7 @@ public:
 TEST(PlayerWindow, KeysDriveEveryControl) {
     TickSign sign;
     PlayerWindow w(sign, 0, 3);
+    w.setClockRunning(false);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.tick(400);
