@@ -33,6 +33,7 @@ Options for a window:
   --name NAME                  rename it
   --geometry X,Y,W,H           place it (inside the program's window area)
   --text STRING                a subtitle's text, in the document's first font, size and colour
+                               (with --out, written to a new document in doc/ beside FILE)
   --text-file FILE             the same from a UTF-8 file
   --add-file PATH              add a document or picture to an image-text window
   --remove-file N              remove an image-text window's file N (from 1)
@@ -79,6 +80,11 @@ int runEdit(Context& ctx, QStringList args) {
     ctx.reporter.quiet = false;
     QJsonArray changes;
     EditContext context{ctx.paths.docDir()};
+    if (outGiven && QFileInfo(out).absoluteFilePath() != QFileInfo(project).absoluteFilePath()) {
+        // The original stays as it was: new documents go beside the new project.
+        context.documentDir = QFileInfo(out).absolutePath() + QStringLiteral("/doc");
+        context.keepOriginalDocuments = true;
+    }
     if (!applyEdits(session, targets, context, &error, &changes)) {
         ctx.err << "ledsmith-cli edit: " << error << " (nothing written)\n";
         return 2;

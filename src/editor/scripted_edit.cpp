@@ -1,6 +1,7 @@
 #include "editor/scripted_edit.h"
 
 #include "editor/commands/content_commands.h"
+#include "editor/commands/document_commands.h"
 #include "editor/commands/file_commands.h"
 #include "editor/commands/program_commands.h"
 #include "editor/commands/window_commands.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -158,6 +160,9 @@ class Applier {
 public:
     Applier(EditorSession& s, const EditContext& c, QJsonArray* changes) : m_s(s), m_context(c), m_changes(changes) {}
 
+    // Documents this script made (removed again when the script fails).
+    const QSet<QString>& newDocuments() const { return m_newDocuments; }
+
     void run(const EditTarget& t) {
         play_list_struct* pl = m_s.playList();
         if (!pl)
@@ -290,6 +295,8 @@ private:
                 text = QString::fromUtf8(in.readAll());
             }
             ensureSubtitleDocument(a, *w);
+            if (m_context.keepOriginalDocuments && !m_newDocuments.contains(w->fileAt(0)->file_name))
+                giveOwnDocument(a);
             const QString path = w->fileAt(0)->file_name;
             record(o, path);
             m_s.push(new SubtitleTextCommand(m_s, a, subtitleDocument(path, text)));
@@ -330,15 +337,37 @@ private:
         }
     }
 
-    void ensureSubtitleDocument(const ModelAddress& a, panel_struct& w) {
-        if (w.file_count > 0 && !w.fileAt(0)->file_name.isEmpty())
-            return;
+    QString createDocument(const ModelAddress& a) {
         const QString path = newDocumentPath(m_context.documentDir, DocumentKind::Subtitle, a.program);
         if (path.isEmpty())
             fail(QStringLiteral("no free document name in %1").arg(m_context.documentDir));
         QString why;
         if (!createEmptyDocument(path, &why))
             fail(QStringLiteral("cannot create %1: %2").arg(path, why));
+        m_newDocuments.insert(path);
+        return path;
+    }
+
+    // The subtitle's text goes into a document of the new project's own, started from the old one
+    // so that its font, size and colour carry over.
+    void giveOwnDocument(const ModelAddress& a) {
+        const panel_struct* w = a.windowIn(m_s.root());
+        const QString old = w->fileAt(0)->file_name;
+        const QString path = createDocument(a);
+        QFile in(old);
+        if (in.open(QIODevice::ReadOnly)) {
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(in.readAll()) < 0)
+                fail(QStringLiteral("cannot write %1: %2").arg(path, out.errorString()));
+        }
+        if (!m_s.push(new FilePathCommand(m_s, ModelAddress::ofFile(a.program, a.window, 0), path)))
+            fail(QStringLiteral("the subtitle's new document could not be set"));
+    }
+
+    void ensureSubtitleDocument(const ModelAddress& a, panel_struct& w) {
+        if (w.file_count > 0 && !w.fileAt(0)->file_name.isEmpty())
+            return;
+        const QString path = createDocument(a);
         if (!m_s.push(new AddFileCommand(m_s, a, path)))
             fail(QStringLiteral("the subtitle's document could not be added"));
     }
@@ -348,6 +377,7 @@ private:
     QJsonArray* m_changes;
     QString m_label;
     bool m_strict = false;
+    QSet<QString> m_newDocuments; // made by this script: written over freely
 };
 
 } // namespace
@@ -418,8 +448,10 @@ bool applyEdits(EditorSession& session, const std::vector<EditTarget>& targets, 
     stack.endMacro();
     if (why.isEmpty())
         return true;
-    // Nothing of a bad script stays: the macro goes back as a whole.
+    // Nothing of a bad script stays: the macro goes back as a whole, with the documents it made.
     stack.undo();
+    for (const QString& path : applier.newDocuments())
+        QFile::remove(path);
     if (error)
         *error = QStringLiteral("%1%2: %3")
                      .arg(targets[done].window ? QStringLiteral("--window ") : QStringLiteral("--program "),

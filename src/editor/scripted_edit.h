@@ -34,6 +34,9 @@ bool parseEditArguments(const QStringList& args, std::vector<EditTarget>& target
 
 struct EditContext {
     QString documentDir; // where a subtitle without a document gets one
+    // Saving to another file (--out) leaves the original project whole, its documents included: a
+    // subtitle's new text then goes into a new document in documentDir instead of over the old one.
+    bool keepOriginalDocuments = false;
 };
 
 // Applies every target's options in order as one undo macro. On any error the macro is undone, the

@@ -160,3 +160,31 @@ TEST(Cli, HelpListsEveryCommandAndUnknownOnesFail) {
     EXPECT_TRUE(editHelp.out.contains("--window P/W"));
     EXPECT_EQ(f.run({QStringLiteral("no-such-command")}).status, 2);
 }
+
+TEST(Cli, EditToAnotherFileLeavesTheOriginalAndItsDocumentsWhole) {
+    CliFixture f;
+    const QString subtitle = f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"));
+    const QByteArray project = test::readAll(f.sample()), document = test::readAll(subtitle);
+    QDir().mkpath(f.dir.filePath(QStringLiteral("out")));
+    const QString out = f.dir.filePath(QStringLiteral("out/today.led"));
+    const CliRun r =
+        f.run({QStringLiteral("edit"), f.sample(), QStringLiteral("--out"), out, QStringLiteral("--window"),
+               QStringLiteral("1/字幕-1"), QStringLiteral("--text"), QStringLiteral("今日特价")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(test::readAll(f.sample()), project);
+    EXPECT_EQ(test::readAll(subtitle), document);
+    const QByteArray saved = test::readAll(out);
+    EXPECT_FALSE(saved.contains("subtitle.rtf"));
+    const QStringList made = QDir(f.dir.filePath(QStringLiteral("out/doc"))).entryList(QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(saved.contains(made.front().toUtf8()));
+
+    // A failing script leaves no new document behind.
+    const CliRun bad = f.run(
+        {QStringLiteral("edit"), f.sample(), QStringLiteral("--out"), f.dir.filePath(QStringLiteral("out/bad.led")),
+         QStringLiteral("--window"), QStringLiteral("1/字幕-1"), QStringLiteral("--text"), QStringLiteral("x"),
+         QStringLiteral("--window"), QStringLiteral("1/9"), QStringLiteral("--name"), QStringLiteral("y")});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(QDir(f.dir.filePath(QStringLiteral("out/doc"))).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(QFile::exists(f.dir.filePath(QStringLiteral("out/bad.led"))));
+}
