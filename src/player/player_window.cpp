@@ -1,5 +1,7 @@
 #include "player/player_window.h"
 
+#include <QScreen>
+
 #include <QAction>
 #include <QLabel>
 #include <QPainter>
@@ -188,9 +190,21 @@ void PlayerWindow::setClockRunning(bool on) {
 }
 
 void PlayerWindow::tick(int64_t ms) {
-    if (m_source.refresh())
+    if (m_source.refresh()) {
         m_playMs = 0;
-    else if (!m_paused)
+        // A sign that grew (new screen parameters) is zoomed down until it fits the desktop again.
+        const QSize sign = m_source.signAt(0).size();
+        if (sign != m_signSize) {
+            m_signSize = sign;
+            if (QScreen* desk = screen()) {
+                const int fit = fittingScale(sign, m_mode, desk->availableGeometry().size());
+                if (fit < m_scale) {
+                    m_scale = fit;
+                    m_painter.reset();
+                }
+            }
+        }
+    } else if (!m_paused)
         m_playMs += std::max<int64_t>(ms, 0);
     render();
 }

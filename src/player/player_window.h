@@ -58,6 +58,7 @@ private:
     SignSource& m_source;
     int m_mode;
     int m_scale;
+    QSize m_signSize;
     bool m_dots = true;
     bool m_paused = false;
     int64_t m_playMs = 0;

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -28,7 +29,37 @@ public:
     bool changed = false;
 };
 
+// A virtual card that is sent a much larger screen.
+class GrowingSign : public SignSource {
+public:
+    QSize size{64, 32};
+    bool changed = false;
+    QSize signSize() const override { return size; }
+    QImage signAt(int64_t) const override {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        return img;
+    }
+    QString statusAt(int64_t) const override { return QStringLiteral("x"); }
+    bool refresh() override { return std::exchange(changed, false); }
+};
+
 } // namespace
+
+TEST(PlayerWindow, ASignThatGrowsIsZoomedDownToFitTheDesktop) {
+    GrowingSign sign;
+    PlayerWindow w(sign, 0, 12);
+    w.setClockRunning(false);
+    w.show();
+    w.tick(0);
+    EXPECT_EQ(w.scale(), 12);
+    sign.size = QSize(4096, 64);
+    sign.changed = true;
+    w.tick(0);
+    const QSize desk = w.screen()->availableGeometry().size();
+    EXPECT_EQ(w.scale(), PlayerWindow::fittingScale(sign.size, 0, desk));
+    EXPECT_LE(w.picture().width(), std::max(desk.width(), 4096));
+}
 
 TEST(PlayerWindow, KeysDriveEveryControl) {
     TickSign sign;
