@@ -7,7 +7,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libqt6svg6-dev qt6-image-formats-plugins
   libgl-dev libblkid-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-zenhei fonts-arphic-uming
+  # Every face the font table (src/render/fonts.cpp) names first, so projects compile to the
+  # same bytes on every machine set up here.
+  fonts-wqy-zenhei fonts-arphic-uming fonts-dejavu-core fonts-liberation2
   xvfb xauth
   clang-format git
 )

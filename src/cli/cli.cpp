@@ -99,16 +99,21 @@ bool Context::openProjectFile(const QString& path) {
 
 QString takeOption(QStringList& args, const QString& name) {
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == name && i + 1 < args.size()) {
-            QString v = args[i + 1];
+        QString v;
+        if (args[i] == name) {
+            if (i + 1 == args.size())
+                throw UsageError{QStringLiteral("%1 needs a value").arg(name)};
+            v = args[i + 1];
             args.remove(i, 2);
-            return v;
-        }
-        if (args[i].startsWith(name + QLatin1Char('='))) {
-            QString v = args[i].mid(name.size() + 1);
+        } else if (args[i].startsWith(name + QLatin1Char('='))) {
+            v = args[i].mid(name.size() + 1);
             args.remove(i);
-            return v;
+        } else {
+            continue;
         }
+        if (v.trimmed().isEmpty())
+            throw UsageError{QStringLiteral("%1 needs a value, not an empty one").arg(name)};
+        return v;
     }
     return {};
 }

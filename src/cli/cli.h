@@ -44,9 +44,16 @@ struct Context {
 
 struct Command {
     QString name;
-    QString usage;
-    QString summary;
+    QString usage;   // the synopsis after "ledsmith-cli "
+    QString summary; // one line for the command list
     std::function<int(Context&, QStringList)> run;
+    QString help = {}; // the whole text for COMMAND --help; empty: usage and summary
+};
+
+// A command line that cannot mean anything (an option without its value); the program prints it
+// and ends with status 2.
+struct UsageError {
+    QString text;
 };
 
 // Sub-commands register themselves from their own source files.
@@ -55,7 +62,9 @@ struct Registration {
 };
 const std::vector<Command>& commands();
 
-// Pops "--name VALUE" from args; returns the value or an empty string.
+// Pops "--name VALUE" or "--name=VALUE" from args; returns the value, or an empty string when the
+// option is absent. Given with an empty value or none at all it throws UsageError: an empty value
+// never stands for a default.
 QString takeOption(QStringList& args, const QString& name);
 bool takeFlag(QStringList& args, const QString& name);
 

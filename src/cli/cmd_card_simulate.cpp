@@ -185,7 +185,8 @@ Registration reg(
     {QStringLiteral("simulate-card"),
      QStringLiteral("simulate-card [--name N --model ID --width W --height H --store DIR "
                     "--baud 57600 --answer-delay MS --lose-acks N --only-one --split N --noise N "
-                    "--bad-check N --show [--mode 0..3] ...]"),
+                    "--bad-check N --color C --oe N --da N --max-programs N --fps N --load N --ack 2|3 --lose-every N "
+                    "--hw X.Y --sw X.Y --serial S --scan F --link PATH --quiet --show [--mode 0..3]]"),
      QStringLiteral("a controller card on a pseudo-terminal; prints its device path; --show plays what it receives"),
      runSimulate});
 

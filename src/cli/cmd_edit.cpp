@@ -112,7 +112,8 @@ int runEdit(Context& ctx, QStringList args) {
 }
 
 Registration reg({QStringLiteral("edit"), QStringLiteral("edit PROJECT.led [--out FILE] [--json] TARGET OPTION..."),
-                  QStringLiteral("change programs and windows from a script and save (edit --help)"), runEdit});
+                  QStringLiteral("change programs and windows from a script and save"), runEdit,
+                  QString::fromUtf8(kEditHelp)});
 
 } // namespace
 } // namespace ledsmith::cli

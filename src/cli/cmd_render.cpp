@@ -6,6 +6,7 @@
 #include "model/palette.h"
 #include "render/clock_render.h"
 #include "render/dial_render.h"
+#include "render/fonts.h"
 #include "render/led_raster.h"
 #include "render/led_view.h"
 #include "render/render_window.h"
@@ -132,10 +133,13 @@ int runRender(Context& ctx, QStringList args) {
         }
     }
     ctx.out.flush();
+    for (const QString& note : takeFontFallbackNotes())
+        ctx.reporter.log(LogColor::Yellow, note);
     return ok ? 0 : 1;
 }
 
-Registration reg({QStringLiteral("render"), QStringLiteral("render PROJECT.led --out DIR [--scale N] [--dots]"),
+Registration reg({QStringLiteral("render"),
+                  QStringLiteral("render PROJECT.led --out DIR [--scale N] [--dots] [--time \"yyyy-MM-dd HH:mm:ss\"]"),
                   QStringLiteral("write every window's preview and its LED frames or glyphs as PNG pictures"),
                   runRender});
 

@@ -433,18 +433,24 @@ Registration search({QStringLiteral("search"), QStringLiteral("search [--port P[
                      QStringLiteral("look for controller cards on the serial ports"), runSearch});
 Registration status({QStringLiteral("status"), QStringLiteral("status --port P [--fast]"),
                      QStringLiteral("read a card's clock, programs, speed and load"), runStatus});
-Registration setTime({QStringLiteral("set-time"), QStringLiteral("set-time --port P [--time T] [--fast] [PROJECT.led]"),
+Registration setTime({QStringLiteral("set-time"),
+                      QStringLiteral("set-time --port P [--time 'yyyy-MM-dd HH:mm:ss'] [--fast] [PROJECT.led]"),
                       QStringLiteral("set a card's clock to this computer's time"), runSetTime});
 Registration
     send({QStringLiteral("send"),
-          QStringLiteral("send (PROJECT.led | --dir TMP | PRZ...) --port P [--clear] [--programs 1,3] [--fast]"),
+          QStringLiteral(
+              "send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast]\n"
+              "       ledsmith-cli send --port P [--clear] [--programs 1,3] [--fast] (--dir TMP | PACKAGE.prz...)"),
           QStringLiteral("compile a project (or take packages) and send the programs to a card's slots"), runSend});
-Registration params({QStringLiteral("params"), QStringLiteral("params --port P [PROJECT.led] [--width W ...] [--fast]"),
+Registration params({QStringLiteral("params"),
+                     QStringLiteral("params --port P [PROJECT.led] [--name N --width W --height H --color 0-2 --oe 0-2 "
+                                    "--da 0-2] [--fast]"),
                      QStringLiteral("send the screen parameters and apply them"), runParams});
 Registration scan({QStringLiteral("scan"), QStringLiteral("scan --list | --port P --file NAME [--fast]"),
                    QStringLiteral("list the scan files or send one to a card"), runScan});
 Registration brightness({QStringLiteral("brightness"),
-                         QStringLiteral("brightness --port P [PROJECT.led] [--fixed L ...] [--fast]"),
+                         QStringLiteral("brightness --port P [PROJECT.led] [--fixed 1-16 | --auto MIN,MAX,SECONDS | "
+                                        "--slot K,HH:MM,LEVEL ...] [--fast]"),
                          QStringLiteral("send the brightness settings"), runBrightness});
 
 } // namespace

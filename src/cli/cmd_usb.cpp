@@ -158,7 +158,8 @@ int runUsb(Context& ctx, QStringList args) {
 }
 
 Registration reg({QStringLiteral("usb"), QStringLiteral("usb PROJECT.led --target DIR|--drive N [...]"),
-                  QStringLiteral("compile and write the \"led\" folder to a USB drive (usb --list-drives)"), runUsb});
+                  QStringLiteral("compile and write the \"led\" folder to a USB drive, or list the drives"), runUsb,
+                  QString::fromUtf8(kUsage)});
 
 } // namespace
 } // namespace ledsmith::cli

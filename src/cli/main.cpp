@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,11 +15,84 @@
 
 using namespace ledsmith;
 
-static void usage() {
-    std::fprintf(stderr, "usage: ledsmith-cli [--app-dir DIR] COMMAND [ARGS]\n\ncommands:\n");
-    for (const cli::Command& c : cli::commands())
-        std::fprintf(stderr, "  %-40s %s\n", c.usage.toUtf8().constData(), c.summary.toUtf8().constData());
+namespace {
+
+std::vector<cli::Command> sortedCommands() {
+    std::vector<cli::Command> list = cli::commands();
+    std::sort(list.begin(), list.end(), [](const cli::Command& a, const cli::Command& b) { return a.name < b.name; });
+    return list;
 }
+
+void usage(FILE* to) {
+    std::fputs("usage: ledsmith-cli [--app-dir DIR] COMMAND [ARGS]\n"
+               "       ledsmith-cli COMMAND --help | --help | --version\n\ncommands:\n",
+               to);
+    for (const cli::Command& c : sortedCommands())
+        std::fprintf(to, "  %-14s %s\n", c.name.toUtf8().constData(), c.summary.toUtf8().constData());
+    std::fputs("\n--app-dir DIR (or LEDSMITH_HOME) is the application folder: led.ctl, zx/, config.cfg, tmp/.\n"
+               "Exit status: 0 done, 1 failed, 2 bad arguments.\n",
+               to);
+}
+
+void commandHelp(const cli::Command& c) {
+    if (!c.help.isEmpty())
+        std::fputs(c.help.toUtf8().constData(), stdout);
+    else
+        std::printf("usage: ledsmith-cli %s\n\n%s.\n", c.usage.toUtf8().constData(), c.summary.toUtf8().constData());
+}
+
+const cli::Command* find(const QString& name) {
+    for (const cli::Command& c : cli::commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+int run(QStringList args) {
+    cli::Context ctx;
+    ctx.paths =
+        AppPaths::resolve(QCoreApplication::applicationDirPath(), cli::takeOption(args, QStringLiteral("--app-dir")));
+    if (args.isEmpty()) {
+        usage(stderr);
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        if (args.isEmpty()) {
+            usage(stdout);
+            return 0;
+        }
+        if (const cli::Command* c = find(args.front())) {
+            commandHelp(*c);
+            return 0;
+        }
+        std::fprintf(stderr, "ledsmith-cli: unknown command '%s'\n", args.front().toUtf8().constData());
+        return 2;
+    }
+    if (name == QLatin1String("--version")) {
+        std::printf("ledsmith-cli %s\n", LEDSMITH_VERSION);
+        return 0;
+    }
+    const cli::Command* c = find(name);
+    if (!c) {
+        std::fprintf(stderr, "ledsmith-cli: unknown command '%s'\n", name.toUtf8().constData());
+        usage(stderr);
+        return 2;
+    }
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        commandHelp(*c);
+        return 0;
+    }
+    try {
+        return c->run(ctx, args);
+    } catch (const cli::UsageError& e) {
+        std::fprintf(stderr, "ledsmith-cli %s: %s (ledsmith-cli %s --help)\n", name.toUtf8().constData(),
+                     e.text.toUtf8().constData(), name.toUtf8().constData());
+        return 2;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Works over ssh, in cron and in CI: no display needed.
@@ -38,20 +112,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<QGuiApplication> app =
         windows ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ledsmith"));
-    QStringList args = app->arguments().mid(1);
-
-    cli::Context ctx;
-    ctx.paths =
-        AppPaths::resolve(QCoreApplication::applicationDirPath(), cli::takeOption(args, QStringLiteral("--app-dir")));
-    if (args.isEmpty() || args.front() == QLatin1String("--help") || args.front() == QLatin1String("help")) {
-        usage();
-        return args.isEmpty() ? 2 : 0;
+    try {
+        return run(app->arguments().mid(1));
+    } catch (const cli::UsageError& e) {
+        std::fprintf(stderr, "ledsmith-cli: %s\n", e.text.toUtf8().constData());
+        return 2;
     }
-    const QString name = args.takeFirst();
-    for (const cli::Command& c : cli::commands())
-        if (c.name == name)
-            return c.run(ctx, args);
-    std::fprintf(stderr, "ledsmith-cli: unknown command '%s'\n", name.toUtf8().constData());
-    usage();
-    return 2;
 }

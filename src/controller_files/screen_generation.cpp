@@ -5,6 +5,7 @@
 #include "model/progress.h"
 #include "model/records.h"
 #include "model/reporter.h"
+#include "render/fonts.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,14 @@ namespace {
 void logFailure(Reporter* reporter, const QString& text) {
     if (reporter)
         reporter->log(LogColor::Red, text);
+}
+
+// A face drawn with a stand-in may give other bytes on another machine: said once per run, in yellow.
+void reportFontFallbacks(Reporter* reporter) {
+    if (!reporter)
+        return;
+    for (const QString& note : takeFontFallbackNotes())
+        reporter->log(LogColor::Yellow, note);
 }
 
 bool makeFolder(const QString& path, Reporter* reporter) {
@@ -139,6 +148,7 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
         }
         result.programs.push_back(pkg);
     }
+    reportFontFallbacks(ctx.reporter);
     return result;
 }
 
@@ -176,6 +186,7 @@ PreviewLaunch PreparePreview(play_list_struct& pl, const QString& tmpDir, const 
             launch.ok = prg.ok;
         }
     }
+    reportFontFallbacks(ctx.reporter);
     if (launch.prgPath.isEmpty())
         return launch;
     launch.program = QDir(playerDir).filePath(playerProgramName());

@@ -35,11 +35,11 @@ struct Options {
     QString problem;
 };
 
-void usage() {
+void usage(FILE* to = stderr) {
     std::fputs("usage: ledsmith-player PROGRAM.prg|PACKAGE.prz|DIR [StayOnTop] [MODE]\n"
                "                       [--once-png OUT.png [--at-ms N] [--scale N]] [--time YYYY-MM-DDTHH:MM:SS]\n"
                "MODE: 0 normal, 1 rotated 90°, 2 rotated 180°, 3 rotated 270°\n",
-               stderr);
+               to);
 }
 
 Options parse(const QStringList& args) {
@@ -102,6 +102,20 @@ bool wantsOncePng(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version answer before any window system is needed.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("ledsmith-player: plays a compiled program (or every program of a package or folder) in a "
+                       "window, as a controller card would.\n",
+                       stdout);
+            usage(stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("ledsmith-player %s\n", LEDSMITH_VERSION);
+            return 0;
+        }
+    }
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         // Qt wants a private runtime folder, as the editor does; a bare X session often has none.
         const QByteArray dir = "/tmp/ledsmith-runtime-" + QByteArray::number(getuid());

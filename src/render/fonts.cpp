@@ -1,11 +1,15 @@
 #include "render/fonts.h"
 
 #include <QColor>
+#include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace ledsmith {
 
@@ -59,7 +63,98 @@ QList<Substitution> substitutions() {
     };
 }
 
+// Faces outside the table that are not installed either.
+QStringList defaultTargets() {
+    return {QStringLiteral("DejaVu Sans"), kHei};
+}
+
+struct PinState {
+    std::mutex mutex;
+    QStringList families;                 // installed, as named by their files (no fontconfig aliases)
+    QHash<QString, QStringList> resolved; // by lower-case face name
+    QSet<QString> noted;
+    QStringList notes;
+};
+
+PinState& pinState() {
+    static PinState s;
+    return s;
+}
+
+// QFontDatabase::hasFamily would follow fontconfig's aliases ("Arial" is there whenever any face
+// claims to stand in for it); only a face by its own name counts.
+bool installed(const QString& family, PinState& s) {
+    if (s.families.isEmpty())
+        s.families = QFontDatabase::families();
+    return s.families.contains(family, Qt::CaseInsensitive);
+}
+
+// The first installed target, then the first installed CJK face. Notes a face outside the table
+// (`known` false) and one whose first target is missing. Called with the state locked.
+QStringList resolveTargets(const QString& face, const QStringList& targets, bool known, PinState& s) {
+    QStringList out;
+    for (const QString& t : targets)
+        if (installed(t, s)) {
+            out << t;
+            break;
+        }
+    for (const QString& cjk : {kHei, kMing})
+        if (installed(cjk, s) && !out.contains(cjk)) {
+            out << cjk;
+            break;
+        }
+    const QString used = out.isEmpty() ? QStringLiteral("(系统默认字体)") : out.front();
+    if (!known || out.isEmpty() || out.front() != targets.front()) {
+        const QString key = face.toLower();
+        if (!s.noted.contains(key)) {
+            s.noted.insert(key);
+            s.notes << (known
+                            ? QStringLiteral("字体 %1 的替代字体 %2 未安装,改用 %3;在其他电脑上生成的文件可能不同")
+                                  .arg(face, targets.front(), used)
+                            : QStringLiteral("字体 %1 未安装,改用 %2;在其他电脑上生成的文件可能不同").arg(face, used));
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+QStringList pinnedFamilies(const QString& face) {
+    PinState& s = pinState();
+    const std::lock_guard lock(s.mutex);
+    const QString key = face.toLower();
+    if (const auto it = s.resolved.constFind(key); it != s.resolved.constEnd())
+        return *it;
+    QStringList out;
+    bool inTable = false;
+    for (const Substitution& sub : substitutions())
+        if (QString::fromUtf16(sub.face).compare(face, Qt::CaseInsensitive) == 0) {
+            out = resolveTargets(face, sub.targets, true, s);
+            inTable = true;
+            break;
+        }
+    if (!inTable) {
+        if (!face.isEmpty() && installed(face, s)) {
+            out << face;
+            for (const QString& cjk : {kHei, kMing})
+                if (installed(cjk, s) && cjk.compare(face, Qt::CaseInsensitive) != 0) {
+                    out << cjk;
+                    break;
+                }
+        } else {
+            // No face at all is the default face, not a fallback.
+            out = resolveTargets(face.isEmpty() ? QStringLiteral("(默认)") : face, defaultTargets(), face.isEmpty(), s);
+        }
+    }
+    s.resolved.insert(key, out);
+    return out;
+}
+
+QStringList takeFontFallbackNotes() {
+    PinState& s = pinState();
+    const std::lock_guard lock(s.mutex);
+    return std::exchange(s.notes, {});
+}
 
 void installFontSubstitutions() {
     static std::once_flag once;
@@ -88,6 +183,8 @@ int pointsToPixels(int points) {
 QFont ledFontPixels(const QString& family, int pixels, bool bold, bool italic, bool underline) {
     installFontSubstitutions();
     QFont f(family);
+    if (const QStringList pinned = pinnedFamilies(family); !pinned.isEmpty())
+        f.setFamilies(pinned);
     f.setPixelSize(std::max(1, pixels));
     f.setBold(bold);
     f.setItalic(italic);

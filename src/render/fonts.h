@@ -28,6 +28,15 @@ constexpr int kLedDotsPerMeter = 3780; // 96 DPI
 // number of times; ledFont calls it itself.
 void installFontSubstitutions();
 
+// The installed faces LED text in `face` is drawn with: the table's first installed face for a
+// Windows face (whatever else is installed, so the same set-up gives the same bytes), the face
+// itself when installed, else the default face; then the CJK face for glyphs it lacks.
+// Resolving a face that had to fall back records a note for takeFontFallbackNotes().
+QStringList pinnedFamilies(const QString& face);
+
+// The fallbacks noted since the last call, each face once per run, as log lines ("字体 Arial ...").
+QStringList takeFontFallbackNotes();
+
 // Pixel height for a size in points at 96 DPI, rounded as MulDiv rounds (12 -> 16, 10 -> 13,
 // 8 -> 11). Never below 1, since a font of 0 pixels has no meaning.
 int pointsToPixels(int points);

@@ -69,6 +69,10 @@ void prepareLedDocument(QTextDocument& doc) {
             font.setPixelSize(std::max(1, int(std::lround(points * kLedDpi / 72.0))));
         font.setStyleStrategy(QFont::NoAntialias);
         font.setKerning(false);
+        // The faces are pinned here rather than left to fontconfig, whose choice moves with every
+        // font package installed.
+        if (const QStringList pinned = pinnedFamilies(font.family()); !pinned.isEmpty())
+            font.setFamilies(pinned);
         QTextCharFormat f = r.format;
         f.setFont(font, QTextCharFormat::FontPropertiesAll);
         if (!f.hasProperty(QTextFormat::ForegroundBrush))

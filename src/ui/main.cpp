@@ -7,12 +7,42 @@
 #include <QSessionManager>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ledsmith;
 
+namespace {
+
+// --help and --version answer before any window system is needed.
+bool answered(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("usage: ledsmith [--app-dir DIR] [PROJECT.led]\n\n"
+                       "The LED sign editor. Opens PROJECT.led, or the project it had open last.\n\n"
+                       "  --app-dir DIR   the application folder (led.ctl, zx/, config.cfg, prj/, tmp/);\n"
+                       "                  also LEDSMITH_HOME. An installed copy reads share/ledsmith and\n"
+                       "                  writes in the user's data folder.\n"
+                       "  --help          this text\n"
+                       "  --version       the version\n",
+                       stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("ledsmith %s\n", LEDSMITH_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (answered(argc, argv))
+        return 0;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         // Qt wants a private runtime folder; a bare X session often has none.
         const QByteArray dir = "/tmp/ledsmith-runtime-" + QByteArray::number(getuid());

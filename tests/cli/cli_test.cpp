@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,15 +150,36 @@ TEST(Cli, EditWritesASubtitleThatCompilesAndShows) {
     EXPECT_FALSE(QJsonDocument::fromJson(inspect.out).isNull());
 }
 
-TEST(Cli, HelpListsEveryCommandAndUnknownOnesFail) {
+TEST(Cli, HelpListsEveryCommandAndEachCommandHasItsOwn) {
     CliFixture f;
-    const CliRun help = f.run({QStringLiteral("help")});
-    EXPECT_EQ(help.status, 0);
-    for (const char* name : {"show", "render", "compile", "inspect", "edit", "send", "usb", "simulate-card"})
-        EXPECT_TRUE(help.err.contains(name) || help.out.contains(name)) << name;
-    const CliRun editHelp = f.run({QStringLiteral("edit"), QStringLiteral("--help")});
-    EXPECT_EQ(editHelp.status, 0);
-    EXPECT_TRUE(editHelp.out.contains("--window P/W"));
+    const QStringList names{"brightness", "compile", "edit",     "inspect", "params", "render",        "scan",
+                            "search",     "send",    "set-time", "show",    "status", "simulate-card", "usb"};
+    for (const char* spelling : {"help", "--help", "-h"}) {
+        const CliRun help = f.run({QString::fromLatin1(spelling)});
+        EXPECT_EQ(help.status, 0) << spelling;
+        EXPECT_TRUE(help.err.isEmpty()) << spelling;
+        for (const QString& name : names)
+            EXPECT_TRUE(help.out.contains(("\n  " + name + ' ').toUtf8())) << spelling << ": " << name.toStdString();
+    }
+    for (const QString& name : names) {
+        // Help wins over everything else on the line: compile --help used to open a file named --help.
+        for (const QStringList& extra : {QStringList{}, QStringList{f.sample()}}) {
+            const CliRun r = f.run(QStringList{name} + extra + QStringList{QStringLiteral("--help")});
+            EXPECT_EQ(r.status, 0) << name.toStdString();
+            EXPECT_TRUE(r.out.startsWith("usage: ledsmith-cli " + name.toUtf8())) << r.out.toStdString();
+            EXPECT_TRUE(r.err.isEmpty()) << name.toStdString() << ": " << r.err.toStdString();
+        }
+    }
+    EXPECT_TRUE(f.run({QStringLiteral("edit"), QStringLiteral("--help")}).out.contains("--window P/W"));
+    EXPECT_TRUE(f.run({QStringLiteral("help"), QStringLiteral("usb")}).out.contains("--list-drives"));
+
+    const CliRun version = f.run({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QByteArray("ledsmith-cli " LEDSMITH_VERSION "\n"));
+
+    const CliRun none = f.run({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(none.err.contains("usage:"));
     EXPECT_EQ(f.run({QStringLiteral("no-such-command")}).status, 2);
 }
 
@@ -187,4 +209,52 @@ TEST(Cli, EditToAnotherFileLeavesTheOriginalAndItsDocumentsWhole) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(QDir(f.dir.filePath(QStringLiteral("out/doc"))).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(QFile::exists(f.dir.filePath(QStringLiteral("out/bad.led"))));
+}
+
+TEST(Cli, AnEmptyOptionValueIsAnErrorNeverADefault) {
+    CliFixture f;
+    const QString target = f.dir.filePath(QStringLiteral("stick"));
+    QDir().mkpath(target);
+    const QStringList cases[] = {
+        {"usb", f.sample(), "--target", target, "--programs", ""},
+        {"usb", f.sample(), "--target", target, "--programs= "},
+        {"usb", f.sample(), "--target", ""},
+        {"usb", f.sample(), "--target", target, "--programs"}, // no value at all
+        {"render", f.sample(), "--out", ""},
+        {"compile", "--mode", "", "--preview", f.sample()},
+        {"inspect", "--png", "", f.sample()},
+        {"send", f.sample(), "--port", ""},
+        {"params", "--port", "/dev/null", "--name", "", f.sample()},
+        {"brightness", "--port", "/dev/null", "--slot", "", f.sample()},
+        {"simulate-card", "--store", ""},
+    };
+    for (const QStringList& c : cases) {
+        SCOPED_TRACE(c.join(QLatin1Char(' ')).toStdString());
+        const CliRun r = f.run(c);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains("needs a value")) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/led"))) << "nothing was exported";
+}
+
+TEST(Cli, CompileSaysWhichFaceStoodInForAMissingOne) {
+    CliFixture f;
+    // The sample's subtitle document in a face no machine has.
+    const QString doc = f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"));
+    QByteArray rtf = test::readAll(doc);
+    ASSERT_TRUE(rtf.contains("Arial"));
+    rtf.replace("Arial", "Nowhere Sans");
+    QFile out(doc);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(rtf);
+    out.close();
+    for (const char* command : {"compile", "render"}) {
+        QStringList args{QString::fromLatin1(command), f.sample()};
+        if (QByteArray(command) == "render")
+            args << QStringLiteral("--out") << f.dir.filePath(QStringLiteral("render"));
+        const CliRun r = f.run(args);
+        EXPECT_EQ(r.status, 0) << command << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Nowhere Sans") && r.err.contains("DejaVu Sans"))
+            << command << ": " << r.err.toStdString();
+    }
 }

@@ -55,6 +55,45 @@ TEST(FontTest, WindowsFaceNamesResolveToInstalledFaces) {
     }
 }
 
+TEST(FontTest, FacesArePinnedToTheTableWhateverElseIsInstalled) {
+    takeFontFallbackNotes(); // what earlier tests left
+    // The faces scripts/setup-debian.sh installs; any other installed face (Nimbus Sans, a real
+    // Arial) must not take their place.
+    const struct {
+        const char* face;
+        const char* first;
+    } cases[] = {
+        {"宋体", "AR PL UMing CN"},         {"SimSun", "AR PL UMing CN"},
+        {"黑体", "WenQuanYi Zen Hei"},      {"Tahoma", "DejaVu Sans"},
+        {"MS Sans Serif", "DejaVu Sans"},   {"Arial", "Liberation Sans"},
+        {"arial", "Liberation Sans"},       {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"}, {"DejaVu Serif", "DejaVu Serif"}, // installed and outside the table: itself
+    };
+    for (const auto& c : cases) {
+        const QString face = QString::fromUtf8(c.face);
+        const QStringList pinned = pinnedFamilies(face);
+        ASSERT_EQ(pinned.size(), 2) << c.face;
+        EXPECT_EQ(pinned.front(), QString::fromUtf8(c.first)) << c.face;
+        // Chinese text in a Latin face finds its glyphs in a pinned CJK face, not in fontconfig's pick.
+        EXPECT_TRUE(pinned.back() == QStringLiteral("WenQuanYi Zen Hei") ||
+                    pinned.back() == QStringLiteral("AR PL UMing CN"))
+            << c.face;
+        EXPECT_EQ(QFontInfo(ledFont(face, 12)).family(), pinned.front()) << c.face;
+    }
+    EXPECT_EQ(takeFontFallbackNotes(), QStringList()) << "the set-up's faces are all installed";
+
+    // A face nobody has: the default face, said once.
+    const QStringList unknown = pinnedFamilies(QStringLiteral("No Such Face 7"));
+    EXPECT_EQ(unknown, (QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Zen Hei")}));
+    const QStringList notes = takeFontFallbackNotes();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes.front().contains(QStringLiteral("No Such Face 7")) &&
+                notes.front().contains(QStringLiteral("DejaVu Sans")))
+        << notes.front().toStdString();
+    pinnedFamilies(QStringLiteral("no such face 7"));
+    EXPECT_TRUE(takeFontFallbackNotes().isEmpty());
+}
+
 TEST(FontTest, LedTextHasOnlyPureColours) {
     // Every face and size the clock page offers; any antialiasing would leave a blend of red
     // or green with black.
