@@ -6,6 +6,17 @@
 
 namespace ledsmith {
 
+namespace {
+// The user's folder in the XDG data folder, made on first use: settings written into a folder
+// that is not there would be lost without a word.
+QString userDataDir() {
+    const QString dir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ledsmith");
+    QDir().mkpath(dir);
+    return dir;
+}
+} // namespace
+
 AppPaths AppPaths::single(const QString& dir) {
     const QString abs = QDir(dir).absolutePath();
     return {abs, abs};
@@ -21,13 +32,11 @@ AppPaths AppPaths::resolve(const QString& exeDir, const QString& overrideDir) {
     if (QFileInfo::exists(exe + QStringLiteral("/led.ctl"))) {
         if (QFileInfo(exe).isWritable())
             return single(exe);
-        return {exe,
-                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ledsmith")};
+        return {exe, userDataDir()};
     }
     const QString share = QDir(exe + QStringLiteral("/../share/ledsmith")).absolutePath();
     if (QFileInfo::exists(share + QStringLiteral("/led.ctl")))
-        return {share,
-                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/ledsmith")};
+        return {share, userDataDir()};
     return single(exe); // led.ctl is missing: start-up reports it
 }
 
