@@ -37,8 +37,12 @@ void usage(FILE* to) {
 void commandHelp(const cli::Command& c) {
     if (!c.help.isEmpty())
         std::fputs(c.help.toUtf8().constData(), stdout);
-    else
-        std::printf("usage: ledsmith-cli %s\n\n%s.\n", c.usage.toUtf8().constData(), c.summary.toUtf8().constData());
+    else {
+        QString summary = c.summary;
+        if (!summary.isEmpty())
+            summary[0] = summary[0].toUpper();
+        std::printf("usage: ledsmith-cli %s\n\n%s.\n", c.usage.toUtf8().constData(), summary.toUtf8().constData());
+    }
 }
 
 const cli::Command* find(const QString& name) {

@@ -105,10 +105,10 @@ int main(int argc, char** argv) {
     // --help and --version answer before any window system is needed.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs("ledsmith-player: plays a compiled program (or every program of a package or folder) in a "
-                       "window, as a controller card would.\n",
-                       stdout);
             usage(stdout);
+            std::fputs("\nPlays a compiled program, or every program of a package or folder, in a window as a\n"
+                       "controller card would.\n",
+                       stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {

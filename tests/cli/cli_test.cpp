@@ -152,7 +152,7 @@ TEST(Cli, EditWritesASubtitleThatCompilesAndShows) {
 
 TEST(Cli, HelpListsEveryCommandAndEachCommandHasItsOwn) {
     CliFixture f;
-    const QStringList names{"brightness", "compile", "edit",     "inspect", "params", "render",        "scan",
+    const QStringList names{"brightness", "compile", "edit",     "inspect", "params", "record",        "render", "scan",
                             "search",     "send",    "set-time", "show",    "status", "simulate-card", "usb"};
     for (const char* spelling : {"help", "--help", "-h"}) {
         const CliRun help = f.run({QString::fromLatin1(spelling)});
