@@ -25,7 +25,12 @@ bool shutdownSave(screen_list_struct& root, const AppPaths& paths, QString* erro
     play_list_struct* pl = root.playList();
     if (!pl)
         return true;
-    if (pl->prj_file.isEmpty())
+    // An installed copy's data folder is read-only: a project opened from there (the sample) is
+    // saved as a project of the user's own instead of over the installed one.
+    const QString data = QDir(paths.dataDir).absolutePath();
+    const bool inInstalledData = QDir(paths.userDir).absolutePath() != data && !pl->prj_file.isEmpty() &&
+                                 QFileInfo(pl->prj_file).absoluteFilePath().startsWith(data + QLatin1Char('/'));
+    if (pl->prj_file.isEmpty() || inInstalledData)
         pl->prj_file = autosaveName(paths.prjDir());
     Settings(paths.config()).writeLastProject(pl->prj_file);
     return saveProject(root, pl->prj_file, error);

@@ -319,6 +319,21 @@ TEST(ProjectFile, SampleProjectOpens) {
     EXPECT_EQ(kinds, 0b1111); // every window kind
 }
 
+TEST(Autosave, AProjectOpenedFromTheInstalledDataIsSavedAsTheUsersOwn) {
+    QTemporaryDir data, user;
+    AppPaths paths;
+    paths.dataDir = data.path();
+    paths.userDir = user.path();
+    Editor e;
+    e.cmd->addProgram();
+    const QString installed = data.filePath(QStringLiteral("sample/sample.led"));
+    e.pl().prj_file = installed;
+    ASSERT_TRUE(shutdownSave(e.root, paths));
+    EXPECT_FALSE(QFile::exists(installed));
+    EXPECT_EQ(e.pl().prj_file, paths.prjDir() + QStringLiteral("/led_0.led"));
+    EXPECT_TRUE(QFile::exists(e.pl().prj_file));
+}
+
 TEST(Autosave, NamesAndShutdown) {
     QTemporaryDir dir;
     const AppPaths paths = AppPaths::single(dir.path());
