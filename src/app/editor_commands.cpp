@@ -2,6 +2,8 @@
 
 #include "model/reporter.h"
 
+#include <QCoreApplication>
+
 namespace ledsmith {
 
 using Level = EditorCommands::Level;
@@ -145,7 +147,7 @@ bool EditorCommands::addWindow(int kind, bool replay) {
         return false;
     if (m_selection.level == Level::Screen) {
         addProgram();
-        m_reporter.log(LogColor::Blue, QStringLiteral("无节目,自动创建新节目"));
+        m_reporter.log(LogColor::Blue, QCoreApplication::translate("EditorCommands", "无节目,自动创建新节目"));
     }
     if (m_selection.level == Level::Screen)
         return false;
@@ -157,7 +159,7 @@ bool EditorCommands::addWindow(int kind, bool replay) {
     if (fromProgramNode)
         m_reporter.log(LogColor::Blue, w->panel_name);
     if (!placeWindowBox()) {
-        m_reporter.log(LogColor::Yellow, QStringLiteral("创建窗口失败"));
+        m_reporter.log(LogColor::Yellow, QCoreApplication::translate("EditorCommands", "创建窗口失败"));
         m_editor.deleteWindow();
         return false;
     }
@@ -168,7 +170,7 @@ bool EditorCommands::addWindow(int kind, bool replay) {
     select(Node::windowNode(pl->current_program_index, index));
     Q_EMIT renderRequested(w);
     if (kind == PanelSubtitle && !replay)
-        m_reporter.log(LogColor::Blue, QStringLiteral("单行文本窗"));
+        m_reporter.log(LogColor::Blue, QCoreApplication::translate("EditorCommands", "单行文本窗"));
     return true;
 }
 
@@ -208,8 +210,9 @@ bool EditorCommands::deleteSelected() {
     const Node node = m_selection;
     if (node.level == Level::Program) {
         program_struct* p = pl->programAt(node.program);
-        if (!p || !m_reporter.confirm(QStringLiteral("确定要删除当前节目 [ %1 ] 吗?").arg(p->program_name.text()),
-                                      QStringLiteral("提示")))
+        if (!p || !m_reporter.confirm(QCoreApplication::translate("EditorCommands", "确定要删除当前节目 [ %1 ] 吗?")
+                                          .arg(p->program_name.text()),
+                                      QCoreApplication::translate("EditorCommands", "提示")))
             return false;
         if (!m_editor.deleteProgram())
             return false;
@@ -220,8 +223,9 @@ bool EditorCommands::deleteSelected() {
     if (node.level == Level::Window) {
         program_struct* p = pl->programAt(node.program);
         panel_struct* w = p ? p->windowAt(node.window) : nullptr;
-        if (!w || !m_reporter.confirm(QStringLiteral("确定要删除当前窗口 [ %1 ] 吗?").arg(w->panel_name.text()),
-                                      QStringLiteral("提示")))
+        if (!w || !m_reporter.confirm(QCoreApplication::translate("EditorCommands", "确定要删除当前窗口 [ %1 ] 吗?")
+                                          .arg(w->panel_name.text()),
+                                      QCoreApplication::translate("EditorCommands", "提示")))
             return false;
         if (!m_editor.deleteWindow())
             return false;

@@ -41,6 +41,10 @@ bool Settings::writeFastSerial(bool fast) const {
     return Profile(m_path).writeBool(kSection, QStringLiteral("fast serial"), fast);
 }
 
+QString Settings::readLanguage() const {
+    return Profile(m_path).readString(kSection, QStringLiteral("language")).trimmed().toLower();
+}
+
 QString Settings::passwordDigest(const QString& password) {
     QByteArray salted = QByteArrayLiteral("ledsmith-param:") + password.toUtf8();
     return QString::fromLatin1(QCryptographicHash::hash(salted, QCryptographicHash::Sha256).toHex());

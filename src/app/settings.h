@@ -23,6 +23,8 @@ public:
     // "fast serial": end a serial pause as soon as the card has answered. Default off.
     bool readFastSerial() const;
     bool writeFastSerial(bool fast) const;
+    // The interface language the operator chose ("language": "zh" or "en"), empty when unset.
+    QString readLanguage() const;
 
     // The password that guards the screen parameters. It is kept as a salted SHA-256 digest
     // ("param_password" key); without the key the factory password applies.

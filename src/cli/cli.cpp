@@ -3,6 +3,7 @@
 #include "app/controller_definitions.h"
 #include "project/project_reader.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 
@@ -75,7 +76,7 @@ bool Context::startModel() {
     ControllerDefinitions defs(paths.ledCtl());
     createRootScreen(root, defs.defaults());
     if (!defs.exists()) {
-        reporter.message(QStringLiteral("找不到 %1  ,请重新安装!").arg(QStringLiteral("led.ctl")));
+        reporter.message(QCoreApplication::translate("Cli", "找不到 %1  ,请重新安装!").arg(QStringLiteral("led.ctl")));
         return false;
     }
     commands = std::make_unique<EditorCommands>(root, reporter);

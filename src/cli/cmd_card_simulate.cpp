@@ -6,6 +6,7 @@
 #include "serial/card_emulator.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -163,7 +164,7 @@ int runSimulate(Context& ctx, QStringList args) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             available = screen->availableGeometry().size() * 0.9;
         PlayerWindow window(sign, mode, PlayerWindow::fittingScale(sign.signSize(), mode, available));
-        window.setWindowTitle(QStringLiteral("虚拟显示屏 - %1").arg(pty.devicePath()));
+        window.setWindowTitle(QCoreApplication::translate("CmdCardSimulate", "虚拟显示屏 - %1").arg(pty.devicePath()));
         window.show();
         QTimer stopPoll;
         QObject::connect(&stopPoll, &QTimer::timeout, [] {

@@ -73,7 +73,9 @@ int runCompile(Context& ctx, QStringList args) {
         ctx.out << p.line << "\n";
         if (p.ok && p.size > kSerialPackageLimit)
             ctx.reporter.log(LogColor::Yellow,
-                             QStringLiteral("%1 超过 %2 字节, 串口无法发送").arg(p.name).arg(kSerialPackageLimit));
+                             QCoreApplication::translate("CmdFilesCompile", "%1 超过 %2 字节, 串口无法发送")
+                                 .arg(p.name)
+                                 .arg(kSerialPackageLimit));
     }
     if (!quiet)
         for (const ProgramPackage& p : result.programs)

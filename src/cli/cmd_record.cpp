@@ -5,6 +5,7 @@
 #include "player/player_engine.h"
 #include "player/preview_recorder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -54,7 +55,7 @@ class BarAfterGeneration : public Progress {
 public:
     explicit BarAfterGeneration(BarProgress& bar) : m_bar(bar) {}
     void setCaption(const QString& caption) override {
-        if (caption == QStringLiteral("录制预览"))
+        if (caption == QCoreApplication::translate("PreviewRecorder", "录制预览"))
             m_bar.startBar();
         m_bar.setCaption(caption);
     }

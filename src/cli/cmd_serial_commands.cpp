@@ -11,6 +11,7 @@
 #include "serial/program_transfer.h"
 #include "serial/qt_serial_port.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -365,7 +366,8 @@ int runScan(Context& ctx, QStringList args) {
     const auto it = std::find_if(files.begin(), files.end(),
                                  [&](const ScanFile& f) { return f.fileName == file || f.description == file; });
     if (it == files.end()) {
-        ctx.reporter.message(QStringLiteral("无法打开扫描参数配置文件 %1 !").arg(ctx.paths.zxDir() + u'/' + file));
+        ctx.reporter.message(QCoreApplication::translate("CmdSerialCommands", "无法打开扫描参数配置文件 %1 !")
+                                 .arg(ctx.paths.zxDir() + u'/' + file));
         return 1;
     }
     CliLink l(ctx, fast);

@@ -1,4 +1,5 @@
 // ledsmith-cli: the LedSmith core from a shell.
+#include "app/translation.h"
 #include "cli/cli.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ int run(QStringList args) {
     cli::Context ctx;
     ctx.paths =
         AppPaths::resolve(QCoreApplication::applicationDirPath(), cli::takeOption(args, QStringLiteral("--app-dir")));
+    setUpLanguage(ctx.paths.config());
     if (args.isEmpty()) {
         usage(stderr);
         return 2;

@@ -2,6 +2,7 @@
 
 #include "model/reporter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace ledsmith {
@@ -102,7 +103,7 @@ bool PatchChecksum(const QString& path, qint64 offset, Reporter* reporter) {
     }
     f.close();
     if (!ok && reporter)
-        reporter->message(QStringLiteral("生成文件失败!"));
+        reporter->message(QCoreApplication::translate("FileHeader", "生成文件失败!"));
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include "model/reporter.h"
 #include "model/text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,22 +35,26 @@ PackResult PackProgram(const QString& prg_path, Reporter* reporter) {
 
     QFile prg(prg_path);
     if (!prg.open(QIODevice::ReadOnly)) {
-        logFailure(reporter, QStringLiteral("无法打开 %1").arg(QDir::toNativeSeparators(prg_path)));
+        logFailure(reporter,
+                   QCoreApplication::translate("Package", "无法打开 %1").arg(QDir::toNativeSeparators(prg_path)));
         return result;
     }
     const QByteArray program = prg.readAll();
     prg.close();
     if (program.size() < kProgramHeadSize) {
-        logFailure(reporter, QStringLiteral("%1 不是完整的节目文件").arg(QDir::toNativeSeparators(prg_path)));
+        logFailure(
+            reporter,
+            QCoreApplication::translate("Package", "%1 不是完整的节目文件").arg(QDir::toNativeSeparators(prg_path)));
         return result;
     }
     const int declared = int(getU8(program, kRecordCountOffset));
     const int present = int((program.size() - kProgramHeadSize) / kRecordSize);
     bool ok = true;
     if (declared > present) {
-        logFailure(
-            reporter,
-            QStringLiteral("%1 缺少记录 (%2 / %3)").arg(QDir::toNativeSeparators(prg_path)).arg(present).arg(declared));
+        logFailure(reporter, QCoreApplication::translate("Package", "%1 缺少记录 (%2 / %3)")
+                                 .arg(QDir::toNativeSeparators(prg_path))
+                                 .arg(present)
+                                 .arg(declared));
         ok = false;
     }
     const int records = std::min(declared, present);
@@ -73,7 +78,8 @@ PackResult PackProgram(const QString& prg_path, Reporter* reporter) {
                 size = file->size();
             } else {
                 if (reporter)
-                    reporter->message(QStringLiteral("无法打开 ") + QDir::toNativeSeparators(path));
+                    reporter->message(QCoreApplication::translate("Package", "无法打开 ") +
+                                      QDir::toNativeSeparators(path));
                 result.missing << path;
                 file.reset();
                 ok = false;
@@ -90,8 +96,8 @@ PackResult PackProgram(const QString& prg_path, Reporter* reporter) {
 
     QFile out(result.path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        logFailure(reporter,
-                   QStringLiteral("无法创建 %1: %2").arg(QDir::toNativeSeparators(result.path), out.errorString()));
+        logFailure(reporter, QCoreApplication::translate("Package", "无法创建 %1: %2")
+                                 .arg(QDir::toNativeSeparators(result.path), out.errorString()));
         return result;
     }
     bool written = out.write(head) == head.size();
@@ -105,7 +111,8 @@ PackResult PackProgram(const QString& prg_path, Reporter* reporter) {
             qint64 n = data[j]->read(chunk, std::min<qint64>(left, sizeof chunk));
             if (n <= 0) {
                 // The file shrank under us: keep the offsets true with zeros and say so.
-                logFailure(reporter, QStringLiteral("读取 %1 失败").arg(QDir::toNativeSeparators(data[j]->fileName())));
+                logFailure(reporter, QCoreApplication::translate("Package", "读取 %1 失败")
+                                         .arg(QDir::toNativeSeparators(data[j]->fileName())));
                 ok = false;
                 n = std::min<qint64>(left, sizeof chunk);
                 std::fill(chunk, chunk + n, '\0');
@@ -120,8 +127,8 @@ PackResult PackProgram(const QString& prg_path, Reporter* reporter) {
     written = written && out.seek(kChecksumOffset) && out.write(&check, 1) == 1 && out.flush();
     out.close();
     if (!written || out.error() != QFileDevice::NoError) {
-        logFailure(reporter,
-                   QStringLiteral("写入 %1 失败: %2").arg(QDir::toNativeSeparators(result.path), out.errorString()));
+        logFailure(reporter, QCoreApplication::translate("Package", "写入 %1 失败: %2")
+                                 .arg(QDir::toNativeSeparators(result.path), out.errorString()));
         return result;
     }
     result.size = QFileInfo(result.path).size();

@@ -7,6 +7,7 @@
 #include "model/text.h"
 #include "render/led_raster.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -129,8 +130,9 @@ bool WriteBorderFile(const QByteArray& border_block, const QString& folder, cons
     f.close();
     if (!ok || f.error() != QFileDevice::NoError) {
         if (reporter)
-            reporter->message(QStringLiteral("生成节目文件失败!"));
-        logFailure(reporter, QStringLiteral("写入 %1 失败: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+            reporter->message(QCoreApplication::translate("ProgramFile", "生成节目文件失败!"));
+        logFailure(reporter, QCoreApplication::translate("ProgramFile", "写入 %1 失败: %2")
+                                 .arg(QDir::toNativeSeparators(path), f.errorString()));
         return false;
     }
     return true;
@@ -145,19 +147,23 @@ ProgramFileResult WriteProgramFile(program_struct& program, const QString& folde
     const int n = program.window_count;
     const int records = n + (border ? 1 : 0);
     if (!pl) {
-        logFailure(ctx.reporter, QStringLiteral("节目 %1 不属于任何显示屏").arg(program.program_name.text()));
+        logFailure(
+            ctx.reporter,
+            QCoreApplication::translate("ProgramFile", "节目 %1 不属于任何显示屏").arg(program.program_name.text()));
         return result;
     }
     // The record count is one byte in the file.
     if (records > 255) {
-        logFailure(ctx.reporter, QStringLiteral("节目 %1 的窗口太多 (%2)").arg(program.program_name.text()).arg(n));
+        logFailure(ctx.reporter, QCoreApplication::translate("ProgramFile", "节目 %1 的窗口太多 (%2)")
+                                     .arg(program.program_name.text())
+                                     .arg(n));
         return result;
     }
 
     QFile prg(result.path);
     if (!prg.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        logFailure(ctx.reporter,
-                   QStringLiteral("无法创建 %1: %2").arg(QDir::toNativeSeparators(result.path), prg.errorString()));
+        logFailure(ctx.reporter, QCoreApplication::translate("ProgramFile", "无法创建 %1: %2")
+                                     .arg(QDir::toNativeSeparators(result.path), prg.errorString()));
         return result;
     }
 
@@ -186,8 +192,8 @@ ProgramFileResult WriteProgramFile(program_struct& program, const QString& folde
     const bool written = prg.write(bytes) == bytes.size() && prg.flush();
     prg.close();
     if (!written || prg.error() != QFileDevice::NoError) {
-        logFailure(ctx.reporter,
-                   QStringLiteral("写入 %1 失败: %2").arg(QDir::toNativeSeparators(result.path), prg.errorString()));
+        logFailure(ctx.reporter, QCoreApplication::translate("ProgramFile", "写入 %1 失败: %2")
+                                     .arg(QDir::toNativeSeparators(result.path), prg.errorString()));
         return result;
     }
     result.size = int32_t(bytes.size());

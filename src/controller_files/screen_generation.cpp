@@ -7,6 +7,7 @@
 #include "model/reporter.h"
 #include "render/fonts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,9 @@ void reportFontFallbacks(Reporter* reporter) {
 bool makeFolder(const QString& path, Reporter* reporter) {
     if (QDir().mkpath(path))
         return true;
-    logFailure(reporter, QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(path)));
+    logFailure(
+        reporter,
+        QCoreApplication::translate("ScreenGeneration", "无法创建文件夹 %1").arg(QDir::toNativeSeparators(path)));
     return false;
 }
 
@@ -59,7 +62,7 @@ bool installFolder(const QString& work, const QString& folder, Reporter* reporte
         ok = ::rename(from.constData(), to.constData()) == 0;
     }
     if (!ok) {
-        logFailure(reporter, QStringLiteral("无法替换文件夹 %1: %2")
+        logFailure(reporter, QCoreApplication::translate("ScreenGeneration", "无法替换文件夹 %1: %2")
                                  .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
@@ -91,11 +94,11 @@ QStringList ScreenGenerationResult::lines() const {
 }
 
 QString sizeReportLine(const QString& program_name, int64_t size) {
-    return QStringLiteral("%1   ( %2 字节 )").arg(program_name).arg(size);
+    return QCoreApplication::translate("ScreenGeneration", "%1   ( %2 字节 )").arg(program_name).arg(size);
 }
 
 QString failedReportLine(const QString& program_name) {
-    return program_name + QStringLiteral("   ( 生成失败 )");
+    return program_name + QCoreApplication::translate("ScreenGeneration", "   ( 生成失败 )");
 }
 
 ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDir, const GenerationContext& ctx) {
@@ -144,7 +147,7 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
         pkg.line = pkg.ok ? sizeReportLine(pkg.name, pkg.size) : failedReportLine(pkg.name);
         if (!pkg.ok) {
             result.ok = false;
-            logFailure(ctx.reporter, QStringLiteral("节目 %1 生成失败").arg(pkg.name));
+            logFailure(ctx.reporter, QCoreApplication::translate("ScreenGeneration", "节目 %1 生成失败").arg(pkg.name));
         }
         result.programs.push_back(pkg);
     }

@@ -7,6 +7,7 @@
 #include "model/reporter.h"
 #include "render/led_raster.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -68,9 +69,10 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
     const qsizetype planeSize = qsizetype(bpr) * std::max(height, 0);
     const qsizetype frameSize = planeSize * planes;
     if (frameSize > kMaxFrameBytes) {
-        reportFailure(
-            ctx,
-            QStringLiteral("%1: 每帧 %2 字节, 超过控制卡的 65536 字节, 无法生成").arg(windowName(w)).arg(frameSize));
+        reportFailure(ctx,
+                      QCoreApplication::translate("WindowFile", "%1: 每帧 %2 字节, 超过控制卡的 65536 字节, 无法生成")
+                          .arg(windowName(w))
+                          .arg(frameSize));
         return {};
     }
 
@@ -128,7 +130,9 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
         }
     }
     if (tooManyFrames)
-        reportFailure(ctx, QStringLiteral("%1: 超过 %2 帧, 无法生成").arg(windowName(w)).arg(kMaxWindowFrames));
+        reportFailure(ctx, QCoreApplication::translate("WindowFile", "%1: 超过 %2 帧, 无法生成")
+                               .arg(windowName(w))
+                               .arg(kMaxWindowFrames));
     QByteArray total;
     putU16(total, frames);
     WindowFileResult result = finishCounted(out, w, total, frames, sinkFailed);
@@ -324,7 +328,8 @@ WindowFileResult WriteWindowFile(panel_struct& window, int screen_color, const Q
     const QString path = QDir(folder).filePath(base_name + QStringLiteral(".pnl"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        reportFailure(ctx, QStringLiteral("无法创建 %1").arg(QDir::toNativeSeparators(path)));
+        reportFailure(ctx,
+                      QCoreApplication::translate("WindowFile", "无法创建 %1").arg(QDir::toNativeSeparators(path)));
         return {};
     }
     WindowFileResult r = writeWindowData(file, window, screen_color, ctx);
@@ -335,7 +340,8 @@ WindowFileResult WriteWindowFile(panel_struct& window, int screen_color, const Q
         r.ok = false;
     r.size = int32_t(QFileInfo(path).size());
     if (!r.ok)
-        reportFailure(ctx, QStringLiteral("写入 %1 失败: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        reportFailure(ctx, QCoreApplication::translate("WindowFile", "写入 %1 失败: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
     if (r.contentRefused)
         r.ok = false;
     return r;

@@ -2,10 +2,12 @@
 
 #include "model/catalogue.h"
 #include "model/palette.h"
+#include "model/shown_text.h"
 #include "model/text.h"
 #include "render/picture.h"
 #include "render/rtf_reader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,12 +22,16 @@ constexpr qint64 kMaxEditableBytes = qint64(16) << 20;
 } // namespace
 
 QStringList fileGridHeaders() {
-    return {QStringLiteral("序号"),     QStringLiteral("文件"),   QStringLiteral("特技"),  QStringLiteral("速度"),
-            QStringLiteral("停留(秒)"), QStringLiteral("总帧数"), QStringLiteral("当前帧")};
+    return {
+        QCoreApplication::translate("ContentRules", "序号"),     QCoreApplication::translate("ContentRules", "文件"),
+        QCoreApplication::translate("ContentRules", "特技"),     QCoreApplication::translate("ContentRules", "速度"),
+        QCoreApplication::translate("ContentRules", "停留(秒)"), QCoreApplication::translate("ContentRules", "总帧数"),
+        QCoreApplication::translate("ContentRules", "当前帧")};
 }
 
 QStringList fileGridRow(const file_struct& f, int index) {
-    const QString effect = f.in_action > 254 ? QStringLiteral("随机") : effectName(f.in_action);
+    const QString effect = f.in_action > 254 ? QCoreApplication::translate("Catalogue", "随机")
+                                             : shown("Catalogue", effectName(f.in_action));
     return {QString::number(index + 1),
             f.file_name,
             effect,
@@ -58,12 +64,15 @@ uint32_t bgrFromColour(const QColor& c) {
 QStringList colourNames(int colorMode) {
     switch (((colorMode % 3) + 3) % 3) {
     case 0:
-        return {QStringLiteral("红")};
+        return {QCoreApplication::translate("ContentRules", "红")};
     case 1:
-        return {QStringLiteral("红"), QStringLiteral("绿"), QStringLiteral("黄")};
+        return {QCoreApplication::translate("ContentRules", "红"), QCoreApplication::translate("ContentRules", "绿"),
+                QCoreApplication::translate("ContentRules", "黄")};
     default:
-        return {QStringLiteral("红"), QStringLiteral("绿"), QStringLiteral("蓝"), QStringLiteral("黄"),
-                QStringLiteral("青"), QStringLiteral("紫"), QStringLiteral("白")};
+        return {QCoreApplication::translate("ContentRules", "红"), QCoreApplication::translate("ContentRules", "绿"),
+                QCoreApplication::translate("ContentRules", "蓝"), QCoreApplication::translate("ContentRules", "黄"),
+                QCoreApplication::translate("ContentRules", "青"), QCoreApplication::translate("ContentRules", "紫"),
+                QCoreApplication::translate("ContentRules", "白")};
     }
 }
 
@@ -103,14 +112,15 @@ bool isEditableDocument(const QString& path) {
 QString createNewDocument(const QString& docDir, DocumentKind kind, int programIndex, QString* message) {
     if (!QFileInfo(docDir).isDir() && !QDir().mkpath(docDir)) {
         if (message)
-            *message = QStringLiteral("无法创建文档文件夹 %1").arg(docDir);
+            *message = QCoreApplication::translate("ContentRules", "无法创建文档文件夹 %1").arg(docDir);
         return {};
     }
     const QString path = newDocumentPath(docDir, kind, programIndex);
     if (path.isEmpty()) {
         if (message)
-            *message = QStringLiteral("文档文件夹 %1 中节目 %2 的 201 个文档名都已占用, 未创建新文档; "
-                                      "请先移走不用的文档")
+            *message = QCoreApplication::translate("ContentRules",
+                                                   "文档文件夹 %1 中节目 %2 的 201 个文档名都已占用, 未创建新文档; "
+                                                   "请先移走不用的文档")
                            .arg(docDir)
                            .arg(programIndex);
         return {};
@@ -118,7 +128,7 @@ QString createNewDocument(const QString& docDir, DocumentKind kind, int programI
     QString error;
     if (!createEmptyDocument(path, &error)) {
         if (message)
-            *message = QStringLiteral("无法创建文档 %1: %2").arg(path, error);
+            *message = QCoreApplication::translate("ContentRules", "无法创建文档 %1: %2").arg(path, error);
         return {};
     }
     return path;
@@ -127,14 +137,14 @@ QString createNewDocument(const QString& docDir, DocumentKind kind, int programI
 bool checkContentFile(const QString& path, QString* message) {
     auto fail = [&](const QString& why) {
         if (message)
-            *message = QStringLiteral("无法打开 %1: %2").arg(path, why);
+            *message = QCoreApplication::translate("ContentRules", "无法打开 %1: %2").arg(path, why);
         return false;
     };
     const QFileInfo info(path);
     if (!info.exists())
-        return fail(QStringLiteral("文件不存在"));
+        return fail(QCoreApplication::translate("ContentRules", "文件不存在"));
     if (!info.isFile())
-        return fail(QStringLiteral("不是文件"));
+        return fail(QCoreApplication::translate("ContentRules", "不是文件"));
     if (isEditableDocument(path)) {
         QTextDocument doc;
         QString why;
@@ -144,14 +154,15 @@ bool checkContentFile(const QString& path, QString* message) {
     }
     const QByteArray format = pictureFormat(path);
     if (format.isEmpty())
-        return fail(QStringLiteral("不支持的文件类型"));
+        return fail(QCoreApplication::translate("ContentRules", "不支持的文件类型"));
     if (info.size() > kMaxPictureFileBytes)
-        return fail(QStringLiteral("图片文件太大"));
+        return fail(QCoreApplication::translate("ContentRules", "图片文件太大"));
     QImageReader reader(path, format);
     reader.setDecideFormatFromContent(true);
     const QImage first = reader.read();
     if (first.isNull())
-        return fail(QStringLiteral("图片已损坏或格式不受支持 (%1)").arg(reader.errorString()));
+        return fail(
+            QCoreApplication::translate("ContentRules", "图片已损坏或格式不受支持 (%1)").arg(reader.errorString()));
     return true;
 }
 
@@ -165,7 +176,7 @@ bool readEditableDocument(const QString& path, QTextDocument& doc, QString* mess
     }
     if (file.size() > kMaxEditableBytes) {
         if (message)
-            *message = QStringLiteral("文档太大");
+            *message = QCoreApplication::translate("ContentRules", "文档太大");
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -173,14 +184,14 @@ bool readEditableDocument(const QString& path, QTextDocument& doc, QString* mess
         QString why;
         if (!readRtf(bytes, doc, &why)) {
             if (message)
-                *message = QStringLiteral("文档已损坏 (%1)").arg(why);
+                *message = QCoreApplication::translate("ContentRules", "文档已损坏 (%1)").arg(why);
             return false;
         }
         return true;
     }
     if (path.endsWith(QLatin1String(".rtf")) && !bytes.isEmpty()) {
         if (message)
-            *message = QStringLiteral("不是 RTF 文档");
+            *message = QCoreApplication::translate("ContentRules", "不是 RTF 文档");
         return false;
     }
     QString text = decodeUtf8OrGbk(bytes);

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <QCoreApplication>
+
 namespace ledsmith {
 
 EditorSession::EditorSession(screen_list_struct& root, Reporter& reporter, QObject* parent)
@@ -57,9 +59,9 @@ bool EditorSession::addWindow(int kind) {
     if (selection().level != Level::Screen)
         return push(new AddWindowCommand(*this, kind));
     // From the screen node a program comes first; both are one step.
-    m_stack.beginMacro(QStringLiteral("添加窗口"));
+    m_stack.beginMacro(QCoreApplication::translate("EditorSession", "添加窗口"));
     const bool programAdded = addProgram();
-    reporter().log(LogColor::Blue, QStringLiteral("无节目,自动创建新节目"));
+    reporter().log(LogColor::Blue, QCoreApplication::translate("EditorSession", "无节目,自动创建新节目"));
     const bool added = programAdded && push(new AddWindowCommand(*this, kind));
     m_stack.endMacro();
     if (programAdded && !added) {
@@ -76,16 +78,19 @@ bool EditorSession::deleteSelected() {
     const Node node = selection();
     if (node.level == Level::Program) {
         program_struct* p = pl->programAt(node.program);
-        if (!p || !reporter().confirm(QStringLiteral("确定要删除当前节目 [ %1 ] 吗?").arg(p->program_name.text()),
-                                      QStringLiteral("提示")))
+        if (!p || !reporter().confirm(QCoreApplication::translate("EditorSession", "确定要删除当前节目 [ %1 ] 吗?")
+                                          .arg(p->program_name.text()),
+                                      QCoreApplication::translate("EditorSession", "提示")))
             return false;
         return push(new DeleteProgramCommand(*this, node.program));
     }
     if (node.level == Level::Window) {
         program_struct* p = pl->programAt(node.program);
         panel_struct* w = p ? p->windowAt(node.window) : nullptr;
-        if (!w || !reporter().confirm(QStringLiteral("确定要删除当前窗口 [ %1 ] 吗?").arg(w->panel_name.text()),
-                                      QStringLiteral("提示")))
+        if (!w ||
+            !reporter().confirm(
+                QCoreApplication::translate("EditorSession", "确定要删除当前窗口 [ %1 ] 吗?").arg(w->panel_name.text()),
+                QCoreApplication::translate("EditorSession", "提示")))
             return false;
         return push(new DeleteWindowCommand(*this, ModelAddress::ofWindow(node.program, node.window)));
     }

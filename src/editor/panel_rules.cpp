@@ -7,14 +7,17 @@
 
 #include <memory>
 
+#include <QCoreApplication>
+
 namespace ledsmith::panel {
 
 namespace {
 
+// Texts the panel shows; those marked for translation come out in the interface language.
 QStringList list(std::initializer_list<const char*> items) {
     QStringList out;
     for (const char* s : items)
-        out << QString::fromUtf8(s);
+        out << QCoreApplication::translate("PanelRules", s);
     return out;
 }
 
@@ -31,27 +34,31 @@ BorderSettings rebuilt(const BorderSettings& b, int screen_color) {
 QString colourModeName(int screen_color) {
     switch (((screen_color % 3) + 3) % 3) {
     case 0:
-        return QStringLiteral("单色");
+        return QCoreApplication::translate("PanelRules", "单色");
     case 1:
-        return QStringLiteral("双色");
+        return QCoreApplication::translate("PanelRules", "双色");
     default:
-        return QStringLiteral("三基色");
+        return QCoreApplication::translate("PanelRules", "三基色");
     }
 }
 
 QStringList screenSummaryTitles() {
-    return list({"控制器型号", "显示屏规格", "通信模式", "播放文件"});
+    return list({QT_TRANSLATE_NOOP("PanelRules", "控制器型号"), QT_TRANSLATE_NOOP("PanelRules", "显示屏规格"),
+                 QT_TRANSLATE_NOOP("PanelRules", "通信模式"), QT_TRANSLATE_NOOP("PanelRules", "播放文件")});
 }
 
 QStringList screenSummary(const play_list_struct& pl) {
     return {
         pl.screen_control,
         QStringLiteral("%1*%2 , %3").arg(pl.screen_width).arg(pl.screen_height).arg(colourModeName(pl.screen_color)),
-        QStringLiteral("%1 , 波特率 %2").arg(pl.screen_com, pl.screen_com_b), pl.prj_file};
+        QCoreApplication::translate("PanelRules", "%1 , 波特率 %2").arg(pl.screen_com, pl.screen_com_b), pl.prj_file};
 }
 
 QStringList colourNames(int screen_color) {
-    const QStringList all = list({"红", "绿", "蓝", "黄", "青", "紫", "白"});
+    const QStringList all = list({QT_TRANSLATE_NOOP("PanelRules", "红"), QT_TRANSLATE_NOOP("PanelRules", "绿"),
+                                  QT_TRANSLATE_NOOP("PanelRules", "蓝"), QT_TRANSLATE_NOOP("PanelRules", "黄"),
+                                  QT_TRANSLATE_NOOP("PanelRules", "青"), QT_TRANSLATE_NOOP("PanelRules", "紫"),
+                                  QT_TRANSLATE_NOOP("PanelRules", "白")});
     switch (((screen_color % 3) + 3) % 3) {
     case 0:
         return {all[0]};
@@ -63,10 +70,10 @@ QStringList colourNames(int screen_color) {
 }
 
 QStringList speedNames() {
-    QStringList out{QStringLiteral("1(最快)")};
+    QStringList out{QCoreApplication::translate("PanelRules", "1(最快)")};
     for (int i = 2; i <= 15; ++i)
         out << QString::number(i);
-    out << QStringLiteral("16(最慢)");
+    out << QCoreApplication::translate("PanelRules", "16(最慢)");
     return out;
 }
 
@@ -103,7 +110,8 @@ PlaySettings playSettings(PlayChoice choice, int count, int seconds) {
 }
 
 QStringList borderActionNames() {
-    return list({"静止", "顺时针转动", "逆时针转动"});
+    return list({QT_TRANSLATE_NOOP("PanelRules", "静止"), QT_TRANSLATE_NOOP("PanelRules", "顺时针转动"),
+                 QT_TRANSLATE_NOOP("PanelRules", "逆时针转动")});
 }
 
 QStringList borderPatternTexts() {
@@ -228,11 +236,11 @@ uint8_t withAlignment(uint8_t font_para, Alignment a) {
 }
 
 QStringList hourMarkTypeNames() {
-    return list({"圆形", "数字"});
+    return list({QT_TRANSLATE_NOOP("PanelRules", "圆形"), QT_TRANSLATE_NOOP("PanelRules", "数字")});
 }
 
 QStringList minuteMarkTypeNames() {
-    return list({"圆形"});
+    return list({QT_TRANSLATE_NOOP("PanelRules", "圆形")});
 }
 
 QStringList sizeNames(int count) {

@@ -13,6 +13,7 @@
 #include "render/rtf_writer.h"
 #include "render/text_document.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -435,7 +436,7 @@ bool parseEditArguments(const QStringList& args, std::vector<EditTarget>& target
 bool applyEdits(EditorSession& session, const std::vector<EditTarget>& targets, const EditContext& context,
                 QString* error, QJsonArray* changes) {
     QUndoStack& stack = session.undoStack();
-    stack.beginMacro(QStringLiteral("脚本编辑"));
+    stack.beginMacro(QCoreApplication::translate("ScriptedEdit", "脚本编辑"));
     Applier applier(session, context, changes);
     QString why;
     size_t done = 0;

@@ -1,5 +1,7 @@
 #include "model/catalogue.h"
 
+#include <QCoreApplication>
+
 namespace ledsmith {
 
 namespace {
@@ -7,12 +9,22 @@ namespace {
 tj_name_struct makeCatalogue() {
     tj_name_struct c;
     static const char* const names[25] = {
-        "立即显示",       "左移",           "右移",           "上移",           "下移",
-        "左填充",         "右填充",         "上填充",         "下填充",         "从左上角填充",
-        "从左下角填充",   "从右上角填充",   "从右下角填充",   "两边向中间填充", "中间向两边填充",
-        "上下向中间填充", "中间向上下填充", "左右交叉填充",   "上下交叉填充",   "垂直百叶窗",
-        "水平百叶窗",     "中间向四边填充", "四边向中间填充", "中间向四角填充", "四角向中间填充"};
-    static const char* const categories[4] = {"移动特技", "填充特技(一)", "填充特技(二)", "填充特技(三)"};
+        QT_TRANSLATE_NOOP("Catalogue", "立即显示"),       QT_TRANSLATE_NOOP("Catalogue", "左移"),
+        QT_TRANSLATE_NOOP("Catalogue", "右移"),           QT_TRANSLATE_NOOP("Catalogue", "上移"),
+        QT_TRANSLATE_NOOP("Catalogue", "下移"),           QT_TRANSLATE_NOOP("Catalogue", "左填充"),
+        QT_TRANSLATE_NOOP("Catalogue", "右填充"),         QT_TRANSLATE_NOOP("Catalogue", "上填充"),
+        QT_TRANSLATE_NOOP("Catalogue", "下填充"),         QT_TRANSLATE_NOOP("Catalogue", "从左上角填充"),
+        QT_TRANSLATE_NOOP("Catalogue", "从左下角填充"),   QT_TRANSLATE_NOOP("Catalogue", "从右上角填充"),
+        QT_TRANSLATE_NOOP("Catalogue", "从右下角填充"),   QT_TRANSLATE_NOOP("Catalogue", "两边向中间填充"),
+        QT_TRANSLATE_NOOP("Catalogue", "中间向两边填充"), QT_TRANSLATE_NOOP("Catalogue", "上下向中间填充"),
+        QT_TRANSLATE_NOOP("Catalogue", "中间向上下填充"), QT_TRANSLATE_NOOP("Catalogue", "左右交叉填充"),
+        QT_TRANSLATE_NOOP("Catalogue", "上下交叉填充"),   QT_TRANSLATE_NOOP("Catalogue", "垂直百叶窗"),
+        QT_TRANSLATE_NOOP("Catalogue", "水平百叶窗"),     QT_TRANSLATE_NOOP("Catalogue", "中间向四边填充"),
+        QT_TRANSLATE_NOOP("Catalogue", "四边向中间填充"), QT_TRANSLATE_NOOP("Catalogue", "中间向四角填充"),
+        QT_TRANSLATE_NOOP("Catalogue", "四角向中间填充")};
+    static const char* const categories[4] = {
+        QT_TRANSLATE_NOOP("Catalogue", "移动特技"), QT_TRANSLATE_NOOP("Catalogue", "填充特技(一)"),
+        QT_TRANSLATE_NOOP("Catalogue", "填充特技(二)"), QT_TRANSLATE_NOOP("Catalogue", "填充特技(三)")};
     static const int sizes[4] = {5, 9, 9, 2};
     c.category_count = 4;
     int first = 0;
@@ -38,14 +50,14 @@ const tj_name_struct& effectCatalogue() {
 
 QString effectName(int effect) {
     if (effect == kRandomEffect)
-        return QStringLiteral("随机");
+        return QStringLiteral(QT_TRANSLATE_NOOP("Catalogue", "随机"));
     if (effect < 0 || effect >= 50)
         return {};
     return effectCatalogue().effect_name[effect];
 }
 
 QStringList imageTextEffectList() {
-    QStringList out{QStringLiteral("随机")};
+    QStringList out{QStringLiteral(QT_TRANSLATE_NOOP("Catalogue", "随机"))};
     const auto& c = effectCatalogue();
     for (int k = 0; k < c.category_count; ++k)
         for (int i = 0; i < c.category_size[k]; ++i)
@@ -72,9 +84,9 @@ QStringList speedList() {
     QStringList out;
     for (int s = 1; s <= 16; ++s) {
         if (s == 1)
-            out << QStringLiteral("1(最快)");
+            out << QStringLiteral(QT_TRANSLATE_NOOP("Catalogue", "1(最快)"));
         else if (s == 16)
-            out << QStringLiteral("16(最慢)");
+            out << QStringLiteral(QT_TRANSLATE_NOOP("Catalogue", "16(最慢)"));
         else
             out << QString::number(s);
     }

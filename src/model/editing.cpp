@@ -3,12 +3,20 @@
 #include "model/catalogue.h"
 #include "model/reporter.h"
 
+#include <QCoreApplication>
+
 namespace ledsmith {
 
 namespace {
-const QString kNoScreen = QStringLiteral("请先创建显示屏!");
-const QString kNoProgram = QStringLiteral("请先创建节目!");
-const QString kNoWindow = QStringLiteral("请先创建窗口!");
+QString kNoScreen() {
+    return QCoreApplication::translate("Editing", "请先创建显示屏!");
+}
+QString kNoProgram() {
+    return QCoreApplication::translate("Editing", "请先创建节目!");
+}
+QString kNoWindow() {
+    return QCoreApplication::translate("Editing", "请先创建窗口!");
+}
 } // namespace
 
 void applyControllerDefaults(play_list_struct& pl, const ControllerDefaults& d) {
@@ -75,7 +83,7 @@ bool ModelEditor::refuse(const QString& text) {
 play_list_struct* ModelEditor::screenOrRefuse() {
     play_list_struct* pl = m_root.playList();
     if (!pl)
-        refuse(kNoScreen);
+        refuse(kNoScreen());
     return pl;
 }
 
@@ -91,7 +99,7 @@ program_struct* ModelEditor::programOrRefuse(const QString& noProgram) {
 }
 
 panel_struct* ModelEditor::windowOrRefuse(const QString& noWindow) {
-    program_struct* p = programOrRefuse(kNoProgram);
+    program_struct* p = programOrRefuse(kNoProgram());
     if (!p)
         return nullptr;
     if (p->window_count == 0 || !p->current_window) {
@@ -106,14 +114,14 @@ bool ModelEditor::addProgram() {
     if (!pl)
         return false;
     if (pl->program_count >= m_root.current_screen->max_programs)
-        return refuse(QStringLiteral("节目数量已满!"));
+        return refuse(QCoreApplication::translate("Editing", "节目数量已满!"));
     const QString name = QStringLiteral("节目-%1").arg(pl->next_program_number);
     ++pl->next_program_number;
     auto* p = new program_struct;
     const bool wasEmpty = pl->program_count == 0;
     ProgramList::addAfterCurrent(pl->programs(), p);
     if (!wasEmpty)
-        m_reporter.log(LogColor::Blue, QStringLiteral("在当前节目后添加新节目!"));
+        m_reporter.log(LogColor::Blue, QCoreApplication::translate("Editing", "在当前节目后添加新节目!"));
     p->play_list = pl;
     p->program_name = name;
     return true;
@@ -125,7 +133,7 @@ void ModelEditor::releaseWindow(panel_struct& w) {
 }
 
 bool ModelEditor::deleteProgram() {
-    program_struct* p = programOrRefuse(QStringLiteral("无节目可删!"));
+    program_struct* p = programOrRefuse(QCoreApplication::translate("Editing", "无节目可删!"));
     if (!p)
         return false;
     for (int i = 0; i < p->window_count; ++i)
@@ -135,11 +143,11 @@ bool ModelEditor::deleteProgram() {
 }
 
 bool ModelEditor::addWindow(int kind) {
-    program_struct* p = programOrRefuse(kNoProgram);
+    program_struct* p = programOrRefuse(kNoProgram());
     if (!p)
         return false;
     if (p->window_count >= m_root.current_screen->screen_w_max) {
-        const QString full = QStringLiteral("窗口数量已满!");
+        const QString full = QCoreApplication::translate("Editing", "窗口数量已满!");
         m_reporter.message(full);
         return refuse(full);
     }
@@ -176,7 +184,7 @@ bool ModelEditor::deleteWindow() {
         return false;
     program_struct* p = m_root.currentProgram();
     if (!p || p->window_count == 0 || !p->current_window)
-        return refuse(QStringLiteral("无窗口可删!"));
+        return refuse(QCoreApplication::translate("Editing", "无窗口可删!"));
     releaseWindow(*p->current_window);
     delete WindowList::removeCurrent(p->windows());
     if (p->window_count == 0)
@@ -185,21 +193,21 @@ bool ModelEditor::deleteWindow() {
 }
 
 bool ModelEditor::addFile(const QString& path) {
-    panel_struct* w = windowOrRefuse(kNoWindow);
+    panel_struct* w = windowOrRefuse(kNoWindow());
     if (!w)
         return false;
     if (w->file_count >= m_root.current_screen->max_files)
-        return refuse(QStringLiteral("文件数已满!"));
+        return refuse(QCoreApplication::translate("Editing", "文件数已满!"));
     w->addFileAfterCurrent(path);
     return true;
 }
 
 bool ModelEditor::deleteFile() {
-    panel_struct* w = windowOrRefuse(kNoWindow);
+    panel_struct* w = windowOrRefuse(kNoWindow());
     if (!w)
         return false;
     if (w->file_count == 0 || !w->current_file)
-        return refuse(QStringLiteral("无文件可删!"));
+        return refuse(QCoreApplication::translate("Editing", "无文件可删!"));
     delete FileList::removeCurrent(w->files());
     return true;
 }

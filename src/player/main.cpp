@@ -2,12 +2,15 @@
 //   ledsmith-player "<tmp/prgK/prgK.prg>" StayOnTop "<mode>"
 // it plays the compiled program in a window; a package or a folder of prgK/ folders plays every
 // program in turn. --once-png renders one frame to a file instead.
+#include "app/app_paths.h"
+#include "app/translation.h"
 #include "player/led_painter.h"
 #include "player/player_engine.h"
 #include "player/player_window.h"
 #include "player/quit_signals.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -131,6 +134,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
+    setUpLanguage(AppPaths::resolve(QCoreApplication::applicationDirPath()).config());
     QuitSignals quitSignals;
     // exit() rather than quit(): it also ends a message box's own event loop.
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::exit(0); });
@@ -155,8 +159,9 @@ int main(int argc, char** argv) {
     if (!show.load(o.path)) {
         std::fprintf(stderr, "ledsmith-player: cannot play %s: %s\n", qPrintable(o.path), qPrintable(show.error()));
         if (!once && !headless)
-            QMessageBox::critical(nullptr, QStringLiteral("预览"),
-                                  QStringLiteral("无法播放节目文件\n%1\n\n%2").arg(o.path, show.error()));
+            QMessageBox::critical(
+                nullptr, QCoreApplication::translate("Main", "预览"),
+                QCoreApplication::translate("Main", "无法播放节目文件\n%1\n\n%2").arg(o.path, show.error()));
         return 1;
     }
 
@@ -173,7 +178,7 @@ int main(int argc, char** argv) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         available = screen->availableGeometry().size() * 0.9;
     PlayerWindow window(show, o.mode, PlayerWindow::fittingScale(show.screenSize(), o.mode, available));
-    window.setWindowTitle(QStringLiteral("预览 - %1").arg(show.engine(0).program().name));
+    window.setWindowTitle(QCoreApplication::translate("Main", "预览 - %1").arg(show.engine(0).program().name));
     window.setStayOnTop(o.stayOnTop);
     window.show();
     return app.exec();

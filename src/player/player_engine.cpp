@@ -5,6 +5,7 @@
 #include "render/clock_render.h"
 #include "render/led_raster.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -641,13 +642,16 @@ QImage PlayerShow::frameAt(int64_t ms) const {
 QString PlayerShow::statusAt(int64_t ms) const {
     const Position p = positionAt(ms);
     if (p.program < 0)
-        return QStringLiteral("无节目");
-    QString s = QStringLiteral("节目 %1/%2 %3").arg(p.program + 1).arg(programCount()).arg(m_labels.value(p.program));
+        return QCoreApplication::translate("PlayerEngine", "无节目");
+    QString s = QCoreApplication::translate("PlayerEngine", "节目 %1/%2 %3")
+                    .arg(p.program + 1)
+                    .arg(programCount())
+                    .arg(m_labels.value(p.program));
     if (p.rounds > 0)
-        s += QStringLiteral(" · 第 %1/%2 轮").arg(p.round + 1).arg(p.rounds);
+        s += QCoreApplication::translate("PlayerEngine", " · 第 %1/%2 轮").arg(p.round + 1).arg(p.rounds);
     if (p.page >= 0)
-        s += QStringLiteral(" · 页 %1/%2").arg(p.page + 1).arg(p.pages);
-    s += QStringLiteral(" · %1 s").arg(double(p.local) / 1000.0, 0, 'f', 1);
+        s += QCoreApplication::translate("PlayerEngine", " · 页 %1/%2").arg(p.page + 1).arg(p.pages);
+    s += QCoreApplication::translate("PlayerEngine", " · %1 s").arg(double(p.local) / 1000.0, 0, 'f', 1);
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include "player/led_painter.h"
 #include "player/player_engine.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 #include <gif_lib.h>
@@ -213,7 +214,7 @@ bool recordPreview(PlayerShow& show, const QString& out, const RecordOptions& o,
     GifWriter gif(size.width() * o.scale, size.height() * o.scale, painter.dots());
     const int frames = o.seconds * o.fps;
     if (progress) {
-        progress->setCaption(QStringLiteral("录制预览"));
+        progress->setCaption(QCoreApplication::translate("PreviewRecorder", "录制预览"));
         progress->setItem(0, frames);
     }
     std::vector<uint8_t> indexed;

@@ -2,6 +2,7 @@
 
 #include "render/led_raster.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -101,9 +102,10 @@ QImage VirtualSign::signAt(int64_t ms) const {
 }
 
 QString VirtualSign::statusAt(int64_t ms) const {
-    const QString bright = QStringLiteral(" · 亮度 %1/16").arg(int(dimAt(ms) * kLevels + 0.5));
+    const QString bright =
+        QCoreApplication::translate("VirtualSign", " · 亮度 %1/16").arg(int(dimAt(ms) * kLevels + 0.5));
     if (m_show.programCount() == 0)
-        return QStringLiteral("等待节目") + bright;
+        return QCoreApplication::translate("VirtualSign", "等待节目") + bright;
     return m_show.statusAt(ms) + bright;
 }
 

@@ -5,6 +5,7 @@
 #include "model/reporter.h"
 #include "project/xml_tree.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -272,7 +273,7 @@ OpenResult openProject(EditorCommands& commands, const QString& path, QString* d
     auto damaged = [&](const QString& why) {
         if (detail)
             *detail = why;
-        reporter.message(QStringLiteral("文件已损坏无法识别的格式"));
+        reporter.message(QCoreApplication::translate("ProjectReader", "文件已损坏无法识别的格式"));
         commands.setLoading(false);
         return OpenResult::Damaged;
     };
@@ -280,7 +281,7 @@ OpenResult openProject(EditorCommands& commands, const QString& path, QString* d
     auto tooLarge = [&](const QString& why) {
         if (detail)
             *detail = why;
-        reporter.message(QStringLiteral("项目文件太大, 无法打开"));
+        reporter.message(QCoreApplication::translate("ProjectReader", "项目文件太大, 无法打开"));
         commands.setLoading(false);
         return OpenResult::TooLarge;
     };
@@ -302,7 +303,7 @@ OpenResult openProject(EditorCommands& commands, const QString& path, QString* d
         return OpenResult::NotAProject;
     }
     if (!root->has(QStringLiteral("Version")) || root->value(QStringLiteral("Version")) != QLatin1String("1.0.0")) {
-        reporter.message(QStringLiteral("无法识别的版本"));
+        reporter.message(QCoreApplication::translate("ProjectReader", "无法识别的版本"));
         commands.setLoading(false);
         return OpenResult::BadVersion;
     }

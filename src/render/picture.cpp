@@ -68,7 +68,7 @@ public:
         bytes_ = std::move(bytes);
         format_ = chooseFormat();
         if (format_.isEmpty()) {
-            error_ = QStringLiteral("不是可识别的图片");
+            error_ = QCoreApplication::translate("Picture", "不是可识别的图片");
             return false;
         }
         openReader();
@@ -82,7 +82,7 @@ public:
         if (frame(0).isNull()) {
             error_ = reader_->errorString();
             if (error_.isEmpty())
-                error_ = QStringLiteral("无法解码");
+                error_ = QCoreApplication::translate("Picture", "无法解码");
             return false;
         }
         return true;
@@ -159,9 +159,11 @@ private:
     }
 
     static bool sizeAllowed(QSize size) { return qint64(size.width()) * qint64(size.height()) <= kMaxPicturePixels; }
-    static QString tooLargeFile() { return QStringLiteral("文件超过 %1 MB").arg(kMaxPictureFileBytes >> 20); }
+    static QString tooLargeFile() {
+        return QCoreApplication::translate("Picture", "文件超过 %1 MB").arg(kMaxPictureFileBytes >> 20);
+    }
     static QString tooManyPixels(QSize size) {
-        return QStringLiteral("图片 %1×%2 像素, 超过 %3 像素的上限")
+        return QCoreApplication::translate("Picture", "图片 %1×%2 像素, 超过 %3 像素的上限")
             .arg(size.width())
             .arg(size.height())
             .arg(kMaxPicturePixels);
@@ -364,7 +366,7 @@ PictureStatus checkPicture(const QString& path) {
         return {-1, {}};
     const QByteArray format = pictureFormat(path);
     if (format.isEmpty())
-        return {0, QStringLiteral("不是可识别的图片")};
+        return {0, QCoreApplication::translate("Picture", "不是可识别的图片")};
     PictureLoader& pictures = loader();
     if (!pictures.load(info, format))
         return {0, pictures.error()};

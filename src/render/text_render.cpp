@@ -9,6 +9,7 @@
 #include "render/subtitle_text.h"
 #include "render/text_document.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -176,7 +177,7 @@ int GenerateImageTextFrames(const panel_struct& window, const file_struct& file,
         QString why;
         if (!loadTextDocument(file.file_name, doc, &why)) {
             if (QFileInfo(file.file_name).isFile())
-                fail(QStringLiteral("无法读取文档 %1: %2"), why);
+                fail(QCoreApplication::translate("TextRender", "无法读取文档 %1: %2"), why);
             return 0;
         }
         const std::vector<PageSlice> pages = paginate(doc, W, H);
@@ -199,7 +200,7 @@ int GenerateImageTextFrames(const panel_struct& window, const file_struct& file,
         if (n < 0)
             return 0; // missing: no frames, and nothing loops on the -1 count
         if (!status.error.isEmpty())
-            fail(QStringLiteral("无法读取图片 %1: %2"), status.error);
+            fail(QCoreApplication::translate("TextRender", "无法读取图片 %1: %2"), status.error);
         if (n == 0)
             n = 1;
         if (progress)

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace ledsmith {
 
 BrightnessSettings BrightnessSettings::of(const play_list_struct& pl) {
@@ -70,7 +72,7 @@ LinkResult SendBrightness(SerialLink& link, Reporter& rep, const QString& port, 
         return LinkResult::PortFailed;
     const int r = link.SendConfirmed(reinterpret_cast<const uint8_t*>(frame.constData()), int(frame.size()));
     if (r == 1)
-        rep.message(QStringLiteral("亮度设置成功!"));
+        rep.message(QCoreApplication::translate("Bright", "亮度设置成功!"));
     link.close();
     return r == 1 ? LinkResult::Done : r == 2 ? LinkResult::Busy : LinkResult::NotAcknowledged;
 }

@@ -8,18 +8,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QCoreApplication>
+
 namespace ledsmith {
 
 namespace {
 
-QString pick(int code, const char16_t* a, const char16_t* b, const char16_t* c) {
+QString pick(int code, const char* a, const char* b, const char* c) {
     switch (code) {
     case 0:
-        return QString::fromUtf16(a);
+        return QCoreApplication::translate("DeviceList", a);
     case 1:
-        return QString::fromUtf16(b);
+        return QCoreApplication::translate("DeviceList", b);
     case 2:
-        return QString::fromUtf16(c);
+        return QCoreApplication::translate("DeviceList", c);
     default:
         return {};
     }
@@ -44,18 +46,24 @@ QString nibbles(uint8_t v) {
 } // namespace
 
 QString colorModeName(int code) {
-    return pick(code, u"单色", u"双基色", u"三基色");
+    return pick(code, QT_TRANSLATE_NOOP("DeviceList", "单色"), QT_TRANSLATE_NOOP("DeviceList", "双基色"),
+                QT_TRANSLATE_NOOP("DeviceList", "三基色"));
 }
 QString oePolarityName(int code) {
-    return pick(code, u"低有效", u"高有效", u"默认");
+    return pick(code, QT_TRANSLATE_NOOP("DeviceList", "低有效"), QT_TRANSLATE_NOOP("DeviceList", "高有效"),
+                QT_TRANSLATE_NOOP("DeviceList", "默认"));
 }
 QString dataPolarityName(int code) {
-    return pick(code, u"负极性", u"正极性", u"默认");
+    return pick(code, QT_TRANSLATE_NOOP("DeviceList", "负极性"), QT_TRANSLATE_NOOP("DeviceList", "正极性"),
+                QT_TRANSLATE_NOOP("DeviceList", "默认"));
 }
 
 QString weekdayName(int code) {
-    static const char16_t* names[] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};
-    return code >= 0 && code < 7 ? QString::fromUtf16(names[code]) : QString::number(code);
+    static const char* const names[] = {QT_TRANSLATE_NOOP("DeviceList", "日"), QT_TRANSLATE_NOOP("DeviceList", "一"),
+                                        QT_TRANSLATE_NOOP("DeviceList", "二"), QT_TRANSLATE_NOOP("DeviceList", "三"),
+                                        QT_TRANSLATE_NOOP("DeviceList", "四"), QT_TRANSLATE_NOOP("DeviceList", "五"),
+                                        QT_TRANSLATE_NOOP("DeviceList", "六")};
+    return code >= 0 && code < 7 ? QCoreApplication::translate("DeviceList", names[code]) : QString::number(code);
 }
 
 DeviceItem deviceItemFromIdentity(const uint8_t* payload, int length, const QString& port) {
@@ -68,7 +76,8 @@ DeviceItem deviceItemFromIdentity(const uint8_t* payload, int length, const QStr
     item.sub << port << QString::number(at(p, 0)) << QString::number(at(p, 112) * 256 + at(p, 113))
              << QString::number(at(p, 114) * 256 + at(p, 115)) << colorModeName(at(p, 116))
              << oePolarityName(at(p, 117)) << dataPolarityName(at(p, 118)) << fromGbk(p.mid(128))
-             << QStringLiteral("硬件 V") + nibbles(at(p, 2)) + QStringLiteral("     软件 V") + nibbles(at(p, 3))
+             << QCoreApplication::translate("DeviceList", "硬件 V") + nibbles(at(p, 2)) +
+                    QCoreApplication::translate("DeviceList", "     软件 V") + nibbles(at(p, 3))
              << QString::fromLatin1(p.mid(4, 12).toHex().toUpper());
     return item;
 }
@@ -86,10 +95,11 @@ LinkResult SearchCards(SerialLink& link, Reporter& log, std::vector<DeviceItem>&
         if (port.isOpen())
             link.close();
         if (!port.open(p)) {
-            log.log(LogColor::Red, QStringLiteral("打开串口: ") + p + QStringLiteral("失败!"));
+            log.log(LogColor::Red, QCoreApplication::translate("DeviceList", "打开串口: ") + p +
+                                       QCoreApplication::translate("DeviceList", "失败!"));
             continue;
         }
-        log.log(LogColor::Blue, QStringLiteral("查找串口: ") + p);
+        log.log(LogColor::Blue, QCoreApplication::translate("DeviceList", "查找串口: ") + p);
         link.pauser().processEvents();
         for (int attempt = 0; attempt < 2 && port.isOpen(); ++attempt) {
             const int len = buildRequest(link.tx, wire::CmdParameter, wire::SubParameter, wire::AddrIdentify,
@@ -106,7 +116,7 @@ LinkResult SearchCards(SerialLink& link, Reporter& log, std::vector<DeviceItem>&
                 break;
             }
             // With no frame start at all both numbers are 0.
-            log.log(LogColor::Red, QStringLiteral("校验出错 %1:%2:%3")
+            log.log(LogColor::Red, QCoreApplication::translate("DeviceList", "校验出错 %1:%2:%3")
                                        .arg(r.received)
                                        .arg(2 - attempt)
                                        .arg(QString::number(r.computed, 16).toUpper().rightJustified(2, u'0')));
@@ -116,9 +126,10 @@ LinkResult SearchCards(SerialLink& link, Reporter& log, std::vector<DeviceItem>&
     }
     link.close();
     if (!items.empty())
-        log.log(LogColor::Blue, QStringLiteral("共找到 [ %1  ] 张控制卡.").arg(items.size()));
+        log.log(LogColor::Blue,
+                QCoreApplication::translate("DeviceList", "共找到 [ %1  ] 张控制卡.").arg(items.size()));
     else
-        log.log(LogColor::Blue, QStringLiteral("未找到任何控制卡!"));
+        log.log(LogColor::Blue, QCoreApplication::translate("DeviceList", "未找到任何控制卡!"));
     return LinkResult::Done;
 }
 
@@ -126,13 +137,17 @@ QStringList cardDetailLines(const DeviceItem& item, const ControllerDefinitions&
     if (item.sub.size() <= 9)
         return {};
     const QString model = defs.modelOfId(item.sub[1].toInt());
-    const QString formats[] = {
-        QStringLiteral("显示屏名称 :    %1"),         QStringLiteral("通 信 方 式   :    %1"),
-        QStringLiteral("型     号        :    %1"),   QStringLiteral("长                 :    %1"),
-        QStringLiteral("高                 :    %1"), QStringLiteral("颜   色          :    %1"),
-        QStringLiteral("OE 极性        :    %1"),     QStringLiteral("数 据 极 性  :    %1"),
-        QStringLiteral("扫 描 参 数  :    %1"),       QStringLiteral("版   本          :    %1"),
-        QStringLiteral("序 列 号       :    %1")};
+    const QString formats[] = {QCoreApplication::translate("DeviceList", "显示屏名称 :    %1"),
+                               QCoreApplication::translate("DeviceList", "通 信 方 式   :    %1"),
+                               QCoreApplication::translate("DeviceList", "型     号        :    %1"),
+                               QCoreApplication::translate("DeviceList", "长                 :    %1"),
+                               QCoreApplication::translate("DeviceList", "高                 :    %1"),
+                               QCoreApplication::translate("DeviceList", "颜   色          :    %1"),
+                               QCoreApplication::translate("DeviceList", "OE 极性        :    %1"),
+                               QCoreApplication::translate("DeviceList", "数 据 极 性  :    %1"),
+                               QCoreApplication::translate("DeviceList", "扫 描 参 数  :    %1"),
+                               QCoreApplication::translate("DeviceList", "版   本          :    %1"),
+                               QCoreApplication::translate("DeviceList", "序 列 号       :    %1")};
     const QString values[] = {item.caption, item.sub[0], model,       item.sub[2], item.sub[3], item.sub[4],
                               item.sub[5],  item.sub[6], item.sub[7], item.sub[8], item.sub[9]};
     QStringList lines;
@@ -144,7 +159,7 @@ QStringList cardDetailLines(const DeviceItem& item, const ControllerDefinitions&
 QStringList statusLines(const uint8_t* payload, int length) {
     const QByteArray p = padded(payload, length, 12);
     QStringList lines;
-    lines << QStringLiteral("控制卡时间: %1-%2-%3 , 星期%4  , %5:%6:%7")
+    lines << QCoreApplication::translate("DeviceList", "控制卡时间: %1-%2-%3 , 星期%4  , %5:%6:%7")
                  .arg(at(p, 0) + 1900)
                  .arg(at(p, 1))
                  .arg(at(p, 2))
@@ -152,17 +167,17 @@ QStringList statusLines(const uint8_t* payload, int length) {
                  .arg(at(p, 4))
                  .arg(at(p, 5))
                  .arg(at(p, 6));
-    lines << QStringLiteral("控制卡最大节目数: %1").arg(at(p, 7));
-    lines << QStringLiteral("控制卡内节目数: %1").arg(at(p, 8));
-    lines << QStringLiteral("当前播放节目: %1").arg(at(p, 9) + 1);
-    lines << QStringLiteral("速度: %1 fps").arg(at(p, 10));
-    lines << QStringLiteral("控制卡CPU使用率: %1 %").arg(at(p, 11));
+    lines << QCoreApplication::translate("DeviceList", "控制卡最大节目数: %1").arg(at(p, 7));
+    lines << QCoreApplication::translate("DeviceList", "控制卡内节目数: %1").arg(at(p, 8));
+    lines << QCoreApplication::translate("DeviceList", "当前播放节目: %1").arg(at(p, 9) + 1);
+    lines << QCoreApplication::translate("DeviceList", "速度: %1 fps").arg(at(p, 10));
+    lines << QCoreApplication::translate("DeviceList", "控制卡CPU使用率: %1 %").arg(at(p, 11));
     return lines;
 }
 
 LinkResult ReadStatus(SerialLink& link, Reporter& log, const DeviceItem* selected, QStringList& lines) {
     if (!selected || selected->sub.isEmpty()) {
-        log.message(QStringLiteral("请先选择要获取状态的控制卡"));
+        log.message(QCoreApplication::translate("DeviceList", "请先选择要获取状态的控制卡"));
         return LinkResult::Failed;
     }
     return ReadStatus(link, log, selected->sub[0], lines);
@@ -189,7 +204,7 @@ LinkResult ReadStatus(SerialLink& link, Reporter& log, const QString& port, QStr
             result = LinkResult::Done;
             break;
         }
-        log.log(LogColor::Red, QStringLiteral("读取状态数据校验出错,请重试!"));
+        log.log(LogColor::Red, QCoreApplication::translate("DeviceList", "读取状态数据校验出错,请重试!"));
     }
     link.close();
     return result;
@@ -207,7 +222,7 @@ LinkResult SetCardTime(SerialLink& link, Reporter& rep, const QString& port, con
         return LinkResult::PortFailed;
     const int r = link.SendConfirmed(frame, len);
     if (r == 1)
-        rep.message(QStringLiteral("时间校正成功!"));
+        rep.message(QCoreApplication::translate("DeviceList", "时间校正成功!"));
     link.close();
     return r == 1 ? LinkResult::Done : r == 2 ? LinkResult::Busy : LinkResult::NotAcknowledged;
 }

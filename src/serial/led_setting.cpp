@@ -5,6 +5,7 @@
 #include "model/reporter.h"
 #include "model/text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -49,7 +50,7 @@ LinkResult SendScreenParameters(SerialLink& link, Reporter& rep, const QString& 
         const uint8_t one = 0x01;
         r = link.SendConfirmed(apply, buildRequest(apply, wire::CmdApply, 0, 0, &one, 1));
         if (r == 1)
-            rep.message(QStringLiteral("发送参数成功!"));
+            rep.message(QCoreApplication::translate("LedSetting", "发送参数成功!"));
     }
     link.close();
     return resultOf(r);
@@ -91,7 +92,7 @@ LinkResult SendScanFile(SerialLink& link, Reporter& rep, const QString& port, co
     // list was made would otherwise send stale buffer bytes.
     const QByteArray bytes = fileName.contains(u'/') ? QByteArray() : readScanFile(path, &opened);
     if (!opened || !validScanBytes(bytes)) {
-        rep.message(QStringLiteral("无法打开扫描参数配置文件 %1 !").arg(path));
+        rep.message(QCoreApplication::translate("LedSetting", "无法打开扫描参数配置文件 %1 !").arg(path));
         return LinkResult::Failed;
     }
     if (!link.switchPort(port))
@@ -112,7 +113,7 @@ LinkResult SendScanFile(SerialLink& link, Reporter& rep, const QString& port, co
     link.close();
     if (!applied)
         return LinkResult::NotAcknowledged;
-    rep.message(QStringLiteral("发送参数成功!"));
+    rep.message(QCoreApplication::translate("LedSetting", "发送参数成功!"));
     return LinkResult::Done;
 }
 
@@ -120,14 +121,16 @@ ModelChange applyModelChange(play_list_struct& pl, screen_struct* screen, const 
                              const QString& model, SizeLimits& limits) {
     ModelChange mc;
     const ModelCapabilities caps = defs.capabilities(model);
-    mc.info << model << QStringLiteral("1.带载面积");
+    mc.info << model << QCoreApplication::translate("LedSetting", "1.带载面积");
     pl.color_modes = uint8_t(std::clamp(caps.colorModes, 0, 255));
-    static const char16_t* lineNames[3] = {u"  单色", u"  双色", u"  三基色"};
-    static const char16_t* entryNames[3] = {u"单色", u"双色", u"三基色"};
+    static const char* const entryNames[3] = {QT_TRANSLATE_NOOP("LedSetting", "单色"),
+                                              QT_TRANSLATE_NOOP("LedSetting", "双色"),
+                                              QT_TRANSLATE_NOOP("LedSetting", "三基色")};
     static constexpr int step[3] = {16, 8, 5};
     for (int row = 0; row < 3 && row < caps.colorModes; ++row) {
-        mc.info << QString::fromUtf16(lineNames[row]);
-        mc.colorNames << QString::fromUtf16(entryNames[row]);
+        const QString name = QCoreApplication::translate("LedSetting", entryNames[row]);
+        mc.info << QStringLiteral("  ") + name;
+        mc.colorNames << name;
         for (int i = 0; i <= 16; ++i) {
             const int b = caps.widths[i];
             if (b > 0) {
@@ -140,12 +143,12 @@ ModelChange applyModelChange(play_list_struct& pl, screen_struct* screen, const 
             }
         }
     }
-    mc.info << QStringLiteral("2.通信方式")
+    mc.info << QCoreApplication::translate("LedSetting", "2.通信方式")
             << QStringLiteral("  ") + ControllerDefinitions::connectionText(caps.connections);
     mc.windows = caps.windowsPerProgram;
     if (screen)
         screen->screen_w_max = caps.windowsPerProgram;
-    mc.info << QStringLiteral("3.支持窗口数 %1").arg(caps.windowsPerProgram);
+    mc.info << QCoreApplication::translate("LedSetting", "3.支持窗口数 %1").arg(caps.windowsPerProgram);
     const int color = pl.screen_color < mc.colorNames.size() ? pl.screen_color : 0;
     colorChange(pl, color, limits);
     heightChange(pl, limits);

@@ -2,13 +2,14 @@
 
 #include "model/reporter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 namespace ledsmith {
 
 QString transferLineText(const QString& programName, qint64 size) {
-    return QStringLiteral("%1   ( %2 字节 )").arg(programName).arg(size);
+    return QCoreApplication::translate("ProgramTransfer", "%1   ( %2 字节 )").arg(programName).arg(size);
 }
 
 QString packagePath(const QString& tmpDir, int index) {
@@ -20,13 +21,16 @@ QString interruptionText(const TransferOutcome& o, const std::vector<TransferLin
     if (o.result != LinkResult::NotAcknowledged)
         return {};
     if (o.stoppedLine < 0 || size_t(o.stoppedLine) >= lines.size())
-        return QStringLiteral("清空控制卡节目的请求未被应答,未发送任何节目");
+        return QCoreApplication::translate("ProgramTransfer", "清空控制卡节目的请求未被应答,未发送任何节目");
     const QString& text = lines[size_t(o.stoppedLine)].text;
     if (o.stoppedBlock < 0)
-        return QStringLiteral("%1 开始发送的请求未被应答,未发送").arg(text);
+        return QCoreApplication::translate("ProgramTransfer", "%1 开始发送的请求未被应答,未发送").arg(text);
     if (o.stoppedBlock >= o.blocks && o.blocks > 0)
-        return QStringLiteral("%1 的数据已发完,结束请求未被应答,未完成").arg(text);
-    return QStringLiteral("%1 在第 %2 块 (共 %3 块) 中断,未完成").arg(text).arg(o.stoppedBlock + 1).arg(o.blocks);
+        return QCoreApplication::translate("ProgramTransfer", "%1 的数据已发完,结束请求未被应答,未完成").arg(text);
+    return QCoreApplication::translate("ProgramTransfer", "%1 在第 %2 块 (共 %3 块) 中断,未完成")
+        .arg(text)
+        .arg(o.stoppedBlock + 1)
+        .arg(o.blocks);
 }
 
 int transferPercent(qint64 sent, qint64 size) {
@@ -82,16 +86,18 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
             view.selectLine(i);
         if (!line.checked)
             continue;
-        log.log(LogColor::Black, QStringLiteral("准备发送 %1").arg(line.text));
+        log.log(LogColor::Black, QCoreApplication::translate("ProgramTransfer", "准备发送 %1").arg(line.text));
         QFile file(line.path);
         // The size is taken from the opened file, so the limit and the block count agree with what is read.
         if (!file.open(QIODevice::ReadOnly)) {
             if (QFileInfo(line.path).size() > wire::MaxPackageSize) {
-                log.message(
-                    QStringLiteral("当前节目已超出节目最大空间(%1字节),请重新修改后发送!").arg(wire::MaxPackageSize));
-                log.log(LogColor::Red, QStringLiteral("因 %1 节目过大未能发送!").arg(line.text));
+                log.message(QCoreApplication::translate("ProgramTransfer",
+                                                        "当前节目已超出节目最大空间(%1字节),请重新修改后发送!")
+                                .arg(wire::MaxPackageSize));
+                log.log(LogColor::Red,
+                        QCoreApplication::translate("ProgramTransfer", "因 %1 节目过大未能发送!").arg(line.text));
             } else {
-                log.log(LogColor::Red, QStringLiteral("节目 %1 打开失败").arg(i));
+                log.log(LogColor::Red, QCoreApplication::translate("ProgramTransfer", "节目 %1 打开失败").arg(i));
             }
             ++out.skipped;
             continue;
@@ -100,8 +106,10 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         if (size > wire::MaxPackageSize) {
             file.close();
             log.message(
-                QStringLiteral("当前节目已超出节目最大空间(%1字节),请重新修改后发送!").arg(wire::MaxPackageSize));
-            log.log(LogColor::Red, QStringLiteral("因 %1 节目过大未能发送!").arg(line.text));
+                QCoreApplication::translate("ProgramTransfer", "当前节目已超出节目最大空间(%1字节),请重新修改后发送!")
+                    .arg(wire::MaxPackageSize));
+            log.log(LogColor::Red,
+                    QCoreApplication::translate("ProgramTransfer", "因 %1 节目过大未能发送!").arg(line.text));
             ++out.skipped;
             continue;
         }
@@ -138,14 +146,14 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         if (readFailed) {
             // The slot was begun but is left without its end: the card discards an unfinished slot.
             file.close();
-            log.log(LogColor::Red, QStringLiteral("节目 %1 打开失败").arg(i));
+            log.log(LogColor::Red, QCoreApplication::translate("ProgramTransfer", "节目 %1 打开失败").arg(i));
             ++out.skipped;
             continue;
         }
         if (!slotRequest(link, uint8_t(i), wire::SlotEnd))
             return fail(&file, i, out.blocks);
         file.close();
-        log.log(LogColor::Black, QStringLiteral("%1 发送成功!").arg(line.text));
+        log.log(LogColor::Black, QCoreApplication::translate("ProgramTransfer", "%1 发送成功!").arg(line.text));
         ++out.sent;
         if (view.sent)
             view.sent(i);

@@ -6,6 +6,7 @@
 #include "serial/pause.h"
 #include "serial/serial_port.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
@@ -107,13 +108,13 @@ private:
 // Messages of the link, in the operator's words.
 namespace msg {
 inline QString busy() {
-    return QStringLiteral("正在通信中,请稍候...");
+    return QCoreApplication::translate("SerialLink", "正在通信中,请稍候...");
 }
 inline QString commError() {
-    return QStringLiteral("通信错误,请检查串口连接!");
+    return QCoreApplication::translate("SerialLink", "通信错误,请检查串口连接!");
 }
 inline QString cannotOpen(const QString& port) {
-    return QStringLiteral("无法打开") + port;
+    return QCoreApplication::translate("SerialLink", "无法打开") + port;
 }
 } // namespace msg
 

@@ -1,5 +1,6 @@
 // ledsmith: the LED sign editor.
 #include "app/app_paths.h"
+#include "app/translation.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/shutdown_signals.h"
 
@@ -63,7 +64,9 @@ int main(int argc, char** argv) {
             project = args[i];
     }
 
-    MainWindow window(AppPaths::resolve(QCoreApplication::applicationDirPath(), appDir));
+    const AppPaths paths = AppPaths::resolve(QCoreApplication::applicationDirPath(), appDir);
+    setUpLanguage(paths.config());
+    MainWindow window(paths);
     // A terminate or interrupt signal, a closed terminal and the end of the desktop session all
     // run the same shutdown as the close button.
     ShutdownSignals shutdownSignals;

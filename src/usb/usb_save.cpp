@@ -5,6 +5,7 @@
 #include "model/reporter.h"
 #include "model/text.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace ledsmith {
@@ -14,7 +15,9 @@ namespace {
 const QString kIndexName = QStringLiteral("update.txt");
 const QString kParaName = QStringLiteral("para.cfg");
 const QString kScanName = QStringLiteral("scan.cfg");
-const QString kNotFat32Note = QStringLiteral("但是当前USB设备并非FAT32文件系统,控制卡可能无法识别!");
+QString kNotFat32Note() {
+    return QCoreApplication::translate("UsbSave", "但是当前USB设备并非FAT32文件系统,控制卡可能无法识别!");
+}
 
 void putBe16(QByteArray& b, int at, int v) {
     b[at] = char((v >> 8) & 0xFF);
@@ -94,21 +97,21 @@ QByteArray buildParaCfg(const play_list_struct& pl) {
 }
 
 QString usbSettingsSummary(const play_list_struct& pl) {
-    QString s = QStringLiteral("控制器型号: %1\n").arg(pl.screen_control);
-    s += QStringLiteral("长:%1      高:%2\n").arg(pl.screen_width).arg(pl.screen_height);
-    s += QStringLiteral("颜色:");
-    s += pl.screen_color == 1   ? QStringLiteral("双色\n")
-         : pl.screen_color == 2 ? QStringLiteral("三基色\n")
-                                : QStringLiteral("单色\n");
-    s += QStringLiteral("OE极性:");
-    s += pl.screen_oe == 1   ? QStringLiteral("高有效")
-         : pl.screen_oe == 2 ? QStringLiteral("默认")
-                             : QStringLiteral("低有效");
-    s += QStringLiteral("   数据极性:");
-    s += pl.screen_da == 1   ? QStringLiteral("正极性\n")
-         : pl.screen_da == 2 ? QStringLiteral("默认\n")
-                             : QStringLiteral("负极性\n");
-    s += QStringLiteral("扫描参数: %1").arg(pl.screen_type);
+    QString s = QCoreApplication::translate("UsbSave", "控制器型号: %1\n").arg(pl.screen_control);
+    s += QCoreApplication::translate("UsbSave", "长:%1      高:%2\n").arg(pl.screen_width).arg(pl.screen_height);
+    s += QCoreApplication::translate("UsbSave", "颜色:");
+    s += pl.screen_color == 1   ? QCoreApplication::translate("UsbSave", "双色\n")
+         : pl.screen_color == 2 ? QCoreApplication::translate("UsbSave", "三基色\n")
+                                : QCoreApplication::translate("UsbSave", "单色\n");
+    s += QCoreApplication::translate("UsbSave", "OE极性:");
+    s += pl.screen_oe == 1   ? QCoreApplication::translate("UsbSave", "高有效")
+         : pl.screen_oe == 2 ? QCoreApplication::translate("UsbSave", "默认")
+                             : QCoreApplication::translate("UsbSave", "低有效");
+    s += QCoreApplication::translate("UsbSave", "   数据极性:");
+    s += pl.screen_da == 1   ? QCoreApplication::translate("UsbSave", "正极性\n")
+         : pl.screen_da == 2 ? QCoreApplication::translate("UsbSave", "默认\n")
+                             : QCoreApplication::translate("UsbSave", "负极性\n");
+    s += QCoreApplication::translate("UsbSave", "扫描参数: %1").arg(pl.screen_type);
     return s;
 }
 
@@ -122,11 +125,12 @@ void toggleAllChecked(std::vector<bool>& checks) {
 
 bool askUsbSettingsPassword(Reporter& reporter, const Settings& settings) {
     QString typed;
-    if (!reporter.input(QStringLiteral("提示"), QStringLiteral("请输入密码"), InputPassword, typed))
+    if (!reporter.input(QCoreApplication::translate("UsbSave", "提示"),
+                        QCoreApplication::translate("UsbSave", "请输入密码"), InputPassword, typed))
         return false;
     if (settings.checkParameterPassword(typed))
         return true;
-    reporter.message(QStringLiteral("密码错误!"));
+    reporter.message(QCoreApplication::translate("UsbSave", "密码错误!"));
     return false;
 }
 
@@ -143,36 +147,38 @@ void UsbSave::fail(const QString& message, const QString& path, const QString& e
 
 UsbSaveResult UsbSave::save(const play_list_struct& pl, const UsbOptions& o, const RemovableDrive* drive) {
     if (!drive || drive->root.isEmpty()) {
-        m_reporter.message(QStringLiteral("请选择USB设备!"));
+        m_reporter.message(QCoreApplication::translate("UsbSave", "请选择USB设备!"));
         return UsbSaveResult::NoDrive;
     }
     if (!m_present(*drive)) {
-        m_reporter.message(QStringLiteral("USB设备 %1 已移除,请刷新后重新选择!").arg(drive->root));
+        m_reporter.message(
+            QCoreApplication::translate("UsbSave", "USB设备 %1 已移除,请刷新后重新选择!").arg(drive->root));
         return UsbSaveResult::DriveGone;
     }
     const QString folder = usbFolder(drive->root);
     // The file system, not the whole line: a label may well read "FAT32".
     const bool fat32 = drive->isFat32();
-    if (!fat32 && !m_reporter.confirm(QStringLiteral("非FAT32文件系统控制卡可能无法识别,仍然要保存到当前USB设备吗?"),
-                                      QStringLiteral("USB设备并非FAT32文件系统")))
+    if (!fat32 && !m_reporter.confirm(QCoreApplication::translate(
+                                          "UsbSave", "非FAT32文件系统控制卡可能无法识别,仍然要保存到当前USB设备吗?"),
+                                      QCoreApplication::translate("UsbSave", "USB设备并非FAT32文件系统")))
         return UsbSaveResult::Cancelled;
 
-    m_reporter.log(LogColor::Black, QStringLiteral("准备保存到 ") + folder);
+    m_reporter.log(LogColor::Black, QCoreApplication::translate("UsbSave", "准备保存到 ") + folder);
 
     // Every source is checked before the stick is touched, so a missing file stops a clean drive.
     const QString scanSource = usbScanSourcePath(m_zxDir, pl.screen_type);
     if (o.scan && !QFileInfo(scanSource).isFile()) {
-        fail(QStringLiteral("扫描参数文件不存在 "), scanSource, {});
+        fail(QCoreApplication::translate("UsbSave", "扫描参数文件不存在 "), scanSource, {});
         return UsbSaveResult::ScanMissing;
     }
     if (o.programs)
         for (const UsbProgram& p : o.checked)
             if (!QFileInfo(p.package).isFile()) {
-                fail(QStringLiteral("节目不存在 "), p.package, {});
+                fail(QCoreApplication::translate("UsbSave", "节目不存在 "), p.package, {});
                 return UsbSaveResult::PackageMissing;
             }
 
-    const QString writeFailed = QStringLiteral("写入USB设备失败 ");
+    const QString writeFailed = QCoreApplication::translate("UsbSave", "写入USB设备失败 ");
     QString error;
     if (!m_files->makeFolder(folder, &error)) {
         fail(writeFailed, folder, error);
@@ -187,13 +193,13 @@ UsbSaveResult UsbSave::save(const play_list_struct& pl, const UsbOptions& o, con
 
     if (o.parameters && !m_files->writeFile(folder + kParaName, buildParaCfg(pl), &error)) {
         m_reporter.log(LogColor::Red, writeFailed + folder + kParaName + QStringLiteral(" (%1)").arg(error));
-        m_reporter.message(QStringLiteral("生成文件失败!"));
+        m_reporter.message(QCoreApplication::translate("UsbSave", "生成文件失败!"));
         return UsbSaveResult::WriteFailed;
     }
     bool sourceMissing = false;
     if (o.scan && !m_files->copyFile(scanSource, folder + kScanName, &error, &sourceMissing)) {
         if (sourceMissing) {
-            fail(QStringLiteral("扫描参数文件不存在 "), scanSource, error);
+            fail(QCoreApplication::translate("UsbSave", "扫描参数文件不存在 "), scanSource, error);
             return UsbSaveResult::ScanMissing;
         }
         fail(writeFailed, folder + kScanName, error);
@@ -205,7 +211,7 @@ UsbSaveResult UsbSave::save(const play_list_struct& pl, const UsbOptions& o, con
             if (m_files->copyFile(p.package, target, &error, &sourceMissing))
                 continue;
             if (sourceMissing) {
-                fail(QStringLiteral("节目不存在 "), p.package, error);
+                fail(QCoreApplication::translate("UsbSave", "节目不存在 "), p.package, error);
                 return UsbSaveResult::PackageMissing;
             }
             fail(writeFailed, target, error);
@@ -216,10 +222,10 @@ UsbSaveResult UsbSave::save(const play_list_struct& pl, const UsbOptions& o, con
         fail(writeFailed, index, error);
         return UsbSaveResult::WriteFailed;
     }
-    m_reporter.log(LogColor::Blue, QStringLiteral("已保存至 ") + folder);
-    QString done = QStringLiteral("已成功保存至:") + folder;
+    m_reporter.log(LogColor::Blue, QCoreApplication::translate("UsbSave", "已保存至 ") + folder);
+    QString done = QCoreApplication::translate("UsbSave", "已成功保存至:") + folder;
     if (!fat32)
-        done += QLatin1Char('\n') + kNotFat32Note;
+        done += QLatin1Char('\n') + kNotFat32Note();
     m_reporter.message(done);
     return UsbSaveResult::Saved;
 }

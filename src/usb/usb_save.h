@@ -7,6 +7,7 @@
 #include "usb/usb_files.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -22,11 +23,21 @@ class Reporter;
 class Settings;
 
 // Texts of the window and of the screen-parameter and brightness windows opened from it.
-inline const QString kUsbCaption = QStringLiteral("保存节目/设置参数至USB设备");
-inline const QString kUsbStatusFat32 = QStringLiteral("支持FAT32文件系统");
-inline const QString kUsbParameterCaption = QStringLiteral("通过USB设备更新参数时,设置完成后不用发送,直接关闭即可");
-inline const QString kParameterCaption = QStringLiteral("屏参设置");
-inline const QString kBrightnessCaption = QStringLiteral("亮度调整");
+inline QString kUsbCaption() {
+    return QCoreApplication::translate("UsbSave", "保存节目/设置参数至USB设备");
+}
+inline QString kUsbStatusFat32() {
+    return QCoreApplication::translate("UsbSave", "支持FAT32文件系统");
+}
+inline QString kUsbParameterCaption() {
+    return QCoreApplication::translate("UsbSave", "通过USB设备更新参数时,设置完成后不用发送,直接关闭即可");
+}
+inline QString kParameterCaption() {
+    return QCoreApplication::translate("UsbSave", "屏参设置");
+}
+inline QString kBrightnessCaption() {
+    return QCoreApplication::translate("UsbSave", "亮度调整");
+}
 
 // A checked line of `chklst_prg`: program N (1-based) and its package file.
 struct UsbProgram {

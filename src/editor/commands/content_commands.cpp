@@ -2,6 +2,7 @@
 
 #include "model/reporter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -11,7 +12,7 @@ namespace ledsmith {
 using Change = EditorSession::Change;
 
 FileSettingsCommand::FileSettingsCommand(EditorSession& session, ModelAddress file, const FileSettings& after)
-    : FieldsCommand(session, file, after, QStringLiteral("文件属性")) {}
+    : FieldsCommand(session, file, after, QCoreApplication::translate("ContentCommands", "文件属性")) {}
 
 void FileSettingsCommand::stored() {
     m_session.windowChanged(m_target, Change::FileSettings, true);
@@ -19,25 +20,26 @@ void FileSettingsCommand::stored() {
 
 SubtitleSettingsCommand::SubtitleSettingsCommand(EditorSession& session, ModelAddress window, const FileSettings& after)
     : FileSettingsCommand(session, ModelAddress::ofFile(window.program, window.window, 0), after) {
-    setText(QStringLiteral("字幕属性"));
+    setText(QCoreApplication::translate("ContentCommands", "字幕属性"));
 }
 
 ClockSettingsCommand::ClockSettingsCommand(EditorSession& session, ModelAddress window, const ClockSettings& after)
-    : FieldsCommand(session, window, after, QStringLiteral("时间属性")) {}
+    : FieldsCommand(session, window, after, QCoreApplication::translate("ContentCommands", "时间属性")) {}
 
 void ClockSettingsCommand::stored() {
     m_session.windowChanged(m_target, Change::Content, true);
 }
 
 DialSettingsCommand::DialSettingsCommand(EditorSession& session, ModelAddress window, const DialSettings& after)
-    : FieldsCommand(session, window, after, QStringLiteral("表盘属性")) {}
+    : FieldsCommand(session, window, after, QCoreApplication::translate("ContentCommands", "表盘属性")) {}
 
 void DialSettingsCommand::stored() {
     m_session.windowChanged(m_target, Change::Content, true);
 }
 
 SubtitleTextCommand::SubtitleTextCommand(EditorSession& session, ModelAddress window, QByteArray document)
-    : EditCommand(session, window, QStringLiteral("字幕文本")), m_after(std::move(document)) {}
+    : EditCommand(session, window, QCoreApplication::translate("ContentCommands", "字幕文本")),
+      m_after(std::move(document)) {}
 
 bool SubtitleTextCommand::execute() {
     const panel_struct* w = m_target.windowIn(m_session.root());
@@ -48,7 +50,9 @@ bool SubtitleTextCommand::execute() {
     QFile in(m_path);
     if (in.exists()) {
         if (!in.open(QIODevice::ReadOnly)) {
-            m_session.reporter().log(LogColor::Red, QStringLiteral("无法读取 %1: %2").arg(m_path, in.errorString()));
+            m_session.reporter().log(
+                LogColor::Red,
+                QCoreApplication::translate("ContentCommands", "无法读取 %1: %2").arg(m_path, in.errorString()));
             return false;
         }
         m_before = in.readAll();
@@ -64,7 +68,9 @@ bool SubtitleTextCommand::write(const std::optional<QByteArray>& bytes) {
     } else {
         QSaveFile out(m_path);
         if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) {
-            m_session.reporter().log(LogColor::Red, QStringLiteral("无法保存 %1: %2").arg(m_path, out.errorString()));
+            m_session.reporter().log(
+                LogColor::Red,
+                QCoreApplication::translate("ContentCommands", "无法保存 %1: %2").arg(m_path, out.errorString()));
             return false;
         }
     }

@@ -1,9 +1,12 @@
 #include "editor/commands/document_commands.h"
 
+#include <QCoreApplication>
+
 namespace ledsmith {
 
 FilePathCommand::FilePathCommand(EditorSession& session, ModelAddress file, QString path)
-    : EditCommand(session, file, QStringLiteral("打开文档")), m_after(std::move(path)) {}
+    : EditCommand(session, file, QCoreApplication::translate("DocumentCommands", "打开文档")),
+      m_after(std::move(path)) {}
 
 bool FilePathCommand::execute() {
     const file_struct* f = m_target.fileIn(m_session.root());

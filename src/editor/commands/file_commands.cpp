@@ -1,5 +1,7 @@
 #include "editor/commands/file_commands.h"
 
+#include <QCoreApplication>
+
 namespace ledsmith {
 
 using Change = EditorSession::Change;
@@ -14,7 +16,7 @@ void makeCurrent(panel_struct& w, int index) {
 } // namespace
 
 AddFileCommand::AddFileCommand(EditorSession& session, ModelAddress window, QString path)
-    : EditCommand(session, window, QStringLiteral("添加文件")), m_path(std::move(path)) {}
+    : EditCommand(session, window, QCoreApplication::translate("FileCommands", "添加文件")), m_path(std::move(path)) {}
 
 AddFileCommand::~AddFileCommand() {
     delete m_detached;
@@ -51,7 +53,7 @@ void AddFileCommand::redoChange() {
 }
 
 RemoveFileCommand::RemoveFileCommand(EditorSession& session, ModelAddress file)
-    : EditCommand(session, file, QStringLiteral("删除文件")) {}
+    : EditCommand(session, file, QCoreApplication::translate("FileCommands", "删除文件")) {}
 
 RemoveFileCommand::~RemoveFileCommand() {
     delete m_detached;
@@ -83,7 +85,7 @@ void RemoveFileCommand::undoChange() {
 }
 
 MoveFileCommand::MoveFileCommand(EditorSession& session, ModelAddress file, int toIndex)
-    : EditCommand(session, file, QStringLiteral("移动文件")), m_to(toIndex) {}
+    : EditCommand(session, file, QCoreApplication::translate("FileCommands", "移动文件")), m_to(toIndex) {}
 
 bool MoveFileCommand::execute() {
     panel_struct* w = m_target.windowIn(m_session.root());

@@ -1,11 +1,13 @@
 #include "editor/commands/program_commands.h"
 
+#include <QCoreApplication>
+
 namespace ledsmith {
 
 using Node = EditorCommands::Node;
 
 NewProjectCommand::NewProjectCommand(EditorSession& session)
-    : EditCommand(session, ModelAddress::screen(), QStringLiteral("新建")) {}
+    : EditCommand(session, ModelAddress::screen(), QCoreApplication::translate("ProgramCommands", "新建")) {}
 
 NewProjectCommand::~NewProjectCommand() {
     if (m_owning)
@@ -50,7 +52,7 @@ void NewProjectCommand::undoChange() {
 }
 
 AddProgramCommand::AddProgramCommand(EditorSession& session)
-    : EditCommand(session, ModelAddress::screen(), QStringLiteral("添加节目")) {}
+    : EditCommand(session, ModelAddress::screen(), QCoreApplication::translate("ProgramCommands", "添加节目")) {}
 
 AddProgramCommand::~AddProgramCommand() {
     delete m_detached;
@@ -87,7 +89,8 @@ void AddProgramCommand::redoChange() {
 }
 
 DeleteProgramCommand::DeleteProgramCommand(EditorSession& session, int program)
-    : EditCommand(session, ModelAddress::ofProgram(program), QStringLiteral("删除节目")) {}
+    : EditCommand(session, ModelAddress::ofProgram(program),
+                  QCoreApplication::translate("ProgramCommands", "删除节目")) {}
 
 DeleteProgramCommand::~DeleteProgramCommand() {
     delete m_detached;
@@ -121,14 +124,16 @@ void DeleteProgramCommand::undoChange() {
 }
 
 PlaySettingsCommand::PlaySettingsCommand(EditorSession& session, int program, const PlaySettings& after)
-    : FieldsCommand(session, ModelAddress::ofProgram(program), after, QStringLiteral("播放方式")) {}
+    : FieldsCommand(session, ModelAddress::ofProgram(program), after,
+                    QCoreApplication::translate("ProgramCommands", "播放方式")) {}
 
 void PlaySettingsCommand::stored() {
     m_session.programChanged(m_target.program, EditorSession::Change::Play);
 }
 
 BorderCommand::BorderCommand(EditorSession& session, int program, const BorderSettings& after)
-    : FieldsCommand(session, ModelAddress::ofProgram(program), after, QStringLiteral("边框")) {}
+    : FieldsCommand(session, ModelAddress::ofProgram(program), after,
+                    QCoreApplication::translate("ProgramCommands", "边框")) {}
 
 void BorderCommand::store(const BorderSettings& g) {
     program_struct* p = element();
@@ -152,7 +157,8 @@ void BorderCommand::stored() {
 }
 
 BorderMotionCommand::BorderMotionCommand(EditorSession& session, int program, const panel::BorderMotion& after)
-    : FieldsCommand(session, ModelAddress::ofProgram(program), after, QStringLiteral("边框特效")) {}
+    : FieldsCommand(session, ModelAddress::ofProgram(program), after,
+                    QCoreApplication::translate("ProgramCommands", "边框特效")) {}
 
 void BorderMotionCommand::stored() {
     m_session.programChanged(m_target.program, EditorSession::Change::BorderMotion);

@@ -1,9 +1,11 @@
 #include "editor/commands/screen_commands.h"
 
+#include <QCoreApplication>
+
 namespace ledsmith {
 
 ScreenParametersCommand::ScreenParametersCommand(EditorSession& session, const ScreenParameters& after)
-    : FieldsCommand(session, ModelAddress::screen(), after, QStringLiteral("屏参")) {}
+    : FieldsCommand(session, ModelAddress::screen(), after, QCoreApplication::translate("ScreenCommands", "屏参")) {}
 
 void ScreenParametersCommand::store(const ScreenParameters& g) {
     screen_struct* s = element();

@@ -1,12 +1,15 @@
 #include "editor/commands/window_commands.h"
 
+#include <QCoreApplication>
+
 namespace ledsmith {
 
 using Node = EditorCommands::Node;
 using Level = EditorCommands::Level;
 
 AddWindowCommand::AddWindowCommand(EditorSession& session, int kind)
-    : EditCommand(session, ModelAddress::screen(), QStringLiteral("添加窗口")), m_kind(kind) {}
+    : EditCommand(session, ModelAddress::screen(), QCoreApplication::translate("WindowCommands", "添加窗口")),
+      m_kind(kind) {}
 
 AddWindowCommand::~AddWindowCommand() {
     delete m_detached;
@@ -46,7 +49,7 @@ void AddWindowCommand::redoChange() {
 }
 
 DeleteWindowCommand::DeleteWindowCommand(EditorSession& session, ModelAddress window)
-    : EditCommand(session, window, QStringLiteral("删除窗口")) {}
+    : EditCommand(session, window, QCoreApplication::translate("WindowCommands", "删除窗口")) {}
 
 DeleteWindowCommand::~DeleteWindowCommand() {
     delete m_detached;
@@ -82,7 +85,7 @@ void DeleteWindowCommand::undoChange() {
 }
 
 GeometryCommand::GeometryCommand(EditorSession& session, ModelAddress window, const WindowGeometry& after)
-    : FieldsCommand(session, window, after, QStringLiteral("窗口位置")) {}
+    : FieldsCommand(session, window, after, QCoreApplication::translate("WindowCommands", "窗口位置")) {}
 
 bool GeometryCommand::execute() {
     m_firstRun = true;
@@ -103,7 +106,7 @@ void GeometryCommand::store(const WindowGeometry& g) {
 }
 
 RenameCommand::RenameCommand(EditorSession& session, ModelAddress target, const QString& name)
-    : EditCommand(session, target, QStringLiteral("名称")), m_after(name) {}
+    : EditCommand(session, target, QCoreApplication::translate("WindowCommands", "名称")), m_after(name) {}
 
 QString RenameCommand::current() const {
     screen_list_struct& root = m_session.root();

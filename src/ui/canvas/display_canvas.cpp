@@ -4,6 +4,7 @@
 #include "render/render_window.h"
 #include "ui/canvas/window_box.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +17,9 @@ namespace ledsmith {
 using Level = EditorCommands::Level;
 
 namespace {
-const QString kDragHint = QStringLiteral("Ctrl + 鼠标左键 可拖动编辑窗口");
+QString kDragHint() {
+    return QCoreApplication::translate("DisplayCanvas", "Ctrl + 鼠标左键 可拖动编辑窗口");
+}
 
 WindowRect rectOf(const panel_struct& w) {
     return {w.panel_left, w.panel_top, w.panel_width, w.panel_height};
@@ -26,7 +29,7 @@ WindowRect rectOf(const panel_struct& w) {
 WindowArea::WindowArea(DisplayCanvas& canvas, QWidget* parent) : CanvasMouseWidget(parent), m_canvas(canvas) {
     setObjectName(QStringLiteral("sbx_panel"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setStatusTip(kDragHint);
+    setStatusTip(kDragHint());
 }
 
 void WindowArea::paintEvent(QPaintEvent*) {
@@ -51,7 +54,7 @@ DisplayCanvas::DisplayCanvas(EditorSession& session, QWidget* parent)
     setObjectName(QStringLiteral("TForm4"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
-    setStatusTip(kDragHint);
+    setStatusTip(kDragHint());
     m_windowArea = new WindowArea(*this, this);
     for (int i = 0; i < BoxPool::kSize; ++i)
         m_boxes[size_t(i)] = new WindowBox(i + 1, *this, m_windowArea);

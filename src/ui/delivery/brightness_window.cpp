@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,19 +50,23 @@ QLabel* valueLabel(const QString& name, QWidget* parent) {
 BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, EditorSession& session, QWidget* parent)
     : QDialog(parent), m_channel(channel), m_boxes(boxes), m_session(session) {
     setObjectName(QStringLiteral("TForm12"));
-    setWindowTitle(kBrightnessCaption);
+    setWindowTitle(kBrightnessCaption());
     setModal(true);
 
     const char* modeNames[3] = {"rb_Manual", "rb_timing", "rb_auto"};
-    const char* modeTexts[3] = {"固定亮度", "定时亮度", "自动亮度"};
-    const char* modeHints[3] = {"显示固定的亮度", "根据设置的时间段显示相应的亮度",
-                                "传感感应环境亮度自动调整显示屏亮度"};
+    const QString modeTexts[3] = {QCoreApplication::translate("BrightnessWindow", "固定亮度"),
+                                  QCoreApplication::translate("BrightnessWindow", "定时亮度"),
+                                  QCoreApplication::translate("BrightnessWindow", "自动亮度")};
+    const QString modeHints[3] = {
+        QCoreApplication::translate("BrightnessWindow", "显示固定的亮度"),
+        QCoreApplication::translate("BrightnessWindow", "根据设置的时间段显示相应的亮度"),
+        QCoreApplication::translate("BrightnessWindow", "传感感应环境亮度自动调整显示屏亮度")};
     auto* modes = new QHBoxLayout;
     auto* group = new QButtonGroup(this);
     for (int m = 0; m < 3; ++m) {
-        auto* rb = new QRadioButton(QString::fromUtf8(modeTexts[m]), this);
+        auto* rb = new QRadioButton(modeTexts[m], this);
         rb->setObjectName(QString::fromLatin1(modeNames[m]));
-        rb->setToolTip(QString::fromUtf8(modeHints[m]));
+        rb->setToolTip(modeHints[m]);
         group->addButton(rb, m);
         modes->addWidget(rb);
         m_modes[size_t(m)] = rb;
@@ -72,13 +77,14 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     pgc1->setObjectName(QStringLiteral("pgc1"));
 
     // Fixed.
-    auto* fixedPage = new QGroupBox(QStringLiteral("固定亮度"), pgc1);
-    trckbr_Manual = levelSlider(QStringLiteral("trckbr_Manual"), QStringLiteral("固定亮度"), fixedPage);
+    auto* fixedPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "固定亮度"), pgc1);
+    trckbr_Manual = levelSlider(QStringLiteral("trckbr_Manual"),
+                                QCoreApplication::translate("BrightnessWindow", "固定亮度"), fixedPage);
     lbl_cur = valueLabel(QStringLiteral("lbl_cur"), fixedPage);
     auto* fixedRow = new QHBoxLayout(fixedPage);
-    fixedRow->addWidget(new QLabel(QStringLiteral("暗"), fixedPage));
+    fixedRow->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "暗"), fixedPage));
     fixedRow->addWidget(trckbr_Manual, 1);
-    fixedRow->addWidget(new QLabel(QStringLiteral("亮"), fixedPage));
+    fixedRow->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "亮"), fixedPage));
     fixedRow->addWidget(lbl_cur);
     connect(trckbr_Manual, &QSlider::valueChanged, this, [this](int v) {
         lbl_cur->setText(QString::number(v));
@@ -87,18 +93,21 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     });
 
     // Timed.
-    auto* timedPage = new QGroupBox(QStringLiteral("定时调整亮度"), pgc1);
+    auto* timedPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "定时调整亮度"), pgc1);
     auto* grid = new QGridLayout(timedPage);
     for (int k = 0; k < 4; ++k) {
         const QString n = QString::number(k + 1);
-        chk_timing[size_t(k)] = new QCheckBox(QStringLiteral("时段%1").arg(n), timedPage);
+        chk_timing[size_t(k)] =
+            new QCheckBox(QCoreApplication::translate("BrightnessWindow", "时段%1").arg(n), timedPage);
         chk_timing[size_t(k)]->setObjectName(QStringLiteral("chk_timing_") + n);
         dtp_timing[size_t(k)] = new QTimeEdit(timedPage);
         dtp_timing[size_t(k)]->setObjectName(QStringLiteral("dtp_timing_") + n);
         dtp_timing[size_t(k)]->setDisplayFormat(QStringLiteral("HH:mm"));
-        dtp_timing[size_t(k)]->setAccessibleName(QStringLiteral("时段%1开始时间").arg(n));
+        dtp_timing[size_t(k)]->setAccessibleName(
+            QCoreApplication::translate("BrightnessWindow", "时段%1开始时间").arg(n));
         trckbr_timing[size_t(k)] =
-            levelSlider(QStringLiteral("trckbr_timing_") + n, QStringLiteral("时段%1亮度").arg(n), timedPage);
+            levelSlider(QStringLiteral("trckbr_timing_") + n,
+                        QCoreApplication::translate("BrightnessWindow", "时段%1亮度").arg(n), timedPage);
         lbl_timing[size_t(k)] = valueLabel(QStringLiteral("lbl_timing_") + n, timedPage);
         grid->addWidget(chk_timing[size_t(k)], k, 0);
         grid->addWidget(dtp_timing[size_t(k)], k, 1);
@@ -123,30 +132,35 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     grid->setColumnStretch(2, 1);
 
     // Automatic.
-    auto* autoPage = new QGroupBox(QStringLiteral("自动调整亮度范围"), pgc1);
-    trckbr_auto_min = levelSlider(QStringLiteral("trckbr_auto_min"), QStringLiteral("最低亮度"), autoPage);
+    auto* autoPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "自动调整亮度范围"), pgc1);
+    trckbr_auto_min = levelSlider(QStringLiteral("trckbr_auto_min"),
+                                  QCoreApplication::translate("BrightnessWindow", "最低亮度"), autoPage);
     lbl_auto_b_min_cur = valueLabel(QStringLiteral("lbl_auto_b_min_cur"), autoPage);
-    trckbr_auto_max = levelSlider(QStringLiteral("trckbr_auto_max"), QStringLiteral("最高亮度"), autoPage);
+    trckbr_auto_max = levelSlider(QStringLiteral("trckbr_auto_max"),
+                                  QCoreApplication::translate("BrightnessWindow", "最高亮度"), autoPage);
     lbl_auto_b_max_cur = valueLabel(QStringLiteral("lbl_auto_b_max_cur"), autoPage);
     ud_auto = new QSpinBox(autoPage);
     ud_auto->setObjectName(QStringLiteral("ud_auto"));
     ud_auto->findChild<QLineEdit*>()->setObjectName(QStringLiteral("edt_auto"));
     ud_auto->setRange(1, 65535);
     auto* autoGrid = new QGridLayout(autoPage);
-    autoGrid->addWidget(new QLabel(QStringLiteral("最低亮度"), autoPage), 0, 0);
+    autoGrid->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "最低亮度"), autoPage), 0, 0);
     autoGrid->addWidget(trckbr_auto_min, 0, 1);
     autoGrid->addWidget(lbl_auto_b_min_cur, 0, 2);
-    autoGrid->addWidget(new QLabel(QStringLiteral("最高亮度"), autoPage), 1, 0);
+    autoGrid->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "最高亮度"), autoPage), 1, 0);
     autoGrid->addWidget(trckbr_auto_max, 1, 1);
     autoGrid->addWidget(lbl_auto_b_max_cur, 1, 2);
-    autoGrid->addWidget(buddyLabel(QStringLiteral("采集速度"), ud_auto, autoPage), 2, 0);
+    autoGrid->addWidget(buddyLabel(QCoreApplication::translate("BrightnessWindow", "采集速度"), ud_auto, autoPage), 2,
+                        0);
     auto* period = new QHBoxLayout;
     period->addWidget(ud_auto);
-    period->addWidget(new QLabel(QStringLiteral("(秒)"), autoPage));
+    period->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "(秒)"), autoPage));
     period->addStretch(1);
     autoGrid->addLayout(period, 2, 1);
-    autoGrid->addWidget(new QLabel(QStringLiteral("最低亮度不可高于最高亮度 , 最高亮度不可低于最低亮度"), autoPage), 3,
-                        0, 1, 3);
+    autoGrid->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow",
+                                                               "最低亮度不可高于最高亮度 , 最高亮度不可低于最低亮度"),
+                                   autoPage),
+                        3, 0, 1, 3);
     connect(trckbr_auto_min, &QSlider::valueChanged, this, [this](int v) {
         if (m_loading)
             return;
@@ -172,9 +186,9 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     pgc1->addWidget(timedPage);
     pgc1->addWidget(autoPage);
 
-    btn_send = new QPushButton(QStringLiteral("发送"), this);
+    btn_send = new QPushButton(QCoreApplication::translate("BrightnessWindow", "发送"), this);
     btn_send->setObjectName(QStringLiteral("btn_send"));
-    btn_cancel = new QPushButton(QStringLiteral("保存"), this);
+    btn_cancel = new QPushButton(QCoreApplication::translate("BrightnessWindow", "保存"), this);
     btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
     connect(btn_send, &QPushButton::clicked, this, [this] { send(); });
     connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -243,7 +257,7 @@ void BrightnessWindow::chooseMode(int mode) {
 
 void BrightnessWindow::setUsbMode(bool usb) {
     m_usb = usb;
-    setWindowTitle(usb ? kUsbParameterCaption : kBrightnessCaption);
+    setWindowTitle(usb ? kUsbParameterCaption() : kBrightnessCaption());
     btn_send->setEnabled(!usb && !m_channel.busy());
 }
 
@@ -272,7 +286,7 @@ void BrightnessWindow::store() {
 
 void BrightnessWindow::reject() {
     if (m_channel.busy()) {
-        m_boxes.message(QStringLiteral("正在通信中,请稍后再退出"));
+        m_boxes.message(QCoreApplication::translate("BrightnessWindow", "正在通信中,请稍后再退出"));
         return;
     }
     store();

@@ -2,6 +2,7 @@
 
 #include "ui/main_window/message_log.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,7 @@ namespace ledsmith {
 CardLog::CardLog(const QString& name, int maxLines, QWidget* parent) : QTextEdit(parent), m_maxLines(maxLines) {
     setObjectName(name);
     setReadOnly(true);
-    setAccessibleName(QStringLiteral("日志"));
+    setAccessibleName(QCoreApplication::translate("DeliveryWidgets", "日志"));
     setLineWrapMode(QTextEdit::NoWrap);
 }
 

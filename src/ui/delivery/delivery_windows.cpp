@@ -14,6 +14,7 @@
 #include "ui/main_window/progress_window.h"
 #include "ui/main_window/widget_reporter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 
@@ -63,7 +64,7 @@ bool DeliveryWindows::generate() {
         return false;
     QDir().mkpath(m_paths.tmpDir());
     if (m_progress && pl->program_count > 0) {
-        m_progress->itemCaption()->setText(QStringLiteral("窗口"));
+        m_progress->itemCaption()->setText(QCoreApplication::translate("DeliveryWindows", "窗口"));
         m_progress->showCentred();
     }
     const ScreenGenerationResult result =

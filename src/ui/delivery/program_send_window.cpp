@@ -7,6 +7,7 @@
 #include "ui/delivery/delivery_widgets.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,23 +30,23 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     : QDialog(parent), m_channel(channel), m_boxes(boxes), m_configPath(std::move(configPath)),
       m_port(std::move(port)) {
     setObjectName(QStringLiteral("TForm9"));
-    setWindowTitle(QStringLiteral("节目发送"));
+    setWindowTitle(QCoreApplication::translate("ProgramSendWindow", "节目发送"));
     setModal(true);
     resize(560, 520);
 
     pb1 = new QProgressBar(this);
     pb1->setObjectName(QStringLiteral("pb1"));
-    pb1->setAccessibleName(QStringLiteral("发送进度"));
+    pb1->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "发送进度"));
     pb1->setTextVisible(false);
     lbl_percent = new QLabel(QStringLiteral("100 %"), this);
     lbl_percent->setObjectName(QStringLiteral("lbl_percent"));
     lbl_percent->setMinimumWidth(48);
-    lbl_percent->setAccessibleName(QStringLiteral("百分比"));
+    lbl_percent->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "百分比"));
 
     chklst_prg = new QListWidget(this);
     chklst_prg->setObjectName(QStringLiteral("chklst_prg"));
-    chklst_prg->setToolTip(QStringLiteral("鼠标双击可全选/反选"));
-    chklst_prg->setAccessibleName(QStringLiteral("节目列表"));
+    chklst_prg->setToolTip(QCoreApplication::translate("ProgramSendWindow", "鼠标双击可全选/反选"));
+    chklst_prg->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "节目列表"));
     QFont big = chklst_prg->font();
     big.setPointSize(16);
     chklst_prg->setFont(big);
@@ -53,18 +54,20 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
 
     redt_log = new CardLog(QStringLiteral("redt_log"), 0, this);
 
-    chk_auto_clear = new QCheckBox(QStringLiteral("发送前清空控制卡中原有节目"), this);
+    chk_auto_clear =
+        new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "发送前清空控制卡中原有节目"), this);
     chk_auto_clear->setObjectName(QStringLiteral("chk_auto_clear"));
-    chk_auto_close = new QCheckBox(QStringLiteral("发送完成后自动关闭本窗口"), this);
+    chk_auto_close = new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "发送完成后自动关闭本窗口"), this);
     chk_auto_close->setObjectName(QStringLiteral("chk_auto_close"));
-    chk_fast = new QCheckBox(QStringLiteral("快速模式 (控制卡应答后立即继续)"), this);
+    chk_fast = new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "快速模式 (控制卡应答后立即继续)"), this);
     chk_fast->setObjectName(QStringLiteral("chk_fast"));
-    chk_fast->setToolTip(QStringLiteral("不等满固定的停顿时间;个别控制卡可能跟不上,出错时请取消"));
+    chk_fast->setToolTip(
+        QCoreApplication::translate("ProgramSendWindow", "不等满固定的停顿时间;个别控制卡可能跟不上,出错时请取消"));
     connect(chk_fast, &QCheckBox::toggled, this, [this](bool on) { Settings(m_configPath).writeFastSerial(on); });
 
-    sbtn_send_all = new QPushButton(QStringLiteral("发送选中节目"), this);
+    sbtn_send_all = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "发送选中节目"), this);
     sbtn_send_all->setObjectName(QStringLiteral("sbtn_send_all"));
-    sbtn_cancel = new QPushButton(QStringLiteral("关闭"), this);
+    sbtn_cancel = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "关闭"), this);
     sbtn_cancel->setObjectName(QStringLiteral("sbtn_cancel"));
     connect(sbtn_send_all, &QPushButton::clicked, this, [this] { sendChecked(); });
     connect(sbtn_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -194,7 +197,8 @@ void ProgramSendWindow::finished(const TransferOutcome& outcome, const std::vect
             for (int i : sent)
                 if (i < chklst_prg->count())
                     chklst_prg->item(i)->setCheckState(Qt::Unchecked);
-        redt_log->addLog(QStringLiteral("检查连接后点击 \"发送选中节目\" 可继续发送"), LogColor::Red);
+        redt_log->addLog(QCoreApplication::translate("ProgramSendWindow", "检查连接后点击 \"发送选中节目\" 可继续发送"),
+                         LogColor::Red);
         if (outcome.stoppedLine >= 0)
             chklst_prg->setCurrentRow(outcome.stoppedLine);
     }
@@ -210,7 +214,7 @@ void ProgramSendWindow::setBusy(bool busy) {
 
 bool ProgramSendWindow::mayClose() {
     if (m_channel.busy()) {
-        m_boxes.message(QStringLiteral("正在通信中,请稍后再退出"));
+        m_boxes.message(QCoreApplication::translate("ProgramSendWindow", "正在通信中,请稍后再退出"));
         return false;
     }
     Settings(m_configPath).writeTransferOptions(chk_auto_clear->isChecked(), chk_auto_close->isChecked());

@@ -10,6 +10,7 @@
 #include "usb/usb_save.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,7 +48,8 @@ QSpinBox* sizeBox(const QString& name, const QString& edit, int value, QWidget* 
     s->setRange(8, value);
     s->setSingleStep(8);
     s->setValue(value);
-    s->setToolTip(QStringLiteral("点击一次,增加/减少8点 ; 拨动鼠标滚轮,实现快速修改 ;"));
+    s->setToolTip(
+        QCoreApplication::translate("ScreenParameterWindow", "点击一次,增加/减少8点 ; 拨动鼠标滚轮,实现快速修改 ;"));
     return s;
 }
 
@@ -68,9 +70,21 @@ void selectText(QComboBox* box, const QString& text) {
     box->setCurrentIndex(box->findText(text));
 }
 
-const QStringList kColors = {QStringLiteral("单色"), QStringLiteral("双基色"), QStringLiteral("三基色")};
-const QStringList kOe = {QStringLiteral("低有效"), QStringLiteral("高有效"), QStringLiteral("默认")};
-const QStringList kDa = {QStringLiteral("负极性"), QStringLiteral("正极性"), QStringLiteral("默认")};
+QStringList kColors() {
+    return {QCoreApplication::translate("ScreenParameterWindow", "单色"),
+            QCoreApplication::translate("ScreenParameterWindow", "双基色"),
+            QCoreApplication::translate("ScreenParameterWindow", "三基色")};
+}
+QStringList kOe() {
+    return {QCoreApplication::translate("ScreenParameterWindow", "低有效"),
+            QCoreApplication::translate("ScreenParameterWindow", "高有效"),
+            QCoreApplication::translate("ScreenParameterWindow", "默认")};
+}
+QStringList kDa() {
+    return {QCoreApplication::translate("ScreenParameterWindow", "负极性"),
+            QCoreApplication::translate("ScreenParameterWindow", "正极性"),
+            QCoreApplication::translate("ScreenParameterWindow", "默认")};
+}
 
 } // namespace
 
@@ -78,7 +92,7 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
                                              const AppPaths& paths, QWidget* parent)
     : QDialog(parent), m_channel(channel), m_boxes(boxes), m_session(session), m_paths(paths) {
     setObjectName(QStringLiteral("TForm10"));
-    setWindowTitle(kParameterCaption);
+    setWindowTitle(kParameterCaption());
     setModal(true);
     m_scratch.play_list = new play_list_struct;
 
@@ -88,66 +102,77 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     // "基本参数".
     auto* basic = new QWidget(pgc);
     basic->setObjectName(QStringLiteral("ts_basic"));
-    auto* controller = new QGroupBox(QStringLiteral("控制器设置"), basic);
+    auto* controller = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "控制器设置"), basic);
     cbb_control = listBox(QStringLiteral("cbb_control"), {QStringLiteral("RK-V7")}, controller);
-    cbb_mode = listBox(QStringLiteral("cbb_mode"), {QStringLiteral("串口")}, controller);
+    cbb_mode =
+        listBox(QStringLiteral("cbb_mode"), {QCoreApplication::translate("ScreenParameterWindow", "串口")}, controller);
     cbb_no = new PortBox(QStringLiteral("cbb_no"), controller);
     cbb_btl = listBox(QStringLiteral("cbb_btl"), {QStringLiteral("57600"), QStringLiteral("115200")}, controller);
     cbb_btl->setEnabled(false);
     auto* cform = new QFormLayout(controller);
-    cform->addRow(buddyLabel(QStringLiteral("控制器型号"), cbb_control, controller), cbb_control);
-    cform->addRow(buddyLabel(QStringLiteral("通信模式"), cbb_mode, controller), cbb_mode);
-    cform->addRow(buddyLabel(QStringLiteral("串口号"), cbb_no, controller), cbb_no);
-    cform->addRow(buddyLabel(QStringLiteral("波特率"), cbb_btl, controller), cbb_btl);
+    cform->addRow(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "控制器型号"), cbb_control, controller),
+        cbb_control);
+    cform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "通信模式"), cbb_mode, controller),
+                  cbb_mode);
+    cform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "串口号"), cbb_no, controller),
+                  cbb_no);
+    cform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "波特率"), cbb_btl, controller),
+                  cbb_btl);
 
-    auto* screen = new QGroupBox(QStringLiteral("屏参设置"), basic);
+    auto* screen = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "屏参设置"), basic);
     ud_width = sizeBox(QStringLiteral("ud_width"), QStringLiteral("edt_width"), 512, screen);
     ud_height = sizeBox(QStringLiteral("ud_height"), QStringLiteral("edt_height"), 32, screen);
-    lbl_max_width = new QLabel(QStringLiteral("最大 512"), screen);
+    lbl_max_width = new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 512"), screen);
     lbl_max_width->setObjectName(QStringLiteral("lbl_max_width"));
-    lbl_max_height = new QLabel(QStringLiteral("最大 32"), screen);
+    lbl_max_height = new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 32"), screen);
     lbl_max_height->setObjectName(QStringLiteral("lbl_max_height"));
     edt_name = new QLineEdit(QStringLiteral("显示屏1"), screen);
     edt_name->setObjectName(QStringLiteral("edt_name"));
     edt_name->setMaxLength(32);
-    cbb_color = listBox(QStringLiteral("cbb_color"), kColors, screen);
-    cbb_oe = listBox(QStringLiteral("cbb_oe"), kOe, screen);
-    cbb_da = listBox(QStringLiteral("cbb_da"), kDa, screen);
+    cbb_color = listBox(QStringLiteral("cbb_color"), kColors(), screen);
+    cbb_oe = listBox(QStringLiteral("cbb_oe"), kOe(), screen);
+    cbb_da = listBox(QStringLiteral("cbb_da"), kDa(), screen);
     auto* sgrid = new QGridLayout(screen);
-    sgrid->addWidget(buddyLabel(QStringLiteral("屏宽"), ud_width, screen), 0, 0);
+    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏宽"), ud_width, screen), 0, 0);
     sgrid->addWidget(ud_width, 0, 1);
     sgrid->addWidget(lbl_max_width, 0, 2);
-    sgrid->addWidget(buddyLabel(QStringLiteral("屏高"), ud_height, screen), 1, 0);
+    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏高"), ud_height, screen), 1, 0);
     sgrid->addWidget(ud_height, 1, 1);
     sgrid->addWidget(lbl_max_height, 1, 2);
-    sgrid->addWidget(buddyLabel(QStringLiteral("名称"), edt_name, screen), 2, 0);
+    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "名称"), edt_name, screen), 2, 0);
     sgrid->addWidget(edt_name, 2, 1, 1, 2);
-    sgrid->addWidget(buddyLabel(QStringLiteral("颜色"), cbb_color, screen), 3, 0);
+    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "颜色"), cbb_color, screen), 3, 0);
     sgrid->addWidget(cbb_color, 3, 1, 1, 2);
-    sgrid->addWidget(buddyLabel(QStringLiteral("OE极性"), cbb_oe, screen), 4, 0);
+    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "OE极性"), cbb_oe, screen), 4, 0);
     sgrid->addWidget(cbb_oe, 4, 1, 1, 2);
-    sgrid->addWidget(buddyLabel(QStringLiteral("数据极性"), cbb_da, screen), 5, 0);
+    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "数据极性"), cbb_da, screen), 5,
+                     0);
     sgrid->addWidget(cbb_da, 5, 1, 1, 2);
 
     redt_info = new QTextEdit(basic);
     redt_info->setObjectName(QStringLiteral("redt_info"));
     redt_info->setReadOnly(true);
-    redt_info->setAccessibleName(QStringLiteral("控制器性能"));
+    redt_info->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制器性能"));
 
-    auto* scan = new QGroupBox(QStringLiteral("扫描参数"), basic);
+    auto* scan = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"), basic);
     cbb_scan = new QComboBox(scan);
     cbb_scan->setObjectName(QStringLiteral("cbb_scan"));
-    cbb_scan->setAccessibleName(QStringLiteral("扫描参数"));
+    cbb_scan->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"));
     cbb_scan_file = new QComboBox(scan);
     cbb_scan_file->setObjectName(QStringLiteral("cbb_scan_file"));
     cbb_scan_file->setVisible(false);
     auto* scanRow = new QHBoxLayout(scan);
     scanRow->addWidget(cbb_scan, 1);
 
-    sbtn_send = button(QStringLiteral("sbtn_send"), QStringLiteral("发送屏参"), basic);
-    sbtn_setting = button(QStringLiteral("sbtn_setting"), QStringLiteral("发送扫描参数"), basic);
-    sbtn_set_time = button(QStringLiteral("sbtn_set_time"), QStringLiteral("校正时间"), basic);
-    sbtn_close = button(QStringLiteral("sbtn_close"), QStringLiteral("保存 "), basic);
+    sbtn_send =
+        button(QStringLiteral("sbtn_send"), QCoreApplication::translate("ScreenParameterWindow", "发送屏参"), basic);
+    sbtn_setting = button(QStringLiteral("sbtn_setting"),
+                          QCoreApplication::translate("ScreenParameterWindow", "发送扫描参数"), basic);
+    sbtn_set_time = button(QStringLiteral("sbtn_set_time"),
+                           QCoreApplication::translate("ScreenParameterWindow", "校正时间"), basic);
+    sbtn_close =
+        button(QStringLiteral("sbtn_close"), QCoreApplication::translate("ScreenParameterWindow", "保存 "), basic);
     auto* basicButtons = new QHBoxLayout;
     for (QPushButton* b : {sbtn_send, sbtn_setting, sbtn_set_time})
         basicButtons->addWidget(b);
@@ -159,7 +184,7 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     basicGrid->addWidget(redt_info, 0, 1, 2, 1);
     basicGrid->addWidget(scan, 2, 0, 1, 2);
     basicGrid->addLayout(basicButtons, 3, 0, 1, 2);
-    pgc->addTab(basic, QStringLiteral("基本参数"));
+    pgc->addTab(basic, QCoreApplication::translate("ScreenParameterWindow", "基本参数"));
 
     // "参数回读".
     auto* read = new QWidget(pgc);
@@ -167,45 +192,68 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     lv_device = new QListWidget(read);
     lv_device->setObjectName(QStringLiteral("lv_device"));
     lv_device->setViewMode(QListView::IconMode);
-    lv_device->setAccessibleName(QStringLiteral("控制卡列表"));
+    lv_device->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制卡列表"));
     lv_device->setMaximumHeight(110);
-    sbtn_search = button(QStringLiteral("sbtn_search"), QStringLiteral("查找控制卡"), read);
-    sbtn_status = button(QStringLiteral("sbtn_status"), QStringLiteral("获取当前状态"), read);
-    sbtn_close2 = button(QStringLiteral("sbtn_close2"), QStringLiteral("关闭"), read);
+    sbtn_search =
+        button(QStringLiteral("sbtn_search"), QCoreApplication::translate("ScreenParameterWindow", "查找控制卡"), read);
+    sbtn_status = button(QStringLiteral("sbtn_status"),
+                         QCoreApplication::translate("ScreenParameterWindow", "获取当前状态"), read);
+    sbtn_close2 =
+        button(QStringLiteral("sbtn_close2"), QCoreApplication::translate("ScreenParameterWindow", "关闭"), read);
     redt_log = new CardLog(QStringLiteral("redt_log"), 500, read);
 
-    auto* readController = new QGroupBox(QStringLiteral("控制器设置"), read);
+    auto* readController = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "控制器设置"), read);
     cbb_read_type = listBox(QStringLiteral("cbb_read_type"), {}, readController);
     cbb_read_no = listBox(QStringLiteral("cbb_read_no"), {}, readController);
-    cbb_read_com = listBox(QStringLiteral("cbb_read_com"), {QStringLiteral("串口")}, readController);
+    cbb_read_com = listBox(QStringLiteral("cbb_read_com"),
+                           {QCoreApplication::translate("ScreenParameterWindow", "串口")}, readController);
     cbb_read_bord = listBox(QStringLiteral("cbb_read_bord"), {QStringLiteral("57600")}, readController);
     cbb_read_com->setEnabled(false);
     cbb_read_bord->setEnabled(false);
     edt_read_width = readOnlyEdit(QStringLiteral("edt_read_width"), readController);
     edt_read_height = readOnlyEdit(QStringLiteral("edt_read_height"), readController);
     auto* rcform = new QFormLayout(readController);
-    rcform->addRow(buddyLabel(QStringLiteral("控制器型号"), cbb_read_type, readController), cbb_read_type);
-    rcform->addRow(buddyLabel(QStringLiteral("通信模式"), cbb_read_com, readController), cbb_read_com);
-    rcform->addRow(buddyLabel(QStringLiteral("串口号"), cbb_read_no, readController), cbb_read_no);
-    rcform->addRow(buddyLabel(QStringLiteral("波特率"), cbb_read_bord, readController), cbb_read_bord);
-    rcform->addRow(buddyLabel(QStringLiteral("屏宽"), edt_read_width, readController), edt_read_width);
-    rcform->addRow(buddyLabel(QStringLiteral("屏高"), edt_read_height, readController), edt_read_height);
+    rcform->addRow(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "控制器型号"), cbb_read_type, readController),
+        cbb_read_type);
+    rcform->addRow(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "通信模式"), cbb_read_com, readController),
+        cbb_read_com);
+    rcform->addRow(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "串口号"), cbb_read_no, readController),
+        cbb_read_no);
+    rcform->addRow(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "波特率"), cbb_read_bord, readController),
+        cbb_read_bord);
+    rcform->addRow(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏宽"), edt_read_width, readController),
+        edt_read_width);
+    rcform->addRow(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏高"), edt_read_height, readController),
+        edt_read_height);
 
-    auto* readScreen = new QGroupBox(QStringLiteral("屏参设置"), read);
+    auto* readScreen = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "屏参设置"), read);
     edt_read_name = readOnlyEdit(QStringLiteral("edt_read_name"), readScreen);
-    cbb_read_color = listBox(QStringLiteral("cbb_read_color"), kColors, readScreen);
-    cbb_read_oe = listBox(QStringLiteral("cbb_read_oe"), kOe, readScreen);
-    cbb_read_da = listBox(QStringLiteral("cbb_read_da"), kDa, readScreen);
+    cbb_read_color = listBox(QStringLiteral("cbb_read_color"), kColors(), readScreen);
+    cbb_read_oe = listBox(QStringLiteral("cbb_read_oe"), kOe(), readScreen);
+    cbb_read_da = listBox(QStringLiteral("cbb_read_da"), kDa(), readScreen);
     edt_read_scan = readOnlyEdit(QStringLiteral("edt_read_scan"), readScreen);
     // Shown, not chosen: the boxes only display what the card reported.
     for (QComboBox* c : {cbb_read_type, cbb_read_no, cbb_read_color, cbb_read_oe, cbb_read_da})
         c->setEnabled(false);
     auto* rsform = new QFormLayout(readScreen);
-    rsform->addRow(buddyLabel(QStringLiteral("名称"), edt_read_name, readScreen), edt_read_name);
-    rsform->addRow(buddyLabel(QStringLiteral("颜色"), cbb_read_color, readScreen), cbb_read_color);
-    rsform->addRow(buddyLabel(QStringLiteral("OE极性"), cbb_read_oe, readScreen), cbb_read_oe);
-    rsform->addRow(buddyLabel(QStringLiteral("数据极性"), cbb_read_da, readScreen), cbb_read_da);
-    rsform->addRow(buddyLabel(QStringLiteral("扫描参数"), edt_read_scan, readScreen), edt_read_scan);
+    rsform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "名称"), edt_read_name, readScreen),
+                   edt_read_name);
+    rsform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "颜色"), cbb_read_color, readScreen),
+                   cbb_read_color);
+    rsform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "OE极性"), cbb_read_oe, readScreen),
+                   cbb_read_oe);
+    rsform->addRow(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "数据极性"), cbb_read_da, readScreen),
+        cbb_read_da);
+    rsform->addRow(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"), edt_read_scan, readScreen),
+        edt_read_scan);
 
     auto* readButtons = new QHBoxLayout;
     readButtons->addWidget(sbtn_search);
@@ -219,7 +267,7 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     readGrid->addWidget(readScreen, 2, 1);
     readGrid->addLayout(readButtons, 3, 0, 1, 2);
     readGrid->setColumnStretch(0, 1);
-    pgc->addTab(read, QStringLiteral("参数回读"));
+    pgc->addTab(read, QCoreApplication::translate("ScreenParameterWindow", "参数回读"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pgc);
@@ -346,13 +394,13 @@ void ScreenParameterWindow::showLimits() {
     m_filling = false;
     m_limits.width = ud_width->value();
     m_limits.height = ud_height->value();
-    lbl_max_width->setText(QStringLiteral("最大 %1").arg(m_limits.maxWidth));
-    lbl_max_height->setText(QStringLiteral("最大 %1").arg(m_limits.maxHeight));
+    lbl_max_width->setText(QCoreApplication::translate("ScreenParameterWindow", "最大 %1").arg(m_limits.maxWidth));
+    lbl_max_height->setText(QCoreApplication::translate("ScreenParameterWindow", "最大 %1").arg(m_limits.maxHeight));
 }
 
 void ScreenParameterWindow::setUsbMode(bool usb) {
     m_usb = usb;
-    setWindowTitle(usb ? kUsbParameterCaption : kParameterCaption);
+    setWindowTitle(usb ? kUsbParameterCaption() : kParameterCaption());
     setBusy(m_channel.busy());
 }
 
@@ -447,7 +495,7 @@ void ScreenParameterWindow::showDevice(int row) {
 bool ScreenParameterWindow::readStatus() {
     const int row = lv_device->currentRow();
     if (row < 0 || size_t(row) >= m_devices.size()) {
-        m_boxes.message(QStringLiteral("请先选择要获取状态的控制卡"));
+        m_boxes.message(QCoreApplication::translate("ScreenParameterWindow", "请先选择要获取状态的控制卡"));
         return false;
     }
     const DeviceItem item = m_devices[size_t(row)];
@@ -465,7 +513,8 @@ bool ScreenParameterWindow::readStatus() {
 void ScreenParameterWindow::saveAndClose() {
     if (m_channel.busy())
         return;
-    if (m_boxes.question(QStringLiteral("已保存,是否退出参数设置?"), QStringLiteral("提示")))
+    if (m_boxes.question(QCoreApplication::translate("ScreenParameterWindow", "已保存,是否退出参数设置?"),
+                         QCoreApplication::translate("ScreenParameterWindow", "提示")))
         reject();
 }
 
@@ -489,7 +538,7 @@ void ScreenParameterWindow::store() {
 
 void ScreenParameterWindow::reject() {
     if (m_channel.busy()) {
-        m_boxes.message(QStringLiteral("正在通信中,请稍后再退出"));
+        m_boxes.message(QCoreApplication::translate("ScreenParameterWindow", "正在通信中,请稍后再退出"));
         return;
     }
     store();

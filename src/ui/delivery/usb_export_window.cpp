@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
@@ -73,7 +74,7 @@ UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& 
       m_zxDir(std::move(zxDir)), m_openParameters(std::move(openParameters)),
       m_openBrightness(std::move(openBrightness)) {
     setObjectName(QStringLiteral("TForm13"));
-    setWindowTitle(kUsbCaption);
+    setWindowTitle(kUsbCaption());
     setModal(true);
 
     cbb_usb_drv = new QComboBox(this);
@@ -81,39 +82,47 @@ UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& 
     // A folder can be typed in: a stick mounted where the list does not look, or a test folder.
     cbb_usb_drv->setEditable(true);
     cbb_usb_drv->setInsertPolicy(QComboBox::NoInsert);
-    cbb_usb_drv->lineEdit()->setPlaceholderText(QStringLiteral("U盘挂载目录"));
-    btn_refresh = button(QStringLiteral("btn_refresh"), QStringLiteral("刷新"), this);
+    cbb_usb_drv->lineEdit()->setPlaceholderText(QCoreApplication::translate("UsbExportWindow", "U盘挂载目录"));
+    btn_refresh = button(QStringLiteral("btn_refresh"), QCoreApplication::translate("UsbExportWindow", "刷新"), this);
 
-    chk_prg = check(QStringLiteral("chk_prg"), QStringLiteral("更新节目"), true, this);
-    chk_attr = check(QStringLiteral("chk_attr"), QStringLiteral("屏幕参数"), false, this);
-    chk_scan = check(QStringLiteral("chk_scan"), QStringLiteral("扫描配置"), false, this);
-    chk_time = check(QStringLiteral("chk_time"), QStringLiteral("校正时间"), false, this);
-    chk_set_bri = check(QStringLiteral("chk_set_bri"), QStringLiteral("亮度调整"), false, this);
-    chk_soft = check(QStringLiteral("chk_soft"), QStringLiteral("控制卡升级"), false, this);
+    chk_prg = check(QStringLiteral("chk_prg"), QCoreApplication::translate("UsbExportWindow", "更新节目"), true, this);
+    chk_attr =
+        check(QStringLiteral("chk_attr"), QCoreApplication::translate("UsbExportWindow", "屏幕参数"), false, this);
+    chk_scan =
+        check(QStringLiteral("chk_scan"), QCoreApplication::translate("UsbExportWindow", "扫描配置"), false, this);
+    chk_time =
+        check(QStringLiteral("chk_time"), QCoreApplication::translate("UsbExportWindow", "校正时间"), false, this);
+    chk_set_bri =
+        check(QStringLiteral("chk_set_bri"), QCoreApplication::translate("UsbExportWindow", "亮度调整"), false, this);
+    chk_soft =
+        check(QStringLiteral("chk_soft"), QCoreApplication::translate("UsbExportWindow", "控制卡升级"), false, this);
     chk_soft->setEnabled(false);
 
     chklst_prg = new QListWidget(this);
     chklst_prg->setObjectName(QStringLiteral("chklst_prg"));
-    chklst_prg->setToolTip(QStringLiteral("鼠标双击可全选/反选"));
-    chklst_prg->setAccessibleName(QStringLiteral("节目列表"));
+    chklst_prg->setToolTip(QCoreApplication::translate("UsbExportWindow", "鼠标双击可全选/反选"));
+    chklst_prg->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "节目列表"));
     chklst_prg->viewport()->installEventFilter(this);
-    chk_clear = check(QStringLiteral("chk_clear"), QStringLiteral("清空原节目"), true, this);
-    chk_clear->setToolTip(QStringLiteral("更新节目前清空控制卡内原有节目"));
+    chk_clear =
+        check(QStringLiteral("chk_clear"), QCoreApplication::translate("UsbExportWindow", "清空原节目"), true, this);
+    chk_clear->setToolTip(QCoreApplication::translate("UsbExportWindow", "更新节目前清空控制卡内原有节目"));
 
-    btn_setting = button(QStringLiteral("btn_setting"), QStringLiteral("设置屏参"), this);
-    btn_set_bri = button(QStringLiteral("btn_set_bri"), QStringLiteral("调整亮度"), this);
-    lbl_time = new QLabel(QStringLiteral("校正时间"), this);
+    btn_setting =
+        button(QStringLiteral("btn_setting"), QCoreApplication::translate("UsbExportWindow", "设置屏参"), this);
+    btn_set_bri =
+        button(QStringLiteral("btn_set_bri"), QCoreApplication::translate("UsbExportWindow", "调整亮度"), this);
+    lbl_time = new QLabel(QCoreApplication::translate("UsbExportWindow", "校正时间"), this);
     lbl_time->setObjectName(QStringLiteral("lbl_time"));
     dtp_date = new QDateEdit(QDate::currentDate(), this);
     dtp_date->setObjectName(QStringLiteral("dtp_date"));
     dtp_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtp_date->setAccessibleName(QStringLiteral("校正日期"));
+    dtp_date->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正日期"));
     dtp_time = new QTimeEdit(QTime::currentTime(), this);
     dtp_time->setObjectName(QStringLiteral("dtp_time"));
     dtp_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    dtp_time->setAccessibleName(QStringLiteral("校正时间"));
-    btn_cur = button(QStringLiteral("btn_cur"), QStringLiteral("当前时间"), this);
-    btn_save_usb = button(QStringLiteral("btn_save_usb"), QStringLiteral("保存"), this);
+    dtp_time->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正时间"));
+    btn_cur = button(QStringLiteral("btn_cur"), QCoreApplication::translate("UsbExportWindow", "当前时间"), this);
+    btn_save_usb = button(QStringLiteral("btn_save_usb"), QCoreApplication::translate("UsbExportWindow", "保存"), this);
 
     stat = new QStatusBar(this);
     stat->setObjectName(QStringLiteral("stat"));
@@ -122,10 +131,10 @@ UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& 
     m_status->setObjectName(QStringLiteral("stat_panel0"));
     m_status->setMinimumWidth(180);
     stat->addWidget(m_status, 1);
-    stat->addPermanentWidget(new QLabel(kUsbStatusFat32, this));
+    stat->addPermanentWidget(new QLabel(kUsbStatusFat32(), this));
 
     auto* driveRow = new QHBoxLayout;
-    driveRow->addWidget(buddyLabel(QStringLiteral("请选择USB设备"), cbb_usb_drv, this));
+    driveRow->addWidget(buddyLabel(QCoreApplication::translate("UsbExportWindow", "请选择USB设备"), cbb_usb_drv, this));
     driveRow->addWidget(cbb_usb_drv, 1);
     driveRow->addWidget(btn_refresh);
     auto* checks = new QGridLayout;
@@ -296,7 +305,8 @@ UsbSaveResult UsbExportWindow::save() {
     }
     const UsbSaveResult r = saver.save(*pl, options(), drive.root.isEmpty() ? nullptr : &drive);
     if (r != UsbSaveResult::Saved && r != UsbSaveResult::Cancelled && !drive.root.isEmpty())
-        m_status->setText(MessageLog::entryText(QDateTime::currentDateTime(), QStringLiteral("保存失败")));
+        m_status->setText(MessageLog::entryText(QDateTime::currentDateTime(),
+                                                QCoreApplication::translate("UsbExportWindow", "保存失败")));
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +51,7 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
 
     redt = new QTextEdit(this);
     redt->setObjectName(QStringLiteral("redt"));
-    redt->setAccessibleName(QStringLiteral("文档"));
+    redt->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档"));
     redt->setAcceptRichText(true);
     redt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     redt->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
@@ -70,7 +71,7 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
 
     edt1 = new QLineEdit(this);
     edt1->setObjectName(QStringLiteral("edt1"));
-    edt1->setAccessibleName(QStringLiteral("文档路径"));
+    edt1->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档路径"));
     edt1->setReadOnly(true);
     edt1->hide();
 
@@ -85,11 +86,11 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
     m_statMouse = new QLabel(status);
     m_statMouse->setObjectName(QStringLiteral("stat_mouse"));
     m_statMouse->setFixedWidth(200);
-    m_statMouse->setAccessibleName(QStringLiteral("鼠标位置"));
+    m_statMouse->setAccessibleName(QCoreApplication::translate("DocumentEditor", "鼠标位置"));
     m_statCaret = new QLabel(status);
     m_statCaret->setObjectName(QStringLiteral("stat_caret"));
     m_statCaret->setMinimumWidth(100);
-    m_statCaret->setAccessibleName(QStringLiteral("光标位置"));
+    m_statCaret->setAccessibleName(QCoreApplication::translate("DocumentEditor", "光标位置"));
     status->addWidget(m_statMouse);
     status->addWidget(m_statCaret);
 
@@ -115,48 +116,56 @@ void DocumentEditor::buildMenu() {
             a->setShortcut(key);
         return a;
     };
-    QMenu* file = m_menu->addMenu(QStringLiteral("文件(&F)"));
+    QMenu* file = m_menu->addMenu(QCoreApplication::translate("DocumentEditor", "文件(&F)"));
     // The file items of the menu do nothing: the toolbar's buttons are the file commands.
-    item(file, QStringLiteral("新建(&N)"), QKeySequence(QStringLiteral("Ctrl+N")));
-    item(file, QStringLiteral("打开(&O)"), QKeySequence(QStringLiteral("Ctrl+O")));
-    item(file, QStringLiteral("保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
-    item(file, QStringLiteral("另存为(&A)..."));
+    item(file, QCoreApplication::translate("DocumentEditor", "新建(&N)"), QKeySequence(QStringLiteral("Ctrl+N")));
+    item(file, QCoreApplication::translate("DocumentEditor", "打开(&O)"), QKeySequence(QStringLiteral("Ctrl+O")));
+    item(file, QCoreApplication::translate("DocumentEditor", "保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
+    item(file, QCoreApplication::translate("DocumentEditor", "另存为(&A)..."));
     file->addSeparator();
-    connect(item(file, QStringLiteral("退出(&X)")), &QAction::triggered, this, &QDialog::close);
+    connect(item(file, QCoreApplication::translate("DocumentEditor", "退出(&X)")), &QAction::triggered, this,
+            &QDialog::close);
 
-    QMenu* edit = m_menu->addMenu(QStringLiteral("编辑(&E)"));
-    connect(item(edit, QStringLiteral("撤消(&U)"), QKeySequence(QStringLiteral("Ctrl+Z"))), &QAction::triggered, redt,
-            &QTextEdit::undo);
+    QMenu* edit = m_menu->addMenu(QCoreApplication::translate("DocumentEditor", "编辑(&E)"));
+    connect(
+        item(edit, QCoreApplication::translate("DocumentEditor", "撤消(&U)"), QKeySequence(QStringLiteral("Ctrl+Z"))),
+        &QAction::triggered, redt, &QTextEdit::undo);
     edit->addSeparator();
-    connect(item(edit, QStringLiteral("剪切(&T)"), QKeySequence(QStringLiteral("Ctrl+X"))), &QAction::triggered, redt,
-            &QTextEdit::cut);
-    connect(item(edit, QStringLiteral("复制(&C)"), QKeySequence(QStringLiteral("Ctrl+C"))), &QAction::triggered, redt,
-            &QTextEdit::copy);
-    connect(item(edit, QStringLiteral("粘贴(&P)"), QKeySequence(QStringLiteral("Ctrl+V"))), &QAction::triggered, redt,
-            &QTextEdit::paste);
-    item(edit, QStringLiteral("删除(&D)"), QKeySequence(QKeySequence::Delete));
+    connect(
+        item(edit, QCoreApplication::translate("DocumentEditor", "剪切(&T)"), QKeySequence(QStringLiteral("Ctrl+X"))),
+        &QAction::triggered, redt, &QTextEdit::cut);
+    connect(
+        item(edit, QCoreApplication::translate("DocumentEditor", "复制(&C)"), QKeySequence(QStringLiteral("Ctrl+C"))),
+        &QAction::triggered, redt, &QTextEdit::copy);
+    connect(
+        item(edit, QCoreApplication::translate("DocumentEditor", "粘贴(&P)"), QKeySequence(QStringLiteral("Ctrl+V"))),
+        &QAction::triggered, redt, &QTextEdit::paste);
+    item(edit, QCoreApplication::translate("DocumentEditor", "删除(&D)"), QKeySequence(QKeySequence::Delete));
     edit->addSeparator();
-    connect(item(edit, QStringLiteral("全选(&A)"), QKeySequence(QStringLiteral("Ctrl+A"))), &QAction::triggered, redt,
-            &QTextEdit::selectAll);
+    connect(
+        item(edit, QCoreApplication::translate("DocumentEditor", "全选(&A)"), QKeySequence(QStringLiteral("Ctrl+A"))),
+        &QAction::triggered, redt, &QTextEdit::selectAll);
     edit->addSeparator();
-    item(edit, QStringLiteral("查找(&F)"), QKeySequence(QStringLiteral("Ctrl+F")));
-    item(edit, QStringLiteral("查找下一个(&N)"), QKeySequence(QStringLiteral("F3")));
-    item(edit, QStringLiteral("替换(&R)"), QKeySequence(QStringLiteral("Ctrl+R")));
+    item(edit, QCoreApplication::translate("DocumentEditor", "查找(&F)"), QKeySequence(QStringLiteral("Ctrl+F")));
+    item(edit, QCoreApplication::translate("DocumentEditor", "查找下一个(&N)"), QKeySequence(QStringLiteral("F3")));
+    item(edit, QCoreApplication::translate("DocumentEditor", "替换(&R)"), QKeySequence(QStringLiteral("Ctrl+R")));
 
-    QMenu* view = m_menu->addMenu(QStringLiteral("显示(&D)"));
-    for (const QString& t : {QStringLiteral("工具栏1"), QStringLiteral("工具栏2"), QStringLiteral("状态栏")}) {
+    QMenu* view = m_menu->addMenu(QCoreApplication::translate("DocumentEditor", "显示(&D)"));
+    for (const QString& t : {QCoreApplication::translate("DocumentEditor", "工具栏1"),
+                             QCoreApplication::translate("DocumentEditor", "工具栏2"),
+                             QCoreApplication::translate("DocumentEditor", "状态栏")}) {
         QAction* a = item(view, t);
         a->setCheckable(true);
         a->setChecked(true);
     }
-    QMenu* help = m_menu->addMenu(QStringLiteral("帮助(&H)"));
-    item(help, QStringLiteral("帮助(&H)"));
+    QMenu* help = m_menu->addMenu(QCoreApplication::translate("DocumentEditor", "帮助(&H)"));
+    item(help, QCoreApplication::translate("DocumentEditor", "帮助(&H)"));
 }
 
 void DocumentEditor::buildToolBars() {
     tlb = new QToolBar(this);
     tlb->setObjectName(QStringLiteral("tlb"));
-    tlb->setAccessibleName(QStringLiteral("工具栏1"));
+    tlb->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏1"));
     auto button = [this](const char* name, const QString& text, const QString& icon) {
         QAction* a = tlb->addAction(text);
         if (!icon.isEmpty())
@@ -167,17 +176,21 @@ void DocumentEditor::buildToolBars() {
         w->setAccessibleName(text);
         return a;
     };
-    connect(button("btn_new", QStringLiteral("新建"), QStringLiteral("new")), &QAction::triggered, this,
-            &DocumentEditor::onNew);
-    connect(button("btn_open", QStringLiteral("打开"), QStringLiteral("open")), &QAction::triggered, this,
-            &DocumentEditor::onOpen);
-    connect(button("btn_save", QStringLiteral("保存"), QStringLiteral("save")), &QAction::triggered, this,
-            &DocumentEditor::onSave);
+    connect(button("btn_new", QCoreApplication::translate("DocumentEditor", "新建"), QStringLiteral("new")),
+            &QAction::triggered, this, &DocumentEditor::onNew);
+    connect(button("btn_open", QCoreApplication::translate("DocumentEditor", "打开"), QStringLiteral("open")),
+            &QAction::triggered, this, &DocumentEditor::onOpen);
+    connect(button("btn_save", QCoreApplication::translate("DocumentEditor", "保存"), QStringLiteral("save")),
+            &QAction::triggered, this, &DocumentEditor::onSave);
     tlb->addSeparator();
-    connect(button("btn_undo", QStringLiteral("撤消"), {}), &QAction::triggered, redt, &QTextEdit::undo);
-    connect(button("btn_cut", QStringLiteral("剪切"), {}), &QAction::triggered, redt, &QTextEdit::cut);
-    connect(button("btn_copy", QStringLiteral("复制"), {}), &QAction::triggered, redt, &QTextEdit::copy);
-    connect(button("btn_paste", QStringLiteral("粘贴"), {}), &QAction::triggered, redt, &QTextEdit::paste);
+    connect(button("btn_undo", QCoreApplication::translate("DocumentEditor", "撤消"), {}), &QAction::triggered, redt,
+            &QTextEdit::undo);
+    connect(button("btn_cut", QCoreApplication::translate("DocumentEditor", "剪切"), {}), &QAction::triggered, redt,
+            &QTextEdit::cut);
+    connect(button("btn_copy", QCoreApplication::translate("DocumentEditor", "复制"), {}), &QAction::triggered, redt,
+            &QTextEdit::copy);
+    connect(button("btn_paste", QCoreApplication::translate("DocumentEditor", "粘贴"), {}), &QAction::triggered, redt,
+            &QTextEdit::paste);
     tlb->addSeparator();
     tlb->addWidget(m_format->btn_b);
     tlb->addWidget(m_format->btn_i);
@@ -193,10 +206,10 @@ void DocumentEditor::buildToolBars() {
         tlb->addWidget(b);
         return b;
     };
-    btn_left = toggle("btn_left", QStringLiteral("左对齐"));
-    btn_center = toggle("btn_center", QStringLiteral("居中"));
-    btn_right = toggle("btn_right", QStringLiteral("右对齐"));
-    btn_bullets = toggle("btn_bullets", QStringLiteral("项目符号"));
+    btn_left = toggle("btn_left", QCoreApplication::translate("DocumentEditor", "左对齐"));
+    btn_center = toggle("btn_center", QCoreApplication::translate("DocumentEditor", "居中"));
+    btn_right = toggle("btn_right", QCoreApplication::translate("DocumentEditor", "右对齐"));
+    btn_bullets = toggle("btn_bullets", QCoreApplication::translate("DocumentEditor", "项目符号"));
     connect(btn_left, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignLeft); });
     connect(btn_center, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignHCenter); });
     connect(btn_right, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignRight); });
@@ -204,7 +217,7 @@ void DocumentEditor::buildToolBars() {
 
     tlb_font = new QToolBar(this);
     tlb_font->setObjectName(QStringLiteral("tlb_font"));
-    tlb_font->setAccessibleName(QStringLiteral("工具栏2"));
+    tlb_font->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏2"));
     tlb_font->addWidget(m_format->fontLabel);
     tlb_font->addWidget(m_format->cbb_font_name);
     tlb_font->addWidget(m_format->sizeLabel);
@@ -236,7 +249,8 @@ bool DocumentEditor::loadDocument(const QString& path, int wrapWidth, QString* m
         doc->clear();
         if (message)
             *message =
-                QStringLiteral("无法读取文档 %1: %2").arg(path, why.isEmpty() ? QStringLiteral("文件不存在") : why);
+                QCoreApplication::translate("DocumentEditor", "无法读取文档 %1: %2")
+                    .arg(path, why.isEmpty() ? QCoreApplication::translate("DocumentEditor", "文件不存在") : why);
     }
     doc->setDocumentMargin(kMargin);
     if (wrapWidth > 0) {
@@ -293,7 +307,9 @@ void DocumentEditor::sync() {
 
 QString DocumentEditor::caretStatus() const {
     const QTextCursor c = redt->textCursor();
-    return QStringLiteral("行 %1, 列 %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1);
+    return QCoreApplication::translate("DocumentEditor", "行 %1, 列 %2")
+        .arg(c.blockNumber() + 1)
+        .arg(c.positionInBlock() + 1);
 }
 
 QString DocumentEditor::mouseStatus() const {
@@ -306,7 +322,7 @@ void DocumentEditor::textChanged() {
     sync();
     if (m_captionFlag == 0 && modified()) {
         m_captionFlag = 1;
-        setWindowTitle(path() + QStringLiteral("(已修改)"));
+        setWindowTitle(path() + QCoreApplication::translate("DocumentEditor", "(已修改)"));
     }
 }
 
@@ -319,8 +335,8 @@ void DocumentEditor::run(QDialog& d) {
 
 void DocumentEditor::onNew() {
     if (modified()) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("文件已修改"), QMessageBox::Ok,
-                        this);
+        QMessageBox box(QMessageBox::Information, QCoreApplication::translate("DocumentEditor", "提示"),
+                        QCoreApplication::translate("DocumentEditor", "文件已修改"), QMessageBox::Ok, this);
         run(box);
     }
     redt->clear();
@@ -329,14 +345,17 @@ void DocumentEditor::onNew() {
 
 void DocumentEditor::onOpen() {
     const QString chosen =
-        m_choose ? m_choose() : QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), QString());
+        m_choose ? m_choose()
+                 : QFileDialog::getOpenFileName(this, QCoreApplication::translate("DocumentEditor", "打开"), QString(),
+                                                QString());
     if (chosen.isEmpty())
         return;
     QTextDocument loaded;
     QString why;
     if (!readEditableDocument(chosen, loaded, &why)) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("提示"),
-                        QStringLiteral("无法读取文档 %1: %2").arg(chosen, why), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("DocumentEditor", "提示"),
+                        QCoreApplication::translate("DocumentEditor", "无法读取文档 %1: %2").arg(chosen, why),
+                        QMessageBox::Ok, this);
         run(box);
         return;
     }
@@ -361,9 +380,11 @@ bool DocumentEditor::onSave() {
     const QByteArray bytes = writeRtf(*redt->document());
     QSaveFile out(target);
     if (target.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("提示"),
-                        QStringLiteral("无法保存 %1: %2")
-                            .arg(target, target.isEmpty() ? QStringLiteral("没有文档路径") : out.errorString()),
+        QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("DocumentEditor", "提示"),
+                        QCoreApplication::translate("DocumentEditor", "无法保存 %1: %2")
+                            .arg(target, target.isEmpty()
+                                             ? QCoreApplication::translate("DocumentEditor", "没有文档路径")
+                                             : out.errorString()),
                         QMessageBox::Ok, this);
         run(box);
         return false;
@@ -371,7 +392,7 @@ bool DocumentEditor::onSave() {
     setWindowTitle(target);
     redt->document()->setModified(false);
     m_captionFlag = 0;
-    m_statCaret->setText(QStringLiteral("已保存!"));
+    m_statCaret->setText(QCoreApplication::translate("DocumentEditor", "已保存!"));
     Q_EMIT saved(target);
     return true;
 }
@@ -400,7 +421,8 @@ void DocumentEditor::setBullets(bool on) {
 bool DocumentEditor::confirmClose() {
     if (!modified())
         return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("文档已修改,是否保存"),
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("DocumentEditor", "提示"),
+                    QCoreApplication::translate("DocumentEditor", "文档已修改,是否保存"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     run(box);
     const auto answer = box.standardButton(box.clickedButton());
@@ -430,7 +452,8 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* e) {
         switch (e->type()) {
         case QEvent::MouseMove: {
             const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
-            m_statMouse->setText(QStringLiteral("鼠标位置（%1,%2）").arg(p.x()).arg(p.y()));
+            m_statMouse->setText(
+                QCoreApplication::translate("DocumentEditor", "鼠标位置（%1,%2）").arg(p.x()).arg(p.y()));
             break;
         }
         case QEvent::MouseButtonPress:

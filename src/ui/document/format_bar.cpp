@@ -5,6 +5,7 @@
 #include "ui/document/left_modifiers.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,46 +67,46 @@ QStringList FormatBar::fontFamilies() {
 }
 
 FormatBar::FormatBar(QTextEdit& edit, const QString& prefix, QWidget* parent) : QObject(parent), m_edit(edit) {
-    fontLabel = new QLabel(QStringLiteral("字体"), parent);
+    fontLabel = new QLabel(QCoreApplication::translate("FormatBar", "字体"), parent);
     cbb_font_name = new QComboBox(parent);
     cbb_font_name->setObjectName(QStringLiteral("cbb_font_name"));
     cbb_font_name->addItems(fontFamilies());
     cbb_font_name->setCurrentText(kDefaultFont);
-    cbb_font_name->setAccessibleDescription(QStringLiteral("字体"));
+    cbb_font_name->setAccessibleDescription(QCoreApplication::translate("FormatBar", "字体"));
     cbb_font_name->setMinimumContentsLength(8);
     cbb_font_name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fontLabel->setBuddy(cbb_font_name);
 
-    sizeLabel = new QLabel(QStringLiteral("字号"), parent);
+    sizeLabel = new QLabel(QCoreApplication::translate("FormatBar", "字号"), parent);
     edt_font_size = new QLineEdit(QStringLiteral("12"), parent);
     edt_font_size->setObjectName(QStringLiteral("edt_font_size"));
-    edt_font_size->setAccessibleName(QStringLiteral("字号"));
+    edt_font_size->setAccessibleName(QCoreApplication::translate("FormatBar", "字号"));
     edt_font_size->setFixedWidth(36);
     sizeLabel->setBuddy(edt_font_size);
     ud_font_size_up = new QToolButton(parent);
     ud_font_size_up->setObjectName(QStringLiteral("ud_font_size_up"));
     ud_font_size_up->setArrowType(Qt::UpArrow);
-    ud_font_size_up->setAccessibleName(QStringLiteral("增大字号"));
-    ud_font_size_up->setToolTip(QStringLiteral("增大字号"));
+    ud_font_size_up->setAccessibleName(QCoreApplication::translate("FormatBar", "增大字号"));
+    ud_font_size_up->setToolTip(QCoreApplication::translate("FormatBar", "增大字号"));
     ud_font_size_down = new QToolButton(parent);
     ud_font_size_down->setObjectName(QStringLiteral("ud_font_size_down"));
     ud_font_size_down->setArrowType(Qt::DownArrow);
-    ud_font_size_down->setAccessibleName(QStringLiteral("减小字号"));
-    ud_font_size_down->setToolTip(QStringLiteral("减小字号"));
+    ud_font_size_down->setAccessibleName(QCoreApplication::translate("FormatBar", "减小字号"));
+    ud_font_size_down->setToolTip(QCoreApplication::translate("FormatBar", "减小字号"));
 
-    colourLabel = new QLabel(QStringLiteral("颜色"), parent);
+    colourLabel = new QLabel(QCoreApplication::translate("FormatBar", "颜色"), parent);
     cbb_color = new QComboBox(parent);
     cbb_color->setObjectName(QStringLiteral("cbb_color"));
-    cbb_color->setAccessibleDescription(QStringLiteral("颜色"));
+    cbb_color->setAccessibleDescription(QCoreApplication::translate("FormatBar", "颜色"));
     colourLabel->setBuddy(cbb_color);
     setColourMode(ColorThree);
 
-    btn_b = styleButton(parent, prefix + QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("粗体"),
-                        [](QFont& f) { f.setBold(true); });
-    btn_i = styleButton(parent, prefix + QStringLiteral("i"), QStringLiteral("I"), QStringLiteral("斜体"),
-                        [](QFont& f) { f.setItalic(true); });
-    btn_u = styleButton(parent, prefix + QStringLiteral("u"), QStringLiteral("U"), QStringLiteral("下划线"),
-                        [](QFont& f) { f.setUnderline(true); });
+    btn_b = styleButton(parent, prefix + QStringLiteral("b"), QStringLiteral("B"),
+                        QCoreApplication::translate("FormatBar", "粗体"), [](QFont& f) { f.setBold(true); });
+    btn_i = styleButton(parent, prefix + QStringLiteral("i"), QStringLiteral("I"),
+                        QCoreApplication::translate("FormatBar", "斜体"), [](QFont& f) { f.setItalic(true); });
+    btn_u = styleButton(parent, prefix + QStringLiteral("u"), QStringLiteral("U"),
+                        QCoreApplication::translate("FormatBar", "下划线"), [](QFont& f) { f.setUnderline(true); });
 
     connect(cbb_font_name, &QComboBox::activated, this, [this](int i) { setFontName(cbb_font_name->itemText(i)); });
     connect(edt_font_size, &QLineEdit::textEdited, this, &FormatBar::sizeTyped);

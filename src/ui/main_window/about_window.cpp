@@ -2,6 +2,7 @@
 
 #include "ui/icons.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,13 +21,13 @@ QString AboutWindow::buildVersion() {
 AboutWindow::AboutWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TForm11"));
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(QCoreApplication::translate("AboutWindow", "关于"));
     setFixedSize(484, 199);
 
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("img_logo"));
     logo->setPixmap(uiIcon(QStringLiteral("logo")).pixmap(64, 64));
-    auto* title = new QLabel(QStringLiteral("LED显示屏节目编辑软件"), this);
+    auto* title = new QLabel(QCoreApplication::translate("AboutWindow", "LED显示屏节目编辑软件"), this);
     title->setObjectName(QStringLiteral("lbl_title"));
     QFont big = title->font();
     big.setPixelSize(29);
@@ -37,7 +38,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     QFont small = m_version->font();
     small.setPixelSize(16);
     m_version->setFont(small);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(QCoreApplication::translate("AboutWindow", "确定"), this);
     ok->setObjectName(QStringLiteral("btn_ok"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

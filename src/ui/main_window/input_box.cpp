@@ -2,6 +2,7 @@
 
 #include "model/reporter.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,11 +33,11 @@ InputBox::InputBox(const QString& title, const QString& prompt, int mode, const 
         }
     }
     m_field->setText(value);
-    m_ok = new QPushButton(QStringLiteral("确认"), this);
+    m_ok = new QPushButton(QCoreApplication::translate("InputBox", "确认"), this);
     m_ok->setObjectName(QStringLiteral("btn_ok"));
     m_ok->setGeometry(20, 80, 80, 40);
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel = new QPushButton(QCoreApplication::translate("InputBox", "取消"), this);
     m_cancel->setObjectName(QStringLiteral("btn_cancel"));
     m_cancel->setGeometry(120, 80, 80, 40);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,8 +40,12 @@ namespace ledsmith {
 using Level = EditorCommands::Level;
 
 namespace {
-const QString kTitle = QStringLiteral("LED显示屏节目编辑");
-const QString kProjectFilter = QStringLiteral("节目文件 (*.led)");
+QString kTitle() {
+    return QCoreApplication::translate("MainWindow", "LED显示屏节目编辑");
+}
+QString kProjectFilter() {
+    return QCoreApplication::translate("MainWindow", "节目文件 (*.led)");
+}
 } // namespace
 
 MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(parent), m_paths(paths), m_reporter(this) {
@@ -140,7 +145,7 @@ void MainWindow::buildDocks() {
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
-    m_treeDock = new QDockWidget(QStringLiteral("显示屏列表"), this);
+    m_treeDock = new QDockWidget(QCoreApplication::translate("MainWindow", "显示屏列表"), this);
     m_treeDock->setObjectName(names::treeWindow);
     m_treeDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_treeDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
@@ -149,7 +154,7 @@ void MainWindow::buildDocks() {
     m_treeDock->setMinimumWidth(kMinTreeWidth);
     m_tree->resize(m_rememberedLeft, 400);
 
-    m_logDock = new QDockWidget(QStringLiteral("提示信息"), this);
+    m_logDock = new QDockWidget(QCoreApplication::translate("MainWindow", "提示信息"), this);
     m_logDock->setObjectName(names::logDock);
     m_logDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                            QDockWidget::DockWidgetClosable);
@@ -182,10 +187,10 @@ void MainWindow::buildDocks() {
 }
 
 void MainWindow::buildStatusBar() {
-    m_statusLabel = new QLabel(QStringLiteral("系统状态"), this);
+    m_statusLabel = new QLabel(QCoreApplication::translate("MainWindow", "系统状态"), this);
     m_statusLabel->setObjectName(names::statusLabel);
     m_statusLabel->setFixedWidth(165);
-    m_infoLabel = new QLabel(QStringLiteral("系统信息"), this);
+    m_infoLabel = new QLabel(QCoreApplication::translate("MainWindow", "系统信息"), this);
     m_infoLabel->setObjectName(names::infoLabel);
     m_infoLabel->setFixedWidth(120);
     statusBar()->addWidget(m_statusLabel);
@@ -196,8 +201,8 @@ void MainWindow::updateTitle() {
     // "[*]" shows the unsaved mark while the undo stack is away from its clean state.
     const play_list_struct* pl = m_root.playList();
     const QString file = pl && !pl->prj_file.isEmpty() ? QFileInfo(pl->prj_file).fileName() : QString();
-    setWindowTitle(file.isEmpty() ? kTitle + QStringLiteral("[*]")
-                                  : kTitle + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
+    setWindowTitle(file.isEmpty() ? kTitle() + QStringLiteral("[*]")
+                                  : kTitle() + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
     setWindowModified(!m_session->undoStack().isClean());
 }
 
@@ -206,7 +211,8 @@ bool MainWindow::startUp(const QString& project) {
     if (!m_root.current_screen)
         createRootScreen(m_root, definitions.defaults());
     if (!definitions.exists()) {
-        m_reporter.message(QStringLiteral("找不到 %1  ,请重新安装!").arg(QStringLiteral("led.ctl")));
+        m_reporter.message(
+            QCoreApplication::translate("MainWindow", "找不到 %1  ,请重新安装!").arg(QStringLiteral("led.ctl")));
         return false;
     }
     m_started = true;
@@ -239,7 +245,7 @@ bool MainWindow::startUp(const QString& project) {
         if (m_session->open(toOpen, &detail) == OpenResult::Damaged && !detail.isEmpty())
             m_reporter.log(LogColor::Red, detail);
     } else if (!project.isEmpty()) {
-        m_reporter.message(QStringLiteral("无法打开 ") + project);
+        m_reporter.message(QCoreApplication::translate("MainWindow", "无法打开 ") + project);
     }
     updateTitle();
     // Without a window manager nobody maximises; the window takes the screen itself.
@@ -258,7 +264,8 @@ bool MainWindow::runShutdown(bool interactive) {
         return true;
     }
     const play_list_struct* pl = m_root.playList();
-    const QString text = QStringLiteral("无法保存 %1\n%2").arg(pl ? pl->prj_file : QString(), error);
+    const QString text =
+        QCoreApplication::translate("MainWindow", "无法保存 %1\n%2").arg(pl ? pl->prj_file : QString(), error);
     if (interactive)
         m_reporter.message(text);
     else
@@ -316,8 +323,10 @@ QString MainWindow::chooseFile(bool save) {
     const play_list_struct* pl = m_root.playList();
     const QString start = pl && !pl->prj_file.isEmpty() ? QFileInfo(pl->prj_file).absolutePath() : m_paths.userDir;
     if (!save)
-        return QFileDialog::getOpenFileName(this, QStringLiteral("打开节目文件"), start, kProjectFilter);
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("节目文件另存"), start, kProjectFilter);
+        return QFileDialog::getOpenFileName(this, QCoreApplication::translate("MainWindow", "打开节目文件"), start,
+                                            kProjectFilter());
+    QString path = QFileDialog::getSaveFileName(this, QCoreApplication::translate("MainWindow", "节目文件另存"), start,
+                                                kProjectFilter());
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".led");
     return path;
@@ -350,7 +359,7 @@ void MainWindow::onSaveProjectAs() {
         return;
     QString error;
     if (!m_session->save(path, &error))
-        m_reporter.message(QStringLiteral("无法保存 %1\n%2").arg(path, error));
+        m_reporter.message(QCoreApplication::translate("MainWindow", "无法保存 %1\n%2").arg(path, error));
     updateTitle();
 }
 
@@ -388,7 +397,7 @@ void MainWindow::onExportPreview() {
     m_panel->subtitlePage()->saveText();
     play_list_struct* pl = m_root.playList();
     if (!pl || pl->program_count == 0) {
-        m_reporter.message(QStringLiteral("请先创建节目!"));
+        m_reporter.message(QCoreApplication::translate("MainWindow", "请先创建节目!"));
         return;
     }
     QString out;
@@ -396,8 +405,9 @@ void MainWindow::onExportPreview() {
         out = m_choosePreviewFile();
     } else {
         const QString start = pl->prj_file.isEmpty() ? m_paths.userDir : QFileInfo(pl->prj_file).absolutePath();
-        out = QFileDialog::getSaveFileName(this, QStringLiteral("导出预览动画"), start + QStringLiteral("/preview.gif"),
-                                           QStringLiteral("GIF 动画 (*.gif)"));
+        out = QFileDialog::getSaveFileName(this, QCoreApplication::translate("MainWindow", "导出预览动画"),
+                                           start + QStringLiteral("/preview.gif"),
+                                           QCoreApplication::translate("MainWindow", "GIF 动画 (*.gif)"));
         if (!out.isEmpty() && QFileInfo(out).suffix().isEmpty())
             out += QStringLiteral(".gif");
     }
@@ -415,9 +425,9 @@ void MainWindow::onExportPreview() {
                                         GenerationContext::withRenderers(&m_reporter, m_progress), &error);
     m_progress->hide();
     if (ok)
-        m_reporter.log(LogColor::Blue, QStringLiteral("预览动画已导出: %1").arg(out));
+        m_reporter.log(LogColor::Blue, QCoreApplication::translate("MainWindow", "预览动画已导出: %1").arg(out));
     else
-        m_reporter.message(QStringLiteral("无法导出预览动画 %1\n%2").arg(out, error));
+        m_reporter.message(QCoreApplication::translate("MainWindow", "无法导出预览动画 %1\n%2").arg(out, error));
 }
 
 void MainWindow::onSend() {
@@ -436,12 +446,13 @@ void MainWindow::onScreenParameters() {
         return;
     }
     QString typed;
-    if (!m_reporter.input(QStringLiteral("提示"), QStringLiteral("请输入密码"), InputPassword, typed))
+    if (!m_reporter.input(QCoreApplication::translate("MainWindow", "提示"),
+                          QCoreApplication::translate("MainWindow", "请输入密码"), InputPassword, typed))
         return;
     if (Settings(m_paths.config()).checkParameterPassword(typed))
         openParameterWindow();
     else
-        m_reporter.message(QStringLiteral("密码错误!"));
+        m_reporter.message(QCoreApplication::translate("MainWindow", "密码错误!"));
 }
 
 void MainWindow::openParameterWindow() {

@@ -1,6 +1,7 @@
 #include "ui/main_window/message_log.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QMenu>
@@ -13,7 +14,7 @@ namespace ledsmith {
 
 MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TForm5"));
-    setWindowTitle(QStringLiteral("提示信息"));
+    setWindowTitle(QCoreApplication::translate("MessageLog", "提示信息"));
     m_text = new QTextEdit(this);
     m_text->setObjectName(QStringLiteral("redt_log"));
     m_text->setReadOnly(true);
@@ -27,7 +28,7 @@ MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
 
-    m_clear = new QAction(QStringLiteral("清除(&C)"), this);
+    m_clear = new QAction(QCoreApplication::translate("MessageLog", "清除(&C)"), this);
     m_clear->setObjectName(QStringLiteral("pm_clear"));
     connect(m_clear, &QAction::triggered, this, &MessageLog::clear);
     m_text->setContextMenuPolicy(Qt::CustomContextMenu);

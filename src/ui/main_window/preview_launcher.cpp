@@ -35,7 +35,8 @@ void PreviewLauncher::start(play_list_struct& pl, const QString& tmpDir, int pre
     if (launch.prgPath.isEmpty())
         return;
     if (!QFileInfo(launch.program).isExecutable()) {
-        m_reporter.message(QStringLiteral("找不到预览程序 %1").arg(playerProgramName()));
+        m_reporter.message(
+            QCoreApplication::translate("PreviewLauncher", "找不到预览程序 %1").arg(playerProgramName()));
         return;
     }
     if (running()) {
@@ -47,7 +48,7 @@ void PreviewLauncher::start(play_list_struct& pl, const QString& tmpDir, int pre
     m_player->setProcessChannelMode(QProcess::ForwardedChannels);
     m_player->start(launch.program, launch.arguments);
     if (!m_player->waitForStarted(3000))
-        m_reporter.message(QStringLiteral("无法启动预览程序 %1").arg(launch.program));
+        m_reporter.message(QCoreApplication::translate("PreviewLauncher", "无法启动预览程序 %1").arg(launch.program));
 }
 
 void PreviewLauncher::stop() {

@@ -10,14 +10,14 @@ namespace ledsmith {
 ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("TForm6"));
-    setWindowTitle(QStringLiteral("正在处理..."));
+    setWindowTitle(QCoreApplication::translate("ProgressWindow", "正在处理..."));
     setModal(false);
     setFixedSize(533, 137);
-    m_totalLabel = new QLabel(QStringLiteral("节目"), this);
+    m_totalLabel = new QLabel(QCoreApplication::translate("ProgressWindow", "节目"), this);
     m_totalLabel->setObjectName(QStringLiteral("lbl_total"));
     m_totalBar = new QProgressBar(this);
     m_totalBar->setObjectName(QStringLiteral("pb_total"));
-    m_itemLabel = new QLabel(QStringLiteral("窗口"), this);
+    m_itemLabel = new QLabel(QCoreApplication::translate("ProgressWindow", "窗口"), this);
     m_itemLabel->setObjectName(QStringLiteral("lbl_item"));
     m_itemBar = new QProgressBar(this);
     m_itemBar->setObjectName(QStringLiteral("pb_item"));

@@ -3,6 +3,7 @@
 #include "ui/main_window/input_box.h"
 #include "ui/main_window/message_log.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -11,11 +12,13 @@
 namespace ledsmith {
 
 namespace {
-const QString kDefaultTitle = QStringLiteral("提示");
+QString kDefaultTitle() {
+    return QCoreApplication::translate("WidgetReporter", "提示");
+}
 
 bool ask(const QString& text, const QString& title, QMessageBox::StandardButton yes, QMessageBox::StandardButton no,
          const QString& yesText, const QString& noText, QWidget* parent, const std::function<void(QDialog&)>& run) {
-    QMessageBox box(QMessageBox::Question, title.isEmpty() ? kDefaultTitle : title, text, yes | no, parent);
+    QMessageBox box(QMessageBox::Question, title.isEmpty() ? kDefaultTitle() : title, text, yes | no, parent);
     box.button(yes)->setText(yesText);
     box.button(no)->setText(noText);
     box.setDefaultButton(yes);
@@ -43,23 +46,24 @@ void WidgetReporter::message(const QString& text, const QString& title) {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
         return;
     }
-    QMessageBox box(QMessageBox::Information, title.isEmpty() ? kDefaultTitle : title, text, QMessageBox::Ok, m_parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    QMessageBox box(QMessageBox::Information, title.isEmpty() ? kDefaultTitle() : title, text, QMessageBox::Ok,
+                    m_parent);
+    box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("WidgetReporter", "确定"));
     run(box);
 }
 
 bool WidgetReporter::confirm(const QString& text, const QString& title) {
     if (m_unattended)
         return false;
-    return ask(text, title, QMessageBox::Ok, QMessageBox::Cancel, QStringLiteral("确定"), QStringLiteral("取消"),
-               m_parent, [this](QDialog& d) { run(d); });
+    return ask(text, title, QMessageBox::Ok, QMessageBox::Cancel, QCoreApplication::translate("WidgetReporter", "确定"),
+               QCoreApplication::translate("WidgetReporter", "取消"), m_parent, [this](QDialog& d) { run(d); });
 }
 
 bool WidgetReporter::question(const QString& text, const QString& title) {
     if (m_unattended)
         return false;
-    return ask(text, title, QMessageBox::Yes, QMessageBox::No, QStringLiteral("是"), QStringLiteral("否"), m_parent,
-               [this](QDialog& d) { run(d); });
+    return ask(text, title, QMessageBox::Yes, QMessageBox::No, QCoreApplication::translate("WidgetReporter", "是"),
+               QCoreApplication::translate("WidgetReporter", "否"), m_parent, [this](QDialog& d) { run(d); });
 }
 
 bool WidgetReporter::input(const QString& title, const QString& prompt, int mode, QString& value) {

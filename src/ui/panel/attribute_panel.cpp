@@ -11,6 +11,7 @@
 #include "ui/panel/subtitle_page.h"
 #include "ui/panel/window_strip.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -21,7 +22,7 @@ using Level = EditorCommands::Level;
 using Node = EditorCommands::Node;
 
 AttributePanel::AttributePanel(EditorSession& session, QWidget* parent)
-    : QDockWidget(QStringLiteral("属性"), parent), m_session(session) {
+    : QDockWidget(QCoreApplication::translate("AttributePanel", "属性"), parent), m_session(session) {
     setObjectName(names::panelDock);
     setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     setAllowedAreas(Qt::AllDockWidgetAreas);

@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,23 +42,23 @@ QCheckBox* unlabelledCheck(const QString& name, const QString& accessible, QWidg
 ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::clockPage);
 
-    auto* typeGroup = new QGroupBox(QStringLiteral("显示方式"), this);
-    rb_time_single = new QRadioButton(QStringLiteral("单行"), typeGroup);
+    auto* typeGroup = new QGroupBox(QCoreApplication::translate("ClockPage", "显示方式"), this);
+    rb_time_single = new QRadioButton(QCoreApplication::translate("ClockPage", "单行"), typeGroup);
     rb_time_single->setObjectName(names::clockSingle);
     rb_time_single->setChecked(true);
-    rb_time_multi = new QRadioButton(QStringLiteral("多行"), typeGroup);
+    rb_time_multi = new QRadioButton(QCoreApplication::translate("ClockPage", "多行"), typeGroup);
     rb_time_multi->setObjectName(names::clockMulti);
-    rb_time_custom = new QRadioButton(QStringLiteral("自定义"), typeGroup);
+    rb_time_custom = new QRadioButton(QCoreApplication::translate("ClockPage", "自定义"), typeGroup);
     rb_time_custom->setObjectName(names::clockCustom);
     auto* typeLayout = new QVBoxLayout(typeGroup);
     for (QRadioButton* r : {rb_time_single, rb_time_multi, rb_time_custom})
         typeLayout->addWidget(r);
     typeLayout->addStretch();
 
-    auto* parts = new QGroupBox(QStringLiteral("显示内容"), this);
-    chk_date = unlabelledCheck(names::dateCheck, QStringLiteral("日期"), parts);
-    chk_week = unlabelledCheck(names::weekCheck, QStringLiteral("星期"), parts);
-    chk_time = unlabelledCheck(names::timeCheck, QStringLiteral("时间"), parts);
+    auto* parts = new QGroupBox(QCoreApplication::translate("ClockPage", "显示内容"), this);
+    chk_date = unlabelledCheck(names::dateCheck, QCoreApplication::translate("ClockPage", "日期"), parts);
+    chk_week = unlabelledCheck(names::weekCheck, QCoreApplication::translate("ClockPage", "星期"), parts);
+    chk_time = unlabelledCheck(names::timeCheck, QCoreApplication::translate("ClockPage", "时间"), parts);
     cbb_date = listOf(names::dateStyle, panel::dateStyleNames(), parts);
     cbb_week = listOf(names::weekStyle, panel::weekStyleNames(), parts);
     cbb_time = listOf(names::timeStyle, panel::timeStyleNames(), parts);
@@ -68,28 +69,32 @@ ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(sessio
     QCheckBox* checks[3] = {chk_date, chk_week, chk_time};
     QComboBox* styles[3] = {cbb_date, cbb_week, cbb_time};
     ColourList* colours[3] = {cbb_date_color, cbb_week_color, cbb_time_color};
-    const QString captions[3] = {QStringLiteral("日期"), QStringLiteral("星期"), QStringLiteral("时间")};
+    const QString captions[3] = {QCoreApplication::translate("ClockPage", "日期"),
+                                 QCoreApplication::translate("ClockPage", "星期"),
+                                 QCoreApplication::translate("ClockPage", "时间")};
     for (int i = 0; i < 3; ++i) {
         partLayout->addWidget(checks[i], i, 0);
-        styles[i]->setAccessibleName(captions[i] + QStringLiteral("格式"));
-        styles[i]->setAccessibleDescription(captions[i] + QStringLiteral("格式"));
-        colours[i]->setAccessibleName(captions[i] + QStringLiteral("颜色"));
-        colours[i]->setAccessibleDescription(captions[i] + QStringLiteral("颜色"));
+        styles[i]->setAccessibleName(captions[i] + QCoreApplication::translate("ClockPage", "格式"));
+        styles[i]->setAccessibleDescription(captions[i] + QCoreApplication::translate("ClockPage", "格式"));
+        colours[i]->setAccessibleName(captions[i] + QCoreApplication::translate("ClockPage", "颜色"));
+        colours[i]->setAccessibleDescription(captions[i] + QCoreApplication::translate("ClockPage", "颜色"));
         partLayout->addWidget(styles[i], i, 1);
         partLayout->addWidget(colours[i], i, 2);
     }
 
-    auto* fontGroup = new QGroupBox(QStringLiteral("字体"), this);
+    auto* fontGroup = new QGroupBox(QCoreApplication::translate("ClockPage", "字体"), this);
     cbb_font = new QComboBox(fontGroup);
     cbb_font->setObjectName(names::clockFont);
     cbb_font->addItems(QFontDatabase::families());
-    cbb_font->setPlaceholderText(QStringLiteral("无"));
+    cbb_font->setPlaceholderText(QCoreApplication::translate("ClockPage", "无"));
     cbb_font->setCurrentIndex(-1);
     edt_size = new RangeSpinBox(names::clockSize, panel::kClockFontSize, fontGroup);
     m_alignment = new QButtonGroup(this);
     auto* alignRow = new QHBoxLayout;
     const QString alignNames[3] = {names::alignLeft, names::alignCentre, names::alignRight};
-    const QString alignTexts[3] = {QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")};
+    const QString alignTexts[3] = {QCoreApplication::translate("ClockPage", "左对齐"),
+                                   QCoreApplication::translate("ClockPage", "居中"),
+                                   QCoreApplication::translate("ClockPage", "右对齐")};
     const char* alignIcons[3] = {"format-justify-left", "format-justify-center", "format-justify-right"};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QToolButton(fontGroup);
@@ -106,9 +111,9 @@ ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(sessio
     }
     alignRow->addStretch();
     auto* fontLayout = new QGridLayout(fontGroup);
-    fontLayout->addWidget(buddyLabel(QStringLiteral("字体"), cbb_font, fontGroup), 0, 0);
+    fontLayout->addWidget(buddyLabel(QCoreApplication::translate("ClockPage", "字体"), cbb_font, fontGroup), 0, 0);
     fontLayout->addWidget(cbb_font, 0, 1);
-    fontLayout->addWidget(buddyLabel(QStringLiteral("字号"), edt_size, fontGroup), 1, 0);
+    fontLayout->addWidget(buddyLabel(QCoreApplication::translate("ClockPage", "字号"), edt_size, fontGroup), 1, 0);
     fontLayout->addWidget(edt_size, 1, 1);
     fontLayout->addLayout(alignRow, 2, 0, 1, 2);
 

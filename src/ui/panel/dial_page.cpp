@@ -3,6 +3,7 @@
 #include "editor/commands/content_commands.h"
 #include "ui/panel/panel_names.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,8 +61,8 @@ DialPage::DialPage(EditorSession& session, QWidget* parent) : PanelPage(session,
         connect(box, &QComboBox::currentIndexChanged, this, [this, control](int i) { onChosen(control, i); });
     }
 
-    auto* marks = new QGroupBox(QStringLiteral("刻度"), this);
-    auto* hands = new QGroupBox(QStringLiteral("指针"), this);
+    auto* marks = new QGroupBox(QCoreApplication::translate("DialPage", "刻度"), this);
+    auto* hands = new QGroupBox(QCoreApplication::translate("DialPage", "指针"), this);
     auto* markLayout = new QGridLayout(marks);
     auto* handLayout = new QGridLayout(hands);
     // Each row: its caption names the first list; the others are named after it.
@@ -79,19 +80,21 @@ DialPage::DialPage(EditorSession& session, QWidget* parent) : PanelPage(session,
             first = false;
         }
     };
-    const QString type = QStringLiteral("形状"), size = QStringLiteral("大小"), colour = QStringLiteral("颜色");
+    const QString type = QCoreApplication::translate("DialPage", "形状"),
+                  size = QCoreApplication::translate("DialPage", "大小"),
+                  colour = QCoreApplication::translate("DialPage", "颜色");
     addRow(
-        markLayout, marks, 0, QStringLiteral("整点刻度"),
+        markLayout, marks, 0, QCoreApplication::translate("DialPage", "整点刻度"),
         {{DialControl::HourMarkType, type}, {DialControl::HourMarkSize, size}, {DialControl::HourMarkColour, colour}});
-    addRow(markLayout, marks, 1, QStringLiteral("分钟刻度"),
+    addRow(markLayout, marks, 1, QCoreApplication::translate("DialPage", "分钟刻度"),
            {{DialControl::MinuteMarkType, type},
             {DialControl::MinuteMarkSize, size},
             {DialControl::MinuteMarkColour, colour}});
-    addRow(handLayout, hands, 0, QStringLiteral("时针"),
+    addRow(handLayout, hands, 0, QCoreApplication::translate("DialPage", "时针"),
            {{DialControl::HourHandSize, size}, {DialControl::HourHandColour, colour}});
-    addRow(handLayout, hands, 1, QStringLiteral("分针"),
+    addRow(handLayout, hands, 1, QCoreApplication::translate("DialPage", "分针"),
            {{DialControl::MinuteHandSize, size}, {DialControl::MinuteHandColour, colour}});
-    addRow(handLayout, hands, 2, QStringLiteral("秒针"),
+    addRow(handLayout, hands, 2, QCoreApplication::translate("DialPage", "秒针"),
            {{DialControl::SecondHandSize, size}, {DialControl::SecondHandColour, colour}});
     markLayout->setRowStretch(2, 1);
     handLayout->setRowStretch(3, 1);

@@ -5,10 +5,12 @@
 #include "editor/content_rules.h"
 #include "model/catalogue.h"
 #include "model/reporter.h"
+#include "model/shown_text.h"
 #include "ui/document/document_editor.h"
 #include "ui/icons.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -55,12 +57,16 @@ QLabel* buddy(QWidget* parent, const QString& text, QWidget* control) {
 
 ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(QStringLiteral("ts_img_txt"));
-    setAccessibleName(QStringLiteral("图文"));
+    setAccessibleName(QCoreApplication::translate("ImageTextPage", "图文"));
 
-    sbtn_new_txt = commandButton(this, "sbtn_new_txt", QStringLiteral("新建"), QStringLiteral("new"));
-    sbtn_open_txt = commandButton(this, "sbtn_open_txt", QStringLiteral("打开"), QStringLiteral("open"));
-    sbtn_edit = commandButton(this, "sbtn_edit", QStringLiteral("编辑"), QStringLiteral("imagetext"));
-    sbtn_del = commandButton(this, "sbtn_del", QStringLiteral("删除"), QStringLiteral("delete"));
+    sbtn_new_txt = commandButton(this, "sbtn_new_txt", QCoreApplication::translate("ImageTextPage", "新建"),
+                                 QStringLiteral("new"));
+    sbtn_open_txt = commandButton(this, "sbtn_open_txt", QCoreApplication::translate("ImageTextPage", "打开"),
+                                  QStringLiteral("open"));
+    sbtn_edit = commandButton(this, "sbtn_edit", QCoreApplication::translate("ImageTextPage", "编辑"),
+                              QStringLiteral("imagetext"));
+    sbtn_del =
+        commandButton(this, "sbtn_del", QCoreApplication::translate("ImageTextPage", "删除"), QStringLiteral("delete"));
     connect(sbtn_new_txt, &QToolButton::clicked, this, &ImageTextPage::newDocument);
     connect(sbtn_open_txt, &QToolButton::clicked, this, &ImageTextPage::openFile);
     connect(sbtn_edit, &QToolButton::clicked, this, &ImageTextPage::editDocument);
@@ -68,7 +74,7 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
 
     strg1 = new QTableWidget(1, 7, this);
     strg1->setObjectName(QStringLiteral("strg1"));
-    strg1->setAccessibleName(QStringLiteral("文件列表"));
+    strg1->setAccessibleName(QCoreApplication::translate("ImageTextPage", "文件列表"));
     strg1->setHorizontalHeaderLabels(fileGridHeaders());
     strg1->verticalHeader()->hide();
     strg1->verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -99,18 +105,19 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
 
     pm_open = new QMenu(this);
     pm_open->setObjectName(QStringLiteral("pm_open"));
-    pm_open->addAction(QStringLiteral("新建文本&"))->setEnabled(false);
-    connect(pm_open->addAction(QStringLiteral("打开文件&")), &QAction::triggered, this, &ImageTextPage::openFile);
+    pm_open->addAction(QCoreApplication::translate("ImageTextPage", "新建文本&"))->setEnabled(false);
+    connect(pm_open->addAction(QCoreApplication::translate("ImageTextPage", "打开文件&")), &QAction::triggered, this,
+            &ImageTextPage::openFile);
 
     cbb_tj = new QComboBox(this);
     cbb_tj->setObjectName(QStringLiteral("cbb_tj"));
-    cbb_tj->addItems(imageTextEffectList());
-    cbb_tj->setAccessibleDescription(QStringLiteral("特技"));
+    cbb_tj->addItems(shown("Catalogue", imageTextEffectList()));
+    cbb_tj->setAccessibleDescription(QCoreApplication::translate("ImageTextPage", "特技"));
     cbb_speed = new QComboBox(this);
     cbb_speed->setObjectName(QStringLiteral("cbb_speed"));
-    cbb_speed->addItems(ledsmith::speedList());
+    cbb_speed->addItems(shown("Catalogue", ledsmith::speedList()));
     cbb_speed->setCurrentIndex(4);
-    cbb_speed->setAccessibleDescription(QStringLiteral("速度"));
+    cbb_speed->setAccessibleDescription(QCoreApplication::translate("ImageTextPage", "速度"));
     ud_stay = new QSpinBox(this);
     ud_stay->setObjectName(QStringLiteral("edt_stay"));
     ud_stay->setRange(0, 100);
@@ -138,15 +145,15 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
         buttons->addWidget(b);
     buttons->addStretch();
     auto* settings = new QGridLayout;
-    settings->addWidget(buddy(this, QStringLiteral("特技"), cbb_tj), 0, 0);
+    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "特技"), cbb_tj), 0, 0);
     settings->addWidget(cbb_tj, 0, 1);
-    settings->addWidget(buddy(this, QStringLiteral("速度"), cbb_speed), 0, 2);
+    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "速度"), cbb_speed), 0, 2);
     settings->addWidget(cbb_speed, 0, 3);
-    settings->addWidget(buddy(this, QStringLiteral("停留 (秒)"), ud_stay), 0, 4);
+    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "停留 (秒)"), ud_stay), 0, 4);
     settings->addWidget(ud_stay, 0, 5);
-    settings->addWidget(buddy(this, QStringLiteral("当前帧"), ud_frame), 0, 6);
+    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "当前帧"), ud_frame), 0, 6);
     settings->addWidget(ud_frame, 0, 7);
-    settings->addWidget(buddy(this, QStringLiteral("总帧数"), edt_frames), 0, 8);
+    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "总帧数"), edt_frames), 0, 8);
     settings->addWidget(edt_frames, 0, 9);
     settings->setColumnStretch(10, 1);
     auto* layout = new QVBoxLayout(this);
@@ -331,8 +338,10 @@ void ImageTextPage::openFile() {
     if (!w || !m_session.playList())
         return;
     sbtn_open_txt->setEnabled(false);
-    const QString path = m_choose ? m_choose(kOpenFilter)
-                                  : QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), kOpenFilter);
+    const QString path = m_choose
+                             ? m_choose(kOpenFilter)
+                             : QFileDialog::getOpenFileName(this, QCoreApplication::translate("ImageTextPage", "打开"),
+                                                            QString(), kOpenFilter);
     sbtn_open_txt->setEnabled(true);
     if (path.isEmpty())
         return;
@@ -344,11 +353,11 @@ void ImageTextPage::openFile() {
     const ModelAddress a = windowAddress();
     if (w->file_count >= m_session.root().current_screen->max_files) {
         m_session.push(new AddFileCommand(m_session, a, path)); // refused: the model logs why
-        m_session.reporter().message(QStringLiteral("文件已达最大数量!"));
+        m_session.reporter().message(QCoreApplication::translate("ImageTextPage", "文件已达最大数量!"));
         return;
     }
     auto& stack = m_session.undoStack();
-    stack.beginMacro(QStringLiteral("打开文件"));
+    stack.beginMacro(QCoreApplication::translate("ImageTextPage", "打开文件"));
     auto* add = new AddFileCommand(m_session, a, path);
     if (m_session.push(add)) {
         FileSettings s = FileSettings::load(*w->current_file);
@@ -358,7 +367,8 @@ void ImageTextPage::openFile() {
             new FileSettingsCommand(m_session, ModelAddress::ofFile(a.program, a.window, w->current_file_index), s));
     }
     stack.endMacro();
-    m_session.reporter().log(LogColor::Red, QStringLiteral("当前编辑文件: %1").arg(w->current_file_index));
+    m_session.reporter().log(
+        LogColor::Red, QCoreApplication::translate("ImageTextPage", "当前编辑文件: %1").arg(w->current_file_index));
     LoadFileGrid();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,8 +31,8 @@ template <class Picker> QGroupBox* scheduleGroup(const QString& name, const QStr
     check->setObjectName(QStringLiteral("chk_") + name.mid(4));
     auto* from = new Picker(group);
     auto* to = new Picker(group);
-    from->setAccessibleName(caption + QStringLiteral(" 开始"));
-    to->setAccessibleName(caption + QStringLiteral(" 结束"));
+    from->setAccessibleName(caption + QCoreApplication::translate("ProgramPage", " 开始"));
+    to->setAccessibleName(caption + QCoreApplication::translate("ProgramPage", " 结束"));
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(check);
     layout->addWidget(from);
@@ -46,18 +47,19 @@ ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(se
     setObjectName(names::programPage);
 
     // Play mode.
-    auto* play = new QGroupBox(QStringLiteral("播放方式"), this);
-    rb_counts = new QRadioButton(QStringLiteral("按次数"), play);
+    auto* play = new QGroupBox(QCoreApplication::translate("ProgramPage", "播放方式"), this);
+    rb_counts = new QRadioButton(QCoreApplication::translate("ProgramPage", "按次数"), play);
     rb_counts->setObjectName(names::byCount);
     rb_counts->setChecked(true);
     edt_counts = new RangeSpinBox(names::countEdit, panel::kPlayCount, play);
-    edt_counts->setAccessibleName(QStringLiteral("播放次数"));
-    rb_time = new QRadioButton(QStringLiteral("按时间(秒)"), play);
+    edt_counts->setAccessibleName(QCoreApplication::translate("ProgramPage", "播放次数"));
+    rb_time = new QRadioButton(QCoreApplication::translate("ProgramPage", "按时间(秒)"), play);
     rb_time->setObjectName(names::byTime);
     edt_time = new RangeSpinBox(names::timeEdit, panel::kPlaySeconds, play);
-    edt_time->setAccessibleName(QStringLiteral("播放时间(秒)"));
+    edt_time->setAccessibleName(QCoreApplication::translate("ProgramPage", "播放时间(秒)"));
     edt_time->setEnabled(false);
-    rb_always = new QRadioButton(QStringLiteral("连续播放 (字幕首尾相连,仅单个节目时有效)"), play);
+    rb_always =
+        new QRadioButton(QCoreApplication::translate("ProgramPage", "连续播放 (字幕首尾相连,仅单个节目时有效)"), play);
     rb_always->setObjectName(names::always);
     auto* modes = new QButtonGroup(this);
     modes->addButton(rb_counts, int(PlayChoice::ByCount));
@@ -71,21 +73,23 @@ ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(se
     playLayout->addWidget(rb_always, 2, 0, 1, 2);
     playLayout->setRowStretch(3, 1);
 
-    grp_play_period = scheduleGroup<QDateEdit>(names::playPeriod, QStringLiteral("播放时效"), this);
-    grp_play_time = scheduleGroup<QTimeEdit>(names::playTime, QStringLiteral("播放时段"), this);
+    grp_play_period =
+        scheduleGroup<QDateEdit>(names::playPeriod, QCoreApplication::translate("ProgramPage", "播放时效"), this);
+    grp_play_time =
+        scheduleGroup<QTimeEdit>(names::playTime, QCoreApplication::translate("ProgramPage", "播放时段"), this);
 
     // Border: the check box is the group's caption and stays usable while the group is off.
     auto* borderBox = new QWidget(this);
-    chk_win_frame = new QCheckBox(QStringLiteral("显示边框"), borderBox);
+    chk_win_frame = new QCheckBox(QCoreApplication::translate("ProgramPage", "显示边框"), borderBox);
     chk_win_frame->setObjectName(names::frameCheck);
     grp_frame = new QGroupBox(borderBox);
     grp_frame->setObjectName(names::frameGroup);
-    grp_frame->setAccessibleName(QStringLiteral("边框"));
-    rb_frame_single = new QRadioButton(QStringLiteral("单色"), grp_frame);
+    grp_frame->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框"));
+    rb_frame_single = new QRadioButton(QCoreApplication::translate("ProgramPage", "单色"), grp_frame);
     rb_frame_single->setObjectName(names::frameSingle);
     rb_frame_single->setChecked(true);
     cbb_frame_single = new BorderPatternList(names::framePatterns, grp_frame);
-    rb_frame_db = new QRadioButton(QStringLiteral("双色"), grp_frame);
+    rb_frame_db = new QRadioButton(QCoreApplication::translate("ProgramPage", "双色"), grp_frame);
     rb_frame_db->setObjectName(names::frameDual);
     rb_frame_db->hide();
     cbb_frame_db = new QComboBox(grp_frame);
@@ -93,11 +97,11 @@ ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(se
     for (const char* t : kDualColourThickness)
         cbb_frame_db->addItem(QString::fromLatin1(t));
     cbb_frame_db->hide();
-    cbb_frame_db->setAccessibleName(QStringLiteral("双色边框"));
-    cbb_frame_db->setAccessibleDescription(QStringLiteral("双色边框样式"));
+    cbb_frame_db->setAccessibleName(QCoreApplication::translate("ProgramPage", "双色边框"));
+    cbb_frame_db->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "双色边框样式"));
     cbb_frame_color = new ColourList(names::frameColour, grp_frame);
-    cbb_frame_color->setAccessibleName(QStringLiteral("边框颜色"));
-    cbb_frame_color->setAccessibleDescription(QStringLiteral("边框颜色"));
+    cbb_frame_color->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框颜色"));
+    cbb_frame_color->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "边框颜色"));
     cbb_action = new QComboBox(grp_frame);
     cbb_action->setObjectName(names::frameAction);
     cbb_action->addItems(panel::borderActionNames());
@@ -108,17 +112,19 @@ ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(se
     auto* frameLayout = new QGridLayout(grp_frame);
     frameLayout->addWidget(rb_frame_single, 0, 0);
     frameLayout->addWidget(cbb_frame_single, 0, 1);
-    frameLayout->addWidget(buddyLabel(QStringLiteral("颜色"), cbb_frame_color, grp_frame), 1, 0);
+    frameLayout->addWidget(buddyLabel(QCoreApplication::translate("ProgramPage", "颜色"), cbb_frame_color, grp_frame),
+                           1, 0);
     frameLayout->addWidget(cbb_frame_color, 1, 1);
-    frameLayout->addWidget(buddyLabel(QStringLiteral("特效"), cbb_action, grp_frame), 2, 0);
+    frameLayout->addWidget(buddyLabel(QCoreApplication::translate("ProgramPage", "特效"), cbb_action, grp_frame), 2, 0);
     frameLayout->addWidget(cbb_action, 2, 1);
-    frameLayout->addWidget(buddyLabel(QStringLiteral("速度"), cbb_frame_speed, grp_frame), 3, 0);
+    frameLayout->addWidget(buddyLabel(QCoreApplication::translate("ProgramPage", "速度"), cbb_frame_speed, grp_frame),
+                           3, 0);
     frameLayout->addWidget(cbb_frame_speed, 3, 1);
     frameLayout->addWidget(rb_frame_db, 4, 0);
     frameLayout->addWidget(cbb_frame_db, 4, 1);
     // The pattern list is named by its radio's text.
-    cbb_frame_single->setAccessibleName(QStringLiteral("边框样式"));
-    cbb_frame_single->setAccessibleDescription(QStringLiteral("单色边框样式"));
+    cbb_frame_single->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框样式"));
+    cbb_frame_single->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "单色边框样式"));
     auto* borderLayout = new QVBoxLayout(borderBox);
     borderLayout->setContentsMargins(0, 0, 0, 0);
     borderLayout->addWidget(chk_win_frame);

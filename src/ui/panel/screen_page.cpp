@@ -3,6 +3,7 @@
 #include "editor/panel_rules.h"
 #include "ui/panel/panel_names.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -15,7 +16,7 @@ ScreenPage::ScreenPage(EditorSession& session, QWidget* parent) : PanelPage(sess
     setObjectName(names::screenPage);
     strgd_screen = new QTableWidget(4, 2, this);
     strgd_screen->setObjectName(names::screenGrid);
-    strgd_screen->setAccessibleName(QStringLiteral("显示屏"));
+    strgd_screen->setAccessibleName(QCoreApplication::translate("ScreenPage", "显示屏"));
     strgd_screen->horizontalHeader()->hide();
     strgd_screen->verticalHeader()->hide();
     strgd_screen->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -34,7 +35,7 @@ ScreenPage::ScreenPage(EditorSession& session, QWidget* parent) : PanelPage(sess
     strgd_screen->setFixedHeight(4 * 24 + 2 * strgd_screen->frameWidth());
     strgd_screen->setMaximumWidth(520);
 
-    btn_setting = new QPushButton(QStringLiteral("设置屏参"), this);
+    btn_setting = new QPushButton(QCoreApplication::translate("ScreenPage", "设置屏参"), this);
     btn_setting->setObjectName(names::screenSetting);
     connect(btn_setting, &QPushButton::clicked, this, &ScreenPage::screenParametersRequested);
 

@@ -6,12 +6,14 @@
 #include "editor/content_rules.h"
 #include "model/catalogue.h"
 #include "model/reporter.h"
+#include "model/shown_text.h"
 #include "render/rtf_reader.h"
 #include "render/rtf_writer.h"
 #include "ui/document/format_bar.h"
 #include "ui/icons.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -81,24 +83,24 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
 
 SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(QStringLiteral("ts_single"));
-    setAccessibleName(QStringLiteral("字幕"));
+    setAccessibleName(QCoreApplication::translate("SubtitlePage", "字幕"));
 
     sbtn_open_single = new QToolButton(this);
     sbtn_open_single->setObjectName(QStringLiteral("sbtn_open_single"));
     sbtn_open_single->setIcon(uiIcon(QStringLiteral("open")));
-    sbtn_open_single->setToolTip(QStringLiteral("打开字幕文档"));
-    sbtn_open_single->setAccessibleName(QStringLiteral("打开字幕文档"));
+    sbtn_open_single->setToolTip(QCoreApplication::translate("SubtitlePage", "打开字幕文档"));
+    sbtn_open_single->setAccessibleName(QCoreApplication::translate("SubtitlePage", "打开字幕文档"));
     sbtn_saveas_single = new QToolButton(this);
     sbtn_saveas_single->setObjectName(QStringLiteral("sbtn_saveas_single"));
-    sbtn_saveas_single->setText(QStringLiteral("另存"));
-    sbtn_saveas_single->setToolTip(QStringLiteral("把未保存的字幕文本保存到另一个文件"));
-    sbtn_saveas_single->setAccessibleName(QStringLiteral("另存"));
+    sbtn_saveas_single->setText(QCoreApplication::translate("SubtitlePage", "另存"));
+    sbtn_saveas_single->setToolTip(QCoreApplication::translate("SubtitlePage", "把未保存的字幕文本保存到另一个文件"));
+    sbtn_saveas_single->setAccessibleName(QCoreApplication::translate("SubtitlePage", "另存"));
     sbtn_saveas_single->setStyleSheet(QStringLiteral("color: red;"));
     sbtn_saveas_single->hide();
 
     redt_single = new QTextEdit(this);
     redt_single->setObjectName(QStringLiteral("redt_single"));
-    redt_single->setAccessibleName(QStringLiteral("字幕文本"));
+    redt_single->setAccessibleName(QCoreApplication::translate("SubtitlePage", "字幕文本"));
     redt_single->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     redt_single->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
     redt_single->setMinimumHeight(60);
@@ -109,16 +111,25 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
     redt_single->viewport()->installEventFilter(this);
     m_format = new FormatBar(*redt_single, QStringLiteral("btn_single_"), this);
 
-    cbb_tj_single = list(this, "cbb_tj_single", subtitleEffectList(), 0);
-    cbb_speed_single = list(this, "cbb_speed_single", ledsmith::speedList(), 4);
+    cbb_tj_single = list(this, "cbb_tj_single", shown("Catalogue", subtitleEffectList()), 0);
+    cbb_speed_single = list(this, "cbb_speed_single", shown("Catalogue", ledsmith::speedList()), 4);
     ud_stay_single = number(this, "edt_stay_single");
     ud_single_enter_stay = number(this, "edt_single_enter_stay");
     cbb_v_align = list(this, "cbb_v_align",
-                       {QStringLiteral("不分段"), QStringLiteral("分段,居中"), QStringLiteral("分段,间隔")}, 1);
-    cbb_align = list(this, "cbb_align", {QStringLiteral("靠上"), QStringLiteral("居中"), QStringLiteral("靠下")}, 0);
+                       {QCoreApplication::translate("SubtitlePage", "不分段"),
+                        QCoreApplication::translate("SubtitlePage", "分段,居中"),
+                        QCoreApplication::translate("SubtitlePage", "分段,间隔")},
+                       1);
+    cbb_align =
+        list(this, "cbb_align",
+             {QCoreApplication::translate("SubtitlePage", "靠上"), QCoreApplication::translate("SubtitlePage", "居中"),
+              QCoreApplication::translate("SubtitlePage", "靠下")},
+             0);
     cbb_rotate = list(this, "cbb_rotate",
-                      {QStringLiteral("不旋转"), QStringLiteral("旋转90度"), QStringLiteral("旋转180度"),
-                       QStringLiteral("旋转270度")},
+                      {QCoreApplication::translate("SubtitlePage", "不旋转"),
+                       QCoreApplication::translate("SubtitlePage", "旋转90度"),
+                       QCoreApplication::translate("SubtitlePage", "旋转180度"),
+                       QCoreApplication::translate("SubtitlePage", "旋转270度")},
                       0);
 
     auto* bar = new QHBoxLayout;
@@ -138,20 +149,23 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
     bar->addStretch();
 
     auto* settings = new QGridLayout;
-    settings->addWidget(buddy(this, QStringLiteral("特技"), cbb_tj_single), 0, 0);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "特技"), cbb_tj_single), 0, 0);
     settings->addWidget(cbb_tj_single, 0, 1);
-    settings->addWidget(buddy(this, QStringLiteral("速度"), cbb_speed_single), 0, 2);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "速度"), cbb_speed_single), 0, 2);
     settings->addWidget(cbb_speed_single, 0, 3);
-    settings->addWidget(buddy(this, QStringLiteral("间隔(列)"), ud_stay_single), 0, 4);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "间隔(列)"), ud_stay_single), 0, 4);
     settings->addWidget(ud_stay_single, 0, 5);
-    settings->addWidget(
-        buddy(this, QStringLiteral("停留(秒)"), ud_single_enter_stay, QStringLiteral("每一行内容的停留时间")), 0, 6);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "停留(秒)"), ud_single_enter_stay,
+                              QCoreApplication::translate("SubtitlePage", "每一行内容的停留时间")),
+                        0, 6);
     settings->addWidget(ud_single_enter_stay, 0, 7);
-    settings->addWidget(buddy(this, QStringLiteral("分段显示"), cbb_v_align, QStringLiteral("每段内容分开显示")), 1, 0);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "分段显示"), cbb_v_align,
+                              QCoreApplication::translate("SubtitlePage", "每段内容分开显示")),
+                        1, 0);
     settings->addWidget(cbb_v_align, 1, 1);
-    settings->addWidget(buddy(this, QStringLiteral("垂直对齐"), cbb_align), 1, 2);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "垂直对齐"), cbb_align), 1, 2);
     settings->addWidget(cbb_align, 1, 3);
-    settings->addWidget(buddy(this, QStringLiteral("文本旋转"), cbb_rotate), 1, 4);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "文本旋转"), cbb_rotate), 1, 4);
     settings->addWidget(cbb_rotate, 1, 5);
     settings->setColumnStretch(8, 1);
 
@@ -289,7 +303,8 @@ void SubtitlePage::loadEditor(const QString& path) {
         doc->clear();
     } else if (!readEditableDocument(path, *doc, &why)) {
         doc->clear();
-        m_session.reporter().log(LogColor::Red, QStringLiteral("无法读取字幕文档 %1: %2").arg(path, why));
+        m_session.reporter().log(LogColor::Red,
+                                 QCoreApplication::translate("SubtitlePage", "无法读取字幕文档 %1: %2").arg(path, why));
     }
     if (doc->isEmpty())
         redt_single->setCurrentCharFormat(startFormat());
@@ -330,7 +345,8 @@ void SubtitlePage::keepUnsaved(const QString& why) {
     if (!m_reported)
         m_session.reporter().log(
             LogColor::Red,
-            QStringLiteral("字幕文档 %1 %2; 修改仍在编辑框中, 请用“另存”保存到其他文件").arg(m_path, why));
+            QCoreApplication::translate("SubtitlePage", "字幕文档 %1 %2; 修改仍在编辑框中, 请用“另存”保存到其他文件")
+                .arg(m_path, why));
     m_reported = true;
     sbtn_saveas_single->show();
 }
@@ -342,14 +358,14 @@ bool SubtitlePage::saveText() {
     const panel_struct* w = m_address.windowIn(m_session.root());
     const file_struct* f = w ? w->fileAt(0) : nullptr;
     if (!QFile::exists(m_path)) {
-        keepUnsaved(QStringLiteral("已不存在, 未保存"));
+        keepUnsaved(QCoreApplication::translate("SubtitlePage", "已不存在, 未保存"));
         return false;
     }
     if (!f || f->file_name != m_path) {
         // The window went (deleted, or the document replaced): the text still belongs in its file.
         QString error;
         if (!writeFile(m_path, bytes, &error)) {
-            keepUnsaved(QStringLiteral("无法写入 (%1)").arg(error));
+            keepUnsaved(QCoreApplication::translate("SubtitlePage", "无法写入 (%1)").arg(error));
             return false;
         }
         m_modified = false;
@@ -361,7 +377,7 @@ bool SubtitlePage::saveText() {
     if (!pushed) {
         QFile in(m_path);
         if (!in.open(QIODevice::ReadOnly) || in.readAll() != bytes) {
-            keepUnsaved(QStringLiteral("无法写入"));
+            keepUnsaved(QCoreApplication::translate("SubtitlePage", "无法写入"));
             return false;
         }
     }
@@ -375,12 +391,14 @@ bool SubtitlePage::saveText() {
 bool SubtitlePage::saveTextAs() {
     static const QString filter = QStringLiteral("RTF(*.rtf)");
     const QString path =
-        m_choose ? m_choose(filter, true) : QFileDialog::getSaveFileName(this, QStringLiteral("另存"), m_path, filter);
+        m_choose
+            ? m_choose(filter, true)
+            : QFileDialog::getSaveFileName(this, QCoreApplication::translate("SubtitlePage", "另存"), m_path, filter);
     if (path.isEmpty())
         return false;
     QString error;
     if (!writeFile(path, writeRtf(*redt_single->document()), &error)) {
-        m_session.reporter().message(QStringLiteral("无法保存 %1: %2").arg(path, error));
+        m_session.reporter().message(QCoreApplication::translate("SubtitlePage", "无法保存 %1: %2").arg(path, error));
         return false;
     }
     const panel_struct* w = m_address.windowIn(m_session.root());
@@ -394,7 +412,8 @@ bool SubtitlePage::saveTextAs() {
             new FilePathCommand(m_session, ModelAddress::ofFile(m_address.program, m_address.window, 0), path));
         m_saving = false;
     }
-    m_session.reporter().log(LogColor::Blue, QStringLiteral("字幕文本已保存到 %1").arg(path));
+    m_session.reporter().log(LogColor::Blue,
+                             QCoreApplication::translate("SubtitlePage", "字幕文本已保存到 %1").arg(path));
     return true;
 }
 
@@ -405,14 +424,16 @@ void SubtitlePage::openDocument() {
     static const QString filter = QStringLiteral("All(*.rtf *.txt)");
     sbtn_open_single->setEnabled(false);
     const QString path = m_choose ? m_choose(filter, false)
-                                  : QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), filter);
+                                  : QFileDialog::getOpenFileName(
+                                        this, QCoreApplication::translate("SubtitlePage", "打开"), QString(), filter);
     sbtn_open_single->setEnabled(true);
     if (path.isEmpty())
         return;
     QString message;
     if (!isEditableDocument(path) || !checkContentFile(path, &message)) {
-        m_session.reporter().message(message.isEmpty() ? QStringLiteral("无法打开 %1: 不是文本文档").arg(path)
-                                                       : message);
+        m_session.reporter().message(
+            message.isEmpty() ? QCoreApplication::translate("SubtitlePage", "无法打开 %1: 不是文本文档").arg(path)
+                              : message);
         return;
     }
     saveText();

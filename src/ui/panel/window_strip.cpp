@@ -3,6 +3,7 @@
 #include "editor/commands/window_commands.h"
 #include "ui/panel/panel_names.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,7 @@ using Level = EditorCommands::Level;
 WindowStrip::WindowStrip(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::strip);
     setFixedWidth(panel::kStripWidth);
-    m_name = new QLineEdit(QStringLiteral("窗口1"), this);
+    m_name = new QLineEdit(QCoreApplication::translate("WindowStrip", "窗口1"), this);
     m_name->setObjectName(names::windowName);
     m_x = new RangeSpinBox(names::windowX, panel::kWindowX, this);
     m_y = new RangeSpinBox(names::windowY, panel::kWindowY, this);
@@ -23,11 +24,11 @@ WindowStrip::WindowStrip(EditorSession& session, QWidget* parent) : PanelPage(se
 
     auto* form = new QFormLayout(this);
     form->setContentsMargins(4, 4, 4, 4);
-    form->addRow(buddyLabel(QStringLiteral("名称 :"), m_name, this), m_name);
-    form->addRow(buddyLabel(QStringLiteral("起点X:"), m_x, this), m_x);
-    form->addRow(buddyLabel(QStringLiteral("起点Y:"), m_y, this), m_y);
-    form->addRow(buddyLabel(QStringLiteral("宽度:"), m_w, this), m_w);
-    form->addRow(buddyLabel(QStringLiteral("高度:"), m_h, this), m_h);
+    form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "名称 :"), m_name, this), m_name);
+    form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "起点X:"), m_x, this), m_x);
+    form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "起点Y:"), m_y, this), m_y);
+    form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "宽度:"), m_w, this), m_w);
+    form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "高度:"), m_h, this), m_h);
 
     tmr_key.setObjectName(names::renderTimer);
     tmr_key.setSingleShot(true);
