@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace ledsmith;
 
@@ -36,8 +39,13 @@ struct CliFixture {
         test::copyTree(test::dataDir() + QStringLiteral("/sample"), dir.filePath(QStringLiteral("sample")));
     }
     QString sample() const { return dir.filePath(QStringLiteral("sample/sample.led")); }
-    CliRun run(const QStringList& args) {
+    CliRun run(const QStringList& args, const QString& language = {}) {
         QProcess p;
+        if (!language.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LEDSMITH_LANG"), language);
+            p.setProcessEnvironment(env);
+        }
         p.setProgram(test::dataDir() + QStringLiteral("/ledsmith-cli"));
         p.setArguments(QStringList{QStringLiteral("--app-dir"), dir.path()} + args);
         p.start();
@@ -148,6 +156,50 @@ TEST(Cli, EditWritesASubtitleThatCompilesAndShows) {
     const CliRun inspect = f.run({QStringLiteral("inspect"), QStringLiteral("--json"), prz});
     EXPECT_EQ(inspect.status, 0) << inspect.err.toStdString();
     EXPECT_FALSE(QJsonDocument::fromJson(inspect.out).isNull());
+}
+
+// Files on disk and machine output never depend on the interface language: the same edit, compile,
+// show and inspect in English and in Chinese give the same bytes.
+TEST(Cli, FilesAndJsonAreTheSameInEveryLanguage) {
+    struct Output {
+        QByteArray project, show, inspect;
+        std::map<QString, QByteArray> files;
+    };
+    auto runIn = [](const QString& language) {
+        CliFixture f;
+        Output o;
+        const CliRun edit = f.run({QStringLiteral("edit"), f.sample(), QStringLiteral("--program"), QStringLiteral("1"),
+                                   QStringLiteral("--name"), QStringLiteral("早班")},
+                                  language);
+        EXPECT_EQ(edit.status, 0) << edit.err.toStdString();
+        // Each run has a folder of its own; its path is the one difference allowed.
+        const QByteArray dir = f.dir.path().toUtf8();
+        o.project = withoutComment(test::readAll(f.sample())).replace(dir, "DIR");
+        o.show =
+            f.run({QStringLiteral("show"), QStringLiteral("--json"), f.sample()}, language).out.replace(dir, "DIR");
+        const CliRun compile = f.run({QStringLiteral("compile"), QStringLiteral("--quiet"), f.sample()}, language);
+        EXPECT_EQ(compile.status, 0) << compile.err.toStdString();
+        const QString tmp = f.dir.filePath(QStringLiteral("tmp"));
+        QDirIterator it(tmp, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            o.files[QDir(tmp).relativeFilePath(path)] = test::readAll(path);
+        }
+        o.inspect = f.run({QStringLiteral("inspect"), QStringLiteral("--json"), tmp + QStringLiteral("/prg1/prg1.prz")},
+                          language)
+                        .out;
+        return o;
+    };
+    const Output en = runIn(QStringLiteral("en"));
+    const Output zh = runIn(QStringLiteral("zh"));
+    EXPECT_TRUE(en.project.contains("早班"));
+    EXPECT_EQ(en.project, zh.project);
+    EXPECT_FALSE(en.show.isEmpty());
+    EXPECT_EQ(en.show, zh.show);
+    EXPECT_FALSE(en.inspect.isEmpty());
+    EXPECT_EQ(en.inspect, zh.inspect);
+    EXPECT_GT(en.files.size(), 2u);
+    EXPECT_TRUE(en.files == zh.files);
 }
 
 TEST(Cli, HelpListsEveryCommandAndEachCommandHasItsOwn) {
