@@ -8,13 +8,13 @@
 namespace ledsmith {
 
 namespace {
-QString kNoScreen() {
+QString noScreenText() {
     return QCoreApplication::translate("Editing", "请先创建显示屏!");
 }
-QString kNoProgram() {
+QString noProgramText() {
     return QCoreApplication::translate("Editing", "请先创建节目!");
 }
-QString kNoWindow() {
+QString noWindowText() {
     return QCoreApplication::translate("Editing", "请先创建窗口!");
 }
 } // namespace
@@ -83,7 +83,7 @@ bool ModelEditor::refuse(const QString& text) {
 play_list_struct* ModelEditor::screenOrRefuse() {
     play_list_struct* pl = m_root.playList();
     if (!pl)
-        refuse(kNoScreen());
+        refuse(noScreenText());
     return pl;
 }
 
@@ -99,7 +99,7 @@ program_struct* ModelEditor::programOrRefuse(const QString& noProgram) {
 }
 
 panel_struct* ModelEditor::windowOrRefuse(const QString& noWindow) {
-    program_struct* p = programOrRefuse(kNoProgram());
+    program_struct* p = programOrRefuse(noProgramText());
     if (!p)
         return nullptr;
     if (p->window_count == 0 || !p->current_window) {
@@ -143,7 +143,7 @@ bool ModelEditor::deleteProgram() {
 }
 
 bool ModelEditor::addWindow(int kind) {
-    program_struct* p = programOrRefuse(kNoProgram());
+    program_struct* p = programOrRefuse(noProgramText());
     if (!p)
         return false;
     if (p->window_count >= m_root.current_screen->screen_w_max) {
@@ -193,7 +193,7 @@ bool ModelEditor::deleteWindow() {
 }
 
 bool ModelEditor::addFile(const QString& path) {
-    panel_struct* w = windowOrRefuse(kNoWindow());
+    panel_struct* w = windowOrRefuse(noWindowText());
     if (!w)
         return false;
     if (w->file_count >= m_root.current_screen->max_files)
@@ -203,7 +203,7 @@ bool ModelEditor::addFile(const QString& path) {
 }
 
 bool ModelEditor::deleteFile() {
-    panel_struct* w = windowOrRefuse(kNoWindow());
+    panel_struct* w = windowOrRefuse(noWindowText());
     if (!w)
         return false;
     if (w->file_count == 0 || !w->current_file)

@@ -15,7 +15,7 @@ namespace {
 const QString kIndexName = QStringLiteral("update.txt");
 const QString kParaName = QStringLiteral("para.cfg");
 const QString kScanName = QStringLiteral("scan.cfg");
-QString kNotFat32Note() {
+QString notFat32Note() {
     return QCoreApplication::translate("UsbSave", "但是当前USB设备并非FAT32文件系统,控制卡可能无法识别!");
 }
 
@@ -225,7 +225,7 @@ UsbSaveResult UsbSave::save(const play_list_struct& pl, const UsbOptions& o, con
     m_reporter.log(LogColor::Blue, QCoreApplication::translate("UsbSave", "已保存至 ") + folder);
     QString done = QCoreApplication::translate("UsbSave", "已成功保存至:") + folder;
     if (!fat32)
-        done += QLatin1Char('\n') + kNotFat32Note();
+        done += QLatin1Char('\n') + notFat32Note();
     m_reporter.message(done);
     return UsbSaveResult::Saved;
 }

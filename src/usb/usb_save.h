@@ -23,19 +23,19 @@ class Reporter;
 class Settings;
 
 // Texts of the window and of the screen-parameter and brightness windows opened from it.
-inline QString kUsbCaption() {
+inline QString usbCaption() {
     return QCoreApplication::translate("UsbSave", "保存节目/设置参数至USB设备");
 }
-inline QString kUsbStatusFat32() {
+inline QString usbStatusFat32() {
     return QCoreApplication::translate("UsbSave", "支持FAT32文件系统");
 }
-inline QString kUsbParameterCaption() {
+inline QString usbParameterCaption() {
     return QCoreApplication::translate("UsbSave", "通过USB设备更新参数时,设置完成后不用发送,直接关闭即可");
 }
-inline QString kParameterCaption() {
+inline QString parameterCaption() {
     return QCoreApplication::translate("UsbSave", "屏参设置");
 }
-inline QString kBrightnessCaption() {
+inline QString brightnessCaption() {
     return QCoreApplication::translate("UsbSave", "亮度调整");
 }
 

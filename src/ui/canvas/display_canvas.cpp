@@ -17,7 +17,7 @@ namespace ledsmith {
 using Level = EditorCommands::Level;
 
 namespace {
-QString kDragHint() {
+QString dragHint() {
     return QCoreApplication::translate("DisplayCanvas", "Ctrl + 鼠标左键 可拖动编辑窗口");
 }
 
@@ -29,7 +29,7 @@ WindowRect rectOf(const panel_struct& w) {
 WindowArea::WindowArea(DisplayCanvas& canvas, QWidget* parent) : CanvasMouseWidget(parent), m_canvas(canvas) {
     setObjectName(QStringLiteral("sbx_panel"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setStatusTip(kDragHint());
+    setStatusTip(dragHint());
 }
 
 void WindowArea::paintEvent(QPaintEvent*) {
@@ -54,7 +54,7 @@ DisplayCanvas::DisplayCanvas(EditorSession& session, QWidget* parent)
     setObjectName(QStringLiteral("TForm4"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
-    setStatusTip(kDragHint());
+    setStatusTip(dragHint());
     m_windowArea = new WindowArea(*this, this);
     for (int i = 0; i < BoxPool::kSize; ++i)
         m_boxes[size_t(i)] = new WindowBox(i + 1, *this, m_windowArea);

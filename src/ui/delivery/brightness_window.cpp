@@ -50,7 +50,7 @@ QLabel* valueLabel(const QString& name, QWidget* parent) {
 BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, EditorSession& session, QWidget* parent)
     : QDialog(parent), m_channel(channel), m_boxes(boxes), m_session(session) {
     setObjectName(QStringLiteral("TForm12"));
-    setWindowTitle(kBrightnessCaption());
+    setWindowTitle(brightnessCaption());
     setModal(true);
 
     const char* modeNames[3] = {"rb_Manual", "rb_timing", "rb_auto"};
@@ -257,7 +257,7 @@ void BrightnessWindow::chooseMode(int mode) {
 
 void BrightnessWindow::setUsbMode(bool usb) {
     m_usb = usb;
-    setWindowTitle(usb ? kUsbParameterCaption() : kBrightnessCaption());
+    setWindowTitle(usb ? usbParameterCaption() : brightnessCaption());
     btn_send->setEnabled(!usb && !m_channel.busy());
 }
 

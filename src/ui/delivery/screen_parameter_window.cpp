@@ -70,17 +70,17 @@ void selectText(QComboBox* box, const QString& text) {
     box->setCurrentIndex(box->findText(text));
 }
 
-QStringList kColors() {
+QStringList colourModeTexts() {
     return {QCoreApplication::translate("ScreenParameterWindow", "单色"),
             QCoreApplication::translate("ScreenParameterWindow", "双基色"),
             QCoreApplication::translate("ScreenParameterWindow", "三基色")};
 }
-QStringList kOe() {
+QStringList oeTexts() {
     return {QCoreApplication::translate("ScreenParameterWindow", "低有效"),
             QCoreApplication::translate("ScreenParameterWindow", "高有效"),
             QCoreApplication::translate("ScreenParameterWindow", "默认")};
 }
-QStringList kDa() {
+QStringList daTexts() {
     return {QCoreApplication::translate("ScreenParameterWindow", "负极性"),
             QCoreApplication::translate("ScreenParameterWindow", "正极性"),
             QCoreApplication::translate("ScreenParameterWindow", "默认")};
@@ -92,7 +92,7 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
                                              const AppPaths& paths, QWidget* parent)
     : QDialog(parent), m_channel(channel), m_boxes(boxes), m_session(session), m_paths(paths) {
     setObjectName(QStringLiteral("TForm10"));
-    setWindowTitle(kParameterCaption());
+    setWindowTitle(parameterCaption());
     setModal(true);
     m_scratch.play_list = new play_list_struct;
 
@@ -130,9 +130,9 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     edt_name = new QLineEdit(QStringLiteral("显示屏1"), screen);
     edt_name->setObjectName(QStringLiteral("edt_name"));
     edt_name->setMaxLength(32);
-    cbb_color = listBox(QStringLiteral("cbb_color"), kColors(), screen);
-    cbb_oe = listBox(QStringLiteral("cbb_oe"), kOe(), screen);
-    cbb_da = listBox(QStringLiteral("cbb_da"), kDa(), screen);
+    cbb_color = listBox(QStringLiteral("cbb_color"), colourModeTexts(), screen);
+    cbb_oe = listBox(QStringLiteral("cbb_oe"), oeTexts(), screen);
+    cbb_da = listBox(QStringLiteral("cbb_da"), daTexts(), screen);
     auto* sgrid = new QGridLayout(screen);
     sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏宽"), ud_width, screen), 0, 0);
     sgrid->addWidget(ud_width, 0, 1);
@@ -234,9 +234,9 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
 
     auto* readScreen = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "屏参设置"), read);
     edt_read_name = readOnlyEdit(QStringLiteral("edt_read_name"), readScreen);
-    cbb_read_color = listBox(QStringLiteral("cbb_read_color"), kColors(), readScreen);
-    cbb_read_oe = listBox(QStringLiteral("cbb_read_oe"), kOe(), readScreen);
-    cbb_read_da = listBox(QStringLiteral("cbb_read_da"), kDa(), readScreen);
+    cbb_read_color = listBox(QStringLiteral("cbb_read_color"), colourModeTexts(), readScreen);
+    cbb_read_oe = listBox(QStringLiteral("cbb_read_oe"), oeTexts(), readScreen);
+    cbb_read_da = listBox(QStringLiteral("cbb_read_da"), daTexts(), readScreen);
     edt_read_scan = readOnlyEdit(QStringLiteral("edt_read_scan"), readScreen);
     // Shown, not chosen: the boxes only display what the card reported.
     for (QComboBox* c : {cbb_read_type, cbb_read_no, cbb_read_color, cbb_read_oe, cbb_read_da})
@@ -400,7 +400,7 @@ void ScreenParameterWindow::showLimits() {
 
 void ScreenParameterWindow::setUsbMode(bool usb) {
     m_usb = usb;
-    setWindowTitle(usb ? kUsbParameterCaption() : kParameterCaption());
+    setWindowTitle(usb ? usbParameterCaption() : parameterCaption());
     setBusy(m_channel.busy());
 }
 

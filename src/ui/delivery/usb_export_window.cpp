@@ -74,7 +74,7 @@ UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& 
       m_zxDir(std::move(zxDir)), m_openParameters(std::move(openParameters)),
       m_openBrightness(std::move(openBrightness)) {
     setObjectName(QStringLiteral("TForm13"));
-    setWindowTitle(kUsbCaption());
+    setWindowTitle(usbCaption());
     setModal(true);
 
     cbb_usb_drv = new QComboBox(this);
@@ -131,7 +131,7 @@ UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& 
     m_status->setObjectName(QStringLiteral("stat_panel0"));
     m_status->setMinimumWidth(180);
     stat->addWidget(m_status, 1);
-    stat->addPermanentWidget(new QLabel(kUsbStatusFat32(), this));
+    stat->addPermanentWidget(new QLabel(usbStatusFat32(), this));
 
     auto* driveRow = new QHBoxLayout;
     driveRow->addWidget(buddyLabel(QCoreApplication::translate("UsbExportWindow", "请选择USB设备"), cbb_usb_drv, this));

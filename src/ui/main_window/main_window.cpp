@@ -40,10 +40,10 @@ namespace ledsmith {
 using Level = EditorCommands::Level;
 
 namespace {
-QString kTitle() {
+QString editorTitle() {
     return QCoreApplication::translate("MainWindow", "LED显示屏节目编辑");
 }
-QString kProjectFilter() {
+QString projectFilter() {
     return QCoreApplication::translate("MainWindow", "节目文件 (*.led)");
 }
 } // namespace
@@ -201,8 +201,8 @@ void MainWindow::updateTitle() {
     // "[*]" shows the unsaved mark while the undo stack is away from its clean state.
     const play_list_struct* pl = m_root.playList();
     const QString file = pl && !pl->prj_file.isEmpty() ? QFileInfo(pl->prj_file).fileName() : QString();
-    setWindowTitle(file.isEmpty() ? kTitle() + QStringLiteral("[*]")
-                                  : kTitle() + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
+    setWindowTitle(file.isEmpty() ? editorTitle() + QStringLiteral("[*]")
+                                  : editorTitle() + QStringLiteral(" - ") + file + QStringLiteral("[*]"));
     setWindowModified(!m_session->undoStack().isClean());
 }
 
@@ -324,9 +324,9 @@ QString MainWindow::chooseFile(bool save) {
     const QString start = pl && !pl->prj_file.isEmpty() ? QFileInfo(pl->prj_file).absolutePath() : m_paths.userDir;
     if (!save)
         return QFileDialog::getOpenFileName(this, QCoreApplication::translate("MainWindow", "打开节目文件"), start,
-                                            kProjectFilter());
+                                            projectFilter());
     QString path = QFileDialog::getSaveFileName(this, QCoreApplication::translate("MainWindow", "节目文件另存"), start,
-                                                kProjectFilter());
+                                                projectFilter());
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".led");
     return path;

@@ -12,13 +12,13 @@
 namespace ledsmith {
 
 namespace {
-QString kDefaultTitle() {
+QString defaultTitle() {
     return QCoreApplication::translate("WidgetReporter", "提示");
 }
 
 bool ask(const QString& text, const QString& title, QMessageBox::StandardButton yes, QMessageBox::StandardButton no,
          const QString& yesText, const QString& noText, QWidget* parent, const std::function<void(QDialog&)>& run) {
-    QMessageBox box(QMessageBox::Question, title.isEmpty() ? kDefaultTitle() : title, text, yes | no, parent);
+    QMessageBox box(QMessageBox::Question, title.isEmpty() ? defaultTitle() : title, text, yes | no, parent);
     box.button(yes)->setText(yesText);
     box.button(no)->setText(noText);
     box.setDefaultButton(yes);
@@ -46,7 +46,7 @@ void WidgetReporter::message(const QString& text, const QString& title) {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
         return;
     }
-    QMessageBox box(QMessageBox::Information, title.isEmpty() ? kDefaultTitle() : title, text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Information, title.isEmpty() ? defaultTitle() : title, text, QMessageBox::Ok,
                     m_parent);
     box.button(QMessageBox::Ok)->setText(QCoreApplication::translate("WidgetReporter", "确定"));
     run(box);
