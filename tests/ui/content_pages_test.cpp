@@ -456,15 +456,15 @@ TEST(SubtitlePage, ToolbarTypedSizeColoursAndLeftCtrlWheel) {
     FormatBar& bar = *fx.page.formatBar();
     fx.type(QStringLiteral("abc"));
     fx.text()->selectAll();
-    bar.edt_font_size->selectAll();
-    QTest::keyClicks(bar.edt_font_size, QStringLiteral("120"));
-    EXPECT_EQ(bar.edt_font_size->text(), QStringLiteral("96"));
+    bar.fontSizeEdit->selectAll();
+    QTest::keyClicks(bar.fontSizeEdit, QStringLiteral("120"));
+    EXPECT_EQ(bar.fontSizeEdit->text(), QStringLiteral("96"));
     EXPECT_EQ(formatAt(fx.text(), 1).fontPointSize(), 96);
-    bar.edt_font_size->selectAll();
-    QTest::keyClicks(bar.edt_font_size, QStringLiteral("0"));
-    EXPECT_EQ(bar.edt_font_size->text(), QStringLiteral("1"));
+    bar.fontSizeEdit->selectAll();
+    QTest::keyClicks(bar.fontSizeEdit, QStringLiteral("0"));
+    EXPECT_EQ(bar.fontSizeEdit->text(), QStringLiteral("1"));
     EXPECT_EQ(formatAt(fx.text(), 1).fontPointSize(), 1);
-    bar.edt_font_size->setText(QStringLiteral("12"));
+    bar.fontSizeEdit->setText(QStringLiteral("12"));
     bar.sizeTyped(QStringLiteral("x")); // not a number: nothing
     EXPECT_EQ(formatAt(fx.text(), 1).fontPointSize(), 1);
     bar.sizeTyped(QStringLiteral("20"));
@@ -487,28 +487,28 @@ TEST(SubtitlePage, ToolbarTypedSizeColoursAndLeftCtrlWheel) {
     // Dual colours: blue text turns red as the caret reaches it.
     fx.ed.w().root().playList()->screen_color = ColorDual;
     fx.page.setColourMode(ColorDual);
-    EXPECT_EQ(bar.cbb_color->count(), 3);
+    EXPECT_EQ(bar.colourBox->count(), 3);
     QTextCursor blue(fx.text()->document());
     blue.movePosition(QTextCursor::End);
     QTextCharFormat f;
     f.setForeground(QColor(0, 0, 255));
     blue.insertText(QStringLiteral("蓝"), f);
-    bar.cbb_color->setCurrentIndex(2);
+    bar.colourBox->setCurrentIndex(2);
     QTextCursor at(fx.text()->document());
     at.movePosition(QTextCursor::End);
     fx.text()->setTextCursor(at);
-    EXPECT_EQ(bar.cbb_color->currentIndex(), 0);
+    EXPECT_EQ(bar.colourBox->currentIndex(), 0);
     EXPECT_EQ(formatAt(fx.text(), fx.text()->document()->characterCount() - 1).foreground().color(), QColor(Qt::red));
     // Green is shown as item 1 and kept.
     bar.setColourItem(1);
     EXPECT_EQ(fx.text()->currentCharFormat().foreground().color(), QColor(0, 255, 0));
     bar.sync();
-    EXPECT_EQ(bar.cbb_color->currentIndex(), 1);
+    EXPECT_EQ(bar.colourBox->currentIndex(), 1);
 
     bar.setBold(true);
     EXPECT_EQ(fx.text()->currentCharFormat().fontWeight(), QFont::Bold);
     bar.sync();
-    EXPECT_TRUE(bar.btn_b->isChecked());
+    EXPECT_TRUE(bar.boldButton->isChecked());
 }
 
 TEST(SubtitlePage, SettingsAreUndoableSteps) {
@@ -635,9 +635,9 @@ TEST(DocumentEditor, SizeColourWheelAlignmentAndBullets) {
     FormatBar& bar = *fx.editor.formatBar();
     fx.type(QStringLiteral("ab"));
     fx.editor.text()->selectAll();
-    bar.edt_font_size->selectAll();
-    QTest::keyClicks(bar.edt_font_size, QStringLiteral("200"));
-    EXPECT_EQ(bar.edt_font_size->text(), QStringLiteral("96"));
+    bar.fontSizeEdit->selectAll();
+    QTest::keyClicks(bar.fontSizeEdit, QStringLiteral("200"));
+    EXPECT_EQ(bar.fontSizeEdit->text(), QStringLiteral("96"));
 
     // Left Ctrl + left Alt + wheel: green → yellow → red.
     bar.setColourItem(1);

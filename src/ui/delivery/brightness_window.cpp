@@ -73,58 +73,58 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     }
     connect(group, &QButtonGroup::idClicked, this, &BrightnessWindow::chooseMode);
 
-    pgc1 = new QStackedWidget(this);
-    pgc1->setObjectName(QStringLiteral("pgc1"));
+    m_modePages = new QStackedWidget(this);
+    m_modePages->setObjectName(QStringLiteral("pgc1"));
 
     // Fixed.
-    auto* fixedPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "固定亮度"), pgc1);
-    trckbr_Manual = levelSlider(QStringLiteral("trckbr_Manual"),
+    auto* fixedPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "固定亮度"), m_modePages);
+    m_fixedSlider = levelSlider(QStringLiteral("trckbr_Manual"),
                                 QCoreApplication::translate("BrightnessWindow", "固定亮度"), fixedPage);
-    lbl_cur = valueLabel(QStringLiteral("lbl_cur"), fixedPage);
+    m_levelLabel = valueLabel(QStringLiteral("lbl_cur"), fixedPage);
     auto* fixedRow = new QHBoxLayout(fixedPage);
     fixedRow->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "暗"), fixedPage));
-    fixedRow->addWidget(trckbr_Manual, 1);
+    fixedRow->addWidget(m_fixedSlider, 1);
     fixedRow->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "亮"), fixedPage));
-    fixedRow->addWidget(lbl_cur);
-    connect(trckbr_Manual, &QSlider::valueChanged, this, [this](int v) {
-        lbl_cur->setText(QString::number(v));
+    fixedRow->addWidget(m_levelLabel);
+    connect(m_fixedSlider, &QSlider::valueChanged, this, [this](int v) {
+        m_levelLabel->setText(QString::number(v));
         if (!m_loading)
             m_b.setFixedLevel(v);
     });
 
     // Timed.
-    auto* timedPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "定时调整亮度"), pgc1);
+    auto* timedPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "定时调整亮度"), m_modePages);
     auto* grid = new QGridLayout(timedPage);
     for (int k = 0; k < 4; ++k) {
         const QString n = QString::number(k + 1);
-        chk_timing[size_t(k)] =
+        m_slotChecks[size_t(k)] =
             new QCheckBox(QCoreApplication::translate("BrightnessWindow", "时段%1").arg(n), timedPage);
-        chk_timing[size_t(k)]->setObjectName(QStringLiteral("chk_timing_") + n);
-        dtp_timing[size_t(k)] = new QTimeEdit(timedPage);
-        dtp_timing[size_t(k)]->setObjectName(QStringLiteral("dtp_timing_") + n);
-        dtp_timing[size_t(k)]->setDisplayFormat(QStringLiteral("HH:mm"));
-        dtp_timing[size_t(k)]->setAccessibleName(
+        m_slotChecks[size_t(k)]->setObjectName(QStringLiteral("chk_timing_") + n);
+        m_slotTimes[size_t(k)] = new QTimeEdit(timedPage);
+        m_slotTimes[size_t(k)]->setObjectName(QStringLiteral("dtp_timing_") + n);
+        m_slotTimes[size_t(k)]->setDisplayFormat(QStringLiteral("HH:mm"));
+        m_slotTimes[size_t(k)]->setAccessibleName(
             QCoreApplication::translate("BrightnessWindow", "时段%1开始时间").arg(n));
-        trckbr_timing[size_t(k)] =
+        m_slotSliders[size_t(k)] =
             levelSlider(QStringLiteral("trckbr_timing_") + n,
                         QCoreApplication::translate("BrightnessWindow", "时段%1亮度").arg(n), timedPage);
-        lbl_timing[size_t(k)] = valueLabel(QStringLiteral("lbl_timing_") + n, timedPage);
-        grid->addWidget(chk_timing[size_t(k)], k, 0);
-        grid->addWidget(dtp_timing[size_t(k)], k, 1);
-        grid->addWidget(trckbr_timing[size_t(k)], k, 2);
-        grid->addWidget(lbl_timing[size_t(k)], k, 3);
-        connect(chk_timing[size_t(k)], &QCheckBox::toggled, this, [this, k](bool on) {
+        m_slotLabels[size_t(k)] = valueLabel(QStringLiteral("lbl_timing_") + n, timedPage);
+        grid->addWidget(m_slotChecks[size_t(k)], k, 0);
+        grid->addWidget(m_slotTimes[size_t(k)], k, 1);
+        grid->addWidget(m_slotSliders[size_t(k)], k, 2);
+        grid->addWidget(m_slotLabels[size_t(k)], k, 3);
+        connect(m_slotChecks[size_t(k)], &QCheckBox::toggled, this, [this, k](bool on) {
             if (!m_loading)
                 m_b.setSlotEnabled(k, on);
-            dtp_timing[size_t(k)]->setEnabled(on);
-            trckbr_timing[size_t(k)]->setEnabled(on);
+            m_slotTimes[size_t(k)]->setEnabled(on);
+            m_slotSliders[size_t(k)]->setEnabled(on);
         });
-        connect(trckbr_timing[size_t(k)], &QSlider::valueChanged, this, [this, k](int v) {
-            lbl_timing[size_t(k)]->setText(QString::number(v));
+        connect(m_slotSliders[size_t(k)], &QSlider::valueChanged, this, [this, k](int v) {
+            m_slotLabels[size_t(k)]->setText(QString::number(v));
             if (!m_loading)
                 m_b.setSlotLevel(k, v);
         });
-        connect(dtp_timing[size_t(k)], &QTimeEdit::timeChanged, this, [this, k](QTime t) {
+        connect(m_slotTimes[size_t(k)], &QTimeEdit::timeChanged, this, [this, k](QTime t) {
             if (!m_loading)
                 m_b.setSlotTime(k, t);
         });
@@ -132,28 +132,28 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     grid->setColumnStretch(2, 1);
 
     // Automatic.
-    auto* autoPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "自动调整亮度范围"), pgc1);
-    trckbr_auto_min = levelSlider(QStringLiteral("trckbr_auto_min"),
-                                  QCoreApplication::translate("BrightnessWindow", "最低亮度"), autoPage);
-    lbl_auto_b_min_cur = valueLabel(QStringLiteral("lbl_auto_b_min_cur"), autoPage);
-    trckbr_auto_max = levelSlider(QStringLiteral("trckbr_auto_max"),
-                                  QCoreApplication::translate("BrightnessWindow", "最高亮度"), autoPage);
-    lbl_auto_b_max_cur = valueLabel(QStringLiteral("lbl_auto_b_max_cur"), autoPage);
-    ud_auto = new QSpinBox(autoPage);
-    ud_auto->setObjectName(QStringLiteral("ud_auto"));
-    ud_auto->findChild<QLineEdit*>()->setObjectName(QStringLiteral("edt_auto"));
-    ud_auto->setRange(1, 65535);
+    auto* autoPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "自动调整亮度范围"), m_modePages);
+    m_autoMinimumSlider = levelSlider(QStringLiteral("trckbr_auto_min"),
+                                      QCoreApplication::translate("BrightnessWindow", "最低亮度"), autoPage);
+    m_autoMinimumLabel = valueLabel(QStringLiteral("lbl_auto_b_min_cur"), autoPage);
+    m_autoMaximumSlider = levelSlider(QStringLiteral("trckbr_auto_max"),
+                                      QCoreApplication::translate("BrightnessWindow", "最高亮度"), autoPage);
+    m_autoMaximumLabel = valueLabel(QStringLiteral("lbl_auto_b_max_cur"), autoPage);
+    m_periodSpin = new QSpinBox(autoPage);
+    m_periodSpin->setObjectName(QStringLiteral("ud_auto"));
+    m_periodSpin->findChild<QLineEdit*>()->setObjectName(QStringLiteral("edt_auto"));
+    m_periodSpin->setRange(1, 65535);
     auto* autoGrid = new QGridLayout(autoPage);
     autoGrid->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "最低亮度"), autoPage), 0, 0);
-    autoGrid->addWidget(trckbr_auto_min, 0, 1);
-    autoGrid->addWidget(lbl_auto_b_min_cur, 0, 2);
+    autoGrid->addWidget(m_autoMinimumSlider, 0, 1);
+    autoGrid->addWidget(m_autoMinimumLabel, 0, 2);
     autoGrid->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "最高亮度"), autoPage), 1, 0);
-    autoGrid->addWidget(trckbr_auto_max, 1, 1);
-    autoGrid->addWidget(lbl_auto_b_max_cur, 1, 2);
-    autoGrid->addWidget(buddyLabel(QCoreApplication::translate("BrightnessWindow", "采集速度"), ud_auto, autoPage), 2,
-                        0);
+    autoGrid->addWidget(m_autoMaximumSlider, 1, 1);
+    autoGrid->addWidget(m_autoMaximumLabel, 1, 2);
+    autoGrid->addWidget(buddyLabel(QCoreApplication::translate("BrightnessWindow", "采集速度"), m_periodSpin, autoPage),
+                        2, 0);
     auto* period = new QHBoxLayout;
-    period->addWidget(ud_auto);
+    period->addWidget(m_periodSpin);
     period->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "(秒)"), autoPage));
     period->addStretch(1);
     autoGrid->addLayout(period, 2, 1);
@@ -161,45 +161,45 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
                                                                "最低亮度不可高于最高亮度 , 最高亮度不可低于最低亮度"),
                                    autoPage),
                         3, 0, 1, 3);
-    connect(trckbr_auto_min, &QSlider::valueChanged, this, [this](int v) {
+    connect(m_autoMinimumSlider, &QSlider::valueChanged, this, [this](int v) {
         if (m_loading)
             return;
         const int stored = m_b.setAutoMin(v);
         if (stored != v)
-            trckbr_auto_min->setValue(stored);
-        lbl_auto_b_min_cur->setText(QString::number(stored));
+            m_autoMinimumSlider->setValue(stored);
+        m_autoMinimumLabel->setText(QString::number(stored));
     });
-    connect(trckbr_auto_max, &QSlider::valueChanged, this, [this](int v) {
+    connect(m_autoMaximumSlider, &QSlider::valueChanged, this, [this](int v) {
         if (m_loading)
             return;
         const int stored = m_b.setAutoMax(v);
         if (stored != v)
-            trckbr_auto_max->setValue(stored);
-        lbl_auto_b_max_cur->setText(QString::number(stored));
+            m_autoMaximumSlider->setValue(stored);
+        m_autoMaximumLabel->setText(QString::number(stored));
     });
-    connect(ud_auto, &QSpinBox::valueChanged, this, [this](int v) {
+    connect(m_periodSpin, &QSpinBox::valueChanged, this, [this](int v) {
         if (!m_loading)
             m_b.setSamplePeriod(v);
     });
 
-    pgc1->addWidget(fixedPage);
-    pgc1->addWidget(timedPage);
-    pgc1->addWidget(autoPage);
+    m_modePages->addWidget(fixedPage);
+    m_modePages->addWidget(timedPage);
+    m_modePages->addWidget(autoPage);
 
-    btn_send = new QPushButton(QCoreApplication::translate("BrightnessWindow", "发送"), this);
-    btn_send->setObjectName(QStringLiteral("btn_send"));
-    btn_cancel = new QPushButton(QCoreApplication::translate("BrightnessWindow", "保存"), this);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
-    connect(btn_send, &QPushButton::clicked, this, [this] { send(); });
-    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_sendButton = new QPushButton(QCoreApplication::translate("BrightnessWindow", "发送"), this);
+    m_sendButton->setObjectName(QStringLiteral("btn_send"));
+    m_cancelButton = new QPushButton(QCoreApplication::translate("BrightnessWindow", "保存"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btn_cancel"));
+    connect(m_sendButton, &QPushButton::clicked, this, [this] { send(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btn_send);
-    buttons->addWidget(btn_cancel);
+    buttons->addWidget(m_sendButton);
+    buttons->addWidget(m_cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(modes);
-    layout->addWidget(pgc1, 1);
+    layout->addWidget(m_modePages, 1);
     layout->addLayout(buttons);
     resize(520, 300);
     connect(&m_channel, &CardChannel::busyChanged, this, &BrightnessWindow::setBusy);
@@ -218,47 +218,47 @@ void BrightnessWindow::load() {
     const int m = stored.shownMode();
     m_loading = true;
     if (m == BrightnessSettings::Fixed) {
-        trckbr_Manual->setValue(stored.fixedLevel());
-        lbl_cur->setText(QString::number(trckbr_Manual->value()));
+        m_fixedSlider->setValue(stored.fixedLevel());
+        m_levelLabel->setText(QString::number(m_fixedSlider->value()));
     }
     // The slot rows are filled whatever the mode, so switching to timed mode shows what is stored.
     for (int k = 0; k < 4; ++k) {
-        chk_timing[size_t(k)]->setChecked(stored.slotEnabled(k));
-        dtp_timing[size_t(k)]->setEnabled(stored.slotEnabled(k));
-        trckbr_timing[size_t(k)]->setEnabled(stored.slotEnabled(k));
-        trckbr_timing[size_t(k)]->setValue(stored.slotLevel(k));
-        lbl_timing[size_t(k)]->setText(QString::number(trckbr_timing[size_t(k)]->value()));
-        dtp_timing[size_t(k)]->setTime(stored.slotTime(k));
+        m_slotChecks[size_t(k)]->setChecked(stored.slotEnabled(k));
+        m_slotTimes[size_t(k)]->setEnabled(stored.slotEnabled(k));
+        m_slotSliders[size_t(k)]->setEnabled(stored.slotEnabled(k));
+        m_slotSliders[size_t(k)]->setValue(stored.slotLevel(k));
+        m_slotLabels[size_t(k)]->setText(QString::number(m_slotSliders[size_t(k)]->value()));
+        m_slotTimes[size_t(k)]->setTime(stored.slotTime(k));
     }
     if (m == BrightnessSettings::Automatic) {
-        trckbr_auto_min->setValue(stored.autoMin());
-        trckbr_auto_max->setValue(stored.autoMax());
-        lbl_auto_b_min_cur->setText(QString::number(trckbr_auto_min->value()));
-        lbl_auto_b_max_cur->setText(QString::number(trckbr_auto_max->value()));
-        ud_auto->setValue(std::max(1, stored.samplePeriod()));
+        m_autoMinimumSlider->setValue(stored.autoMin());
+        m_autoMaximumSlider->setValue(stored.autoMax());
+        m_autoMinimumLabel->setText(QString::number(m_autoMinimumSlider->value()));
+        m_autoMaximumLabel->setText(QString::number(m_autoMaximumSlider->value()));
+        m_periodSpin->setValue(std::max(1, stored.samplePeriod()));
     }
     m_loading = false;
     m_b = stored;
     // A level outside 1..16 shows at the nearest end, and the shown value is what gets stored.
     if (m == BrightnessSettings::Fixed)
-        m_b.setFixedLevel(trckbr_Manual->value());
+        m_b.setFixedLevel(m_fixedSlider->value());
     if (m == BrightnessSettings::Timed)
         for (int k = 0; k < 4; ++k)
-            m_b.setSlotLevel(k, trckbr_timing[size_t(k)]->value());
+            m_b.setSlotLevel(k, m_slotSliders[size_t(k)]->value());
     m_modes[size_t(m)]->setChecked(true);
-    pgc1->setCurrentIndex(m);
+    m_modePages->setCurrentIndex(m);
     m_b.setMode(BrightnessSettings::Mode(m));
 }
 
 void BrightnessWindow::chooseMode(int mode) {
-    pgc1->setCurrentIndex(mode);
+    m_modePages->setCurrentIndex(mode);
     m_b.setMode(BrightnessSettings::Mode(mode));
 }
 
 void BrightnessWindow::setUsbMode(bool usb) {
     m_usb = usb;
     setWindowTitle(usb ? usbParameterCaption() : brightnessCaption());
-    btn_send->setEnabled(!usb && !m_channel.busy());
+    m_sendButton->setEnabled(!usb && !m_channel.busy());
 }
 
 bool BrightnessWindow::send() {
@@ -294,8 +294,8 @@ void BrightnessWindow::reject() {
 }
 
 void BrightnessWindow::setBusy(bool busy) {
-    btn_send->setEnabled(!busy && !m_usb);
-    btn_cancel->setEnabled(!busy);
+    m_sendButton->setEnabled(!busy && !m_usb);
+    m_cancelButton->setEnabled(!busy);
 }
 
 } // namespace ledsmith

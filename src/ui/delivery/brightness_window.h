@@ -37,15 +37,15 @@ public:
     bool send();
 
     QRadioButton* modeButton(int mode) const { return m_modes[size_t(mode)]; }
-    QSlider* fixedSlider() const { return trckbr_Manual; }
-    QCheckBox* slotBox(int k) const { return chk_timing[size_t(k)]; }
-    QTimeEdit* slotTime(int k) const { return dtp_timing[size_t(k)]; }
-    QSlider* slotSlider(int k) const { return trckbr_timing[size_t(k)]; }
-    QSlider* autoMinSlider() const { return trckbr_auto_min; }
-    QSlider* autoMaxSlider() const { return trckbr_auto_max; }
-    QSpinBox* periodBox() const { return ud_auto; }
-    QStackedWidget* pages() const { return pgc1; }
-    QPushButton* sendButton() const { return btn_send; }
+    QSlider* fixedSlider() const { return m_fixedSlider; }
+    QCheckBox* slotBox(int k) const { return m_slotChecks[size_t(k)]; }
+    QTimeEdit* slotTime(int k) const { return m_slotTimes[size_t(k)]; }
+    QSlider* slotSlider(int k) const { return m_slotSliders[size_t(k)]; }
+    QSlider* autoMinSlider() const { return m_autoMinimumSlider; }
+    QSlider* autoMaxSlider() const { return m_autoMaximumSlider; }
+    QSpinBox* periodBox() const { return m_periodSpin; }
+    QStackedWidget* pages() const { return m_modePages; }
+    QPushButton* sendButton() const { return m_sendButton; }
 
 public:
     void reject() override;
@@ -66,20 +66,20 @@ private:
     bool m_usb = false;
 
     std::array<QRadioButton*, 3> m_modes{};
-    QStackedWidget* pgc1;
-    QSlider* trckbr_Manual;
-    QLabel* lbl_cur;
-    std::array<QCheckBox*, 4> chk_timing{};
-    std::array<QTimeEdit*, 4> dtp_timing{};
-    std::array<QSlider*, 4> trckbr_timing{};
-    std::array<QLabel*, 4> lbl_timing{};
-    QSlider* trckbr_auto_min;
-    QLabel* lbl_auto_b_min_cur;
-    QSlider* trckbr_auto_max;
-    QLabel* lbl_auto_b_max_cur;
-    QSpinBox* ud_auto;
-    QPushButton* btn_send;
-    QPushButton* btn_cancel;
+    QStackedWidget* m_modePages;
+    QSlider* m_fixedSlider;
+    QLabel* m_levelLabel;
+    std::array<QCheckBox*, 4> m_slotChecks{};
+    std::array<QTimeEdit*, 4> m_slotTimes{};
+    std::array<QSlider*, 4> m_slotSliders{};
+    std::array<QLabel*, 4> m_slotLabels{};
+    QSlider* m_autoMinimumSlider;
+    QLabel* m_autoMinimumLabel;
+    QSlider* m_autoMaximumSlider;
+    QLabel* m_autoMaximumLabel;
+    QSpinBox* m_periodSpin;
+    QPushButton* m_sendButton;
+    QPushButton* m_cancelButton;
 };
 
 } // namespace ledsmith

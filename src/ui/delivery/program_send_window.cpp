@@ -34,72 +34,74 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     setModal(true);
     resize(560, 520);
 
-    pb1 = new QProgressBar(this);
-    pb1->setObjectName(QStringLiteral("pb1"));
-    pb1->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "发送进度"));
-    pb1->setTextVisible(false);
-    lbl_percent = new QLabel(QStringLiteral("100 %"), this);
-    lbl_percent->setObjectName(QStringLiteral("lbl_percent"));
-    lbl_percent->setMinimumWidth(48);
-    lbl_percent->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "百分比"));
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("pb1"));
+    m_progressBar->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "发送进度"));
+    m_progressBar->setTextVisible(false);
+    m_percentLabel = new QLabel(QStringLiteral("100 %"), this);
+    m_percentLabel->setObjectName(QStringLiteral("lbl_percent"));
+    m_percentLabel->setMinimumWidth(48);
+    m_percentLabel->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "百分比"));
 
-    chklst_prg = new QListWidget(this);
-    chklst_prg->setObjectName(QStringLiteral("chklst_prg"));
-    chklst_prg->setToolTip(QCoreApplication::translate("ProgramSendWindow", "鼠标双击可全选/反选"));
-    chklst_prg->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "节目列表"));
-    QFont big = chklst_prg->font();
+    m_programList = new QListWidget(this);
+    m_programList->setObjectName(QStringLiteral("chklst_prg"));
+    m_programList->setToolTip(QCoreApplication::translate("ProgramSendWindow", "鼠标双击可全选/反选"));
+    m_programList->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "节目列表"));
+    QFont big = m_programList->font();
     big.setPointSize(16);
-    chklst_prg->setFont(big);
-    chklst_prg->viewport()->installEventFilter(this);
+    m_programList->setFont(big);
+    m_programList->viewport()->installEventFilter(this);
 
-    redt_log = new CardLog(QStringLiteral("redt_log"), 0, this);
+    m_log = new CardLog(QStringLiteral("redt_log"), 0, this);
 
-    chk_auto_clear =
+    m_autoClearCheck =
         new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "发送前清空控制卡中原有节目"), this);
-    chk_auto_clear->setObjectName(QStringLiteral("chk_auto_clear"));
-    chk_auto_close = new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "发送完成后自动关闭本窗口"), this);
-    chk_auto_close->setObjectName(QStringLiteral("chk_auto_close"));
-    chk_fast = new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "快速模式 (控制卡应答后立即继续)"), this);
-    chk_fast->setObjectName(QStringLiteral("chk_fast"));
-    chk_fast->setToolTip(
+    m_autoClearCheck->setObjectName(QStringLiteral("chk_auto_clear"));
+    m_autoCloseCheck =
+        new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "发送完成后自动关闭本窗口"), this);
+    m_autoCloseCheck->setObjectName(QStringLiteral("chk_auto_close"));
+    m_fastCheck =
+        new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "快速模式 (控制卡应答后立即继续)"), this);
+    m_fastCheck->setObjectName(QStringLiteral("chk_fast"));
+    m_fastCheck->setToolTip(
         QCoreApplication::translate("ProgramSendWindow", "不等满固定的停顿时间;个别控制卡可能跟不上,出错时请取消"));
-    connect(chk_fast, &QCheckBox::toggled, this, [this](bool on) { Settings(m_configPath).writeFastSerial(on); });
+    connect(m_fastCheck, &QCheckBox::toggled, this, [this](bool on) { Settings(m_configPath).writeFastSerial(on); });
 
-    sbtn_send_all = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "发送选中节目"), this);
-    sbtn_send_all->setObjectName(QStringLiteral("sbtn_send_all"));
-    sbtn_cancel = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "关闭"), this);
-    sbtn_cancel->setObjectName(QStringLiteral("sbtn_cancel"));
-    connect(sbtn_send_all, &QPushButton::clicked, this, [this] { sendChecked(); });
-    connect(sbtn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_sendButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "发送选中节目"), this);
+    m_sendButton->setObjectName(QStringLiteral("sbtn_send_all"));
+    m_closeButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "关闭"), this);
+    m_closeButton->setObjectName(QStringLiteral("sbtn_cancel"));
+    connect(m_sendButton, &QPushButton::clicked, this, [this] { sendChecked(); });
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* bar = new QHBoxLayout;
-    bar->addWidget(pb1, 1);
-    bar->addWidget(lbl_percent);
+    bar->addWidget(m_progressBar, 1);
+    bar->addWidget(m_percentLabel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(sbtn_send_all);
-    buttons->addWidget(sbtn_cancel);
+    buttons->addWidget(m_sendButton);
+    buttons->addWidget(m_closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(chklst_prg, 2);
-    layout->addWidget(redt_log, 1);
-    layout->addWidget(chk_auto_clear);
-    layout->addWidget(chk_auto_close);
-    layout->addWidget(chk_fast);
+    layout->addWidget(m_programList, 2);
+    layout->addWidget(m_log, 1);
+    layout->addWidget(m_autoClearCheck);
+    layout->addWidget(m_autoCloseCheck);
+    layout->addWidget(m_fastCheck);
     layout->addLayout(buttons);
 
     connect(&m_channel, &CardChannel::busyChanged, this, &ProgramSendWindow::setBusy);
 }
 
 void ProgramSendWindow::setOptions(bool autoClear, bool autoClose) {
-    chk_auto_clear->setChecked(autoClear);
-    chk_auto_close->setChecked(autoClose);
+    m_autoClearCheck->setChecked(autoClear);
+    m_autoCloseCheck->setChecked(autoClose);
 }
 
 void ProgramSendWindow::setPrograms(const std::vector<ProgramPackage>& programs) {
-    chklst_prg->clear();
+    m_programList->clear();
     for (const ProgramPackage& p : programs) {
-        auto* item = new QListWidgetItem(p.line, chklst_prg);
+        auto* item = new QListWidgetItem(p.line, m_programList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(p.checked ? Qt::Checked : Qt::Unchecked);
         item->setData(kPathRole, p.przPath);
@@ -108,8 +110,8 @@ void ProgramSendWindow::setPrograms(const std::vector<ProgramPackage>& programs)
 
 std::vector<TransferLine> ProgramSendWindow::lines() const {
     std::vector<TransferLine> out;
-    for (int i = 0; i < chklst_prg->count(); ++i) {
-        const QListWidgetItem* item = chklst_prg->item(i);
+    for (int i = 0; i < m_programList->count(); ++i) {
+        const QListWidgetItem* item = m_programList->item(i);
         out.push_back({item->text(), item->data(kPathRole).toString(), item->checkState() == Qt::Checked});
     }
     return out;
@@ -117,14 +119,15 @@ std::vector<TransferLine> ProgramSendWindow::lines() const {
 
 void ProgramSendWindow::toggleAll() {
     bool all = true;
-    for (int i = 0; i < chklst_prg->count(); ++i)
-        all = all && chklst_prg->item(i)->checkState() == Qt::Checked;
-    for (int i = 0; i < chklst_prg->count(); ++i)
-        chklst_prg->item(i)->setCheckState(all ? Qt::Unchecked : Qt::Checked);
+    for (int i = 0; i < m_programList->count(); ++i)
+        all = all && m_programList->item(i)->checkState() == Qt::Checked;
+    for (int i = 0; i < m_programList->count(); ++i)
+        m_programList->item(i)->setCheckState(all ? Qt::Unchecked : Qt::Checked);
 }
 
 bool ProgramSendWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == chklst_prg->viewport() && e->type() == QEvent::MouseButtonDblClick && chklst_prg->isEnabled()) {
+    if (watched == m_programList->viewport() && e->type() == QEvent::MouseButtonDblClick &&
+        m_programList->isEnabled()) {
         toggleAll();
         return true;
     }
@@ -132,10 +135,10 @@ bool ProgramSendWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void ProgramSendWindow::showEvent(QShowEvent* e) {
-    redt_log->clear();
+    m_log->clear();
     {
-        const QSignalBlocker block(chk_fast);
-        chk_fast->setChecked(Settings(m_configPath).readFastSerial());
+        const QSignalBlocker block(m_fastCheck);
+        m_fastCheck->setChecked(Settings(m_configPath).readFastSerial());
     }
     QDialog::showEvent(e);
 }
@@ -147,7 +150,7 @@ bool ProgramSendWindow::sendChecked() {
     }
     const std::vector<TransferLine> list = lines();
     const QString port = m_port ? m_port() : QString();
-    const bool autoClear = chk_auto_clear->isChecked();
+    const bool autoClear = m_autoClearCheck->isChecked();
     auto outcome = std::make_shared<TransferOutcome>();
     QPointer<ProgramSendWindow> self(this);
     // The hooks run on the card's thread; what they show is posted to this window.
@@ -161,14 +164,16 @@ bool ProgramSendWindow::sendChecked() {
             Qt::QueuedConnection);
     };
     TransferView view;
-    view.selectLine = [post](int line) { post([line](ProgramSendWindow& w) { w.chklst_prg->setCurrentRow(line); }); };
+    view.selectLine = [post](int line) {
+        post([line](ProgramSendWindow& w) { w.m_programList->setCurrentRow(line); });
+    };
     view.progress = [post](int value, int maximum) {
         post([value, maximum](ProgramSendWindow& w) {
-            w.pb1->setRange(0, qMax(1, maximum));
-            w.pb1->setValue(qMin(value, qMax(1, maximum)));
+            w.m_progressBar->setRange(0, qMax(1, maximum));
+            w.m_progressBar->setValue(qMin(value, qMax(1, maximum)));
         });
     };
-    view.percent = [post](const QString& p) { post([p](ProgramSendWindow& w) { w.lbl_percent->setText(p); }); };
+    view.percent = [post](const QString& p) { post([p](ProgramSendWindow& w) { w.m_percentLabel->setText(p); }); };
     auto sent = std::make_shared<std::vector<int>>();
     view.sent = [sent](int line) { sent->push_back(line); };
     m_transferring = m_channel.start(
@@ -182,7 +187,7 @@ bool ProgramSendWindow::sendChecked() {
         },
         [self](LogColor color, const QString& text) {
             if (self)
-                self->redt_log->addLog(text, color);
+                self->m_log->addLog(text, color);
         });
     return m_transferring;
 }
@@ -193,22 +198,23 @@ void ProgramSendWindow::finished(const TransferOutcome& outcome, const std::vect
     if (outcome.result == LinkResult::NotAcknowledged) {
         // Where it stopped is in the log already (the transfer says it).
         // Slots already ended are complete on the card; without clearing first they need not go again.
-        if (!chk_auto_clear->isChecked())
+        if (!m_autoClearCheck->isChecked())
             for (int i : sent)
-                if (i < chklst_prg->count())
-                    chklst_prg->item(i)->setCheckState(Qt::Unchecked);
-        redt_log->addLog(QCoreApplication::translate("ProgramSendWindow", "检查连接后点击 \"发送选中节目\" 可继续发送"),
-                         LogColor::Red);
+                if (i < m_programList->count())
+                    m_programList->item(i)->setCheckState(Qt::Unchecked);
+        m_log->addLog(QCoreApplication::translate("ProgramSendWindow", "检查连接后点击 \"发送选中节目\" 可继续发送"),
+                      LogColor::Red);
         if (outcome.stoppedLine >= 0)
-            chklst_prg->setCurrentRow(outcome.stoppedLine);
+            m_programList->setCurrentRow(outcome.stoppedLine);
     }
     Q_EMIT transferFinished(outcome.result);
-    if (outcome.result == LinkResult::Done && chk_auto_close->isChecked())
+    if (outcome.result == LinkResult::Done && m_autoCloseCheck->isChecked())
         reject();
 }
 
 void ProgramSendWindow::setBusy(bool busy) {
-    for (QWidget* w : std::initializer_list<QWidget*>{sbtn_send_all, sbtn_cancel, chklst_prg, chk_auto_clear, chk_fast})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_sendButton, m_closeButton, m_programList, m_autoClearCheck, m_fastCheck})
         w->setEnabled(!busy);
 }
 
@@ -217,7 +223,7 @@ bool ProgramSendWindow::mayClose() {
         m_boxes.message(QCoreApplication::translate("ProgramSendWindow", "正在通信中,请稍后再退出"));
         return false;
     }
-    Settings(m_configPath).writeTransferOptions(chk_auto_clear->isChecked(), chk_auto_close->isChecked());
+    Settings(m_configPath).writeTransferOptions(m_autoClearCheck->isChecked(), m_autoCloseCheck->isChecked());
     return true;
 }
 

@@ -42,15 +42,15 @@ public:
     void toggleAll();
     bool transferring() const { return m_transferring; }
 
-    QListWidget* programList() const { return chklst_prg; }
-    CardLog* log() const { return redt_log; }
-    QProgressBar* progressBar() const { return pb1; }
-    QLabel* percentLabel() const { return lbl_percent; }
-    QCheckBox* autoClearBox() const { return chk_auto_clear; }
-    QCheckBox* autoCloseBox() const { return chk_auto_close; }
-    QCheckBox* fastBox() const { return chk_fast; }
-    QPushButton* sendButton() const { return sbtn_send_all; }
-    QPushButton* closeButton() const { return sbtn_cancel; }
+    QListWidget* programList() const { return m_programList; }
+    CardLog* log() const { return m_log; }
+    QProgressBar* progressBar() const { return m_progressBar; }
+    QLabel* percentLabel() const { return m_percentLabel; }
+    QCheckBox* autoClearBox() const { return m_autoClearCheck; }
+    QCheckBox* autoCloseBox() const { return m_autoCloseCheck; }
+    QCheckBox* fastBox() const { return m_fastCheck; }
+    QPushButton* sendButton() const { return m_sendButton; }
+    QPushButton* closeButton() const { return m_closeButton; }
 
 Q_SIGNALS:
     void transferFinished(LinkResult result);
@@ -76,15 +76,15 @@ private:
     bool m_transferring = false;
     bool m_closing = false;
 
-    QProgressBar* pb1;
-    QLabel* lbl_percent;
-    QListWidget* chklst_prg;
-    CardLog* redt_log;
-    QCheckBox* chk_auto_clear;
-    QCheckBox* chk_auto_close;
-    QCheckBox* chk_fast;
-    QPushButton* sbtn_send_all;
-    QPushButton* sbtn_cancel;
+    QProgressBar* m_progressBar;
+    QLabel* m_percentLabel;
+    QListWidget* m_programList;
+    CardLog* m_log;
+    QCheckBox* m_autoClearCheck;
+    QCheckBox* m_autoCloseCheck;
+    QCheckBox* m_fastCheck;
+    QPushButton* m_sendButton;
+    QPushButton* m_closeButton;
 };
 
 } // namespace ledsmith

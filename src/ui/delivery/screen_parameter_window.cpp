@@ -96,223 +96,230 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     setModal(true);
     m_scratch.play_list = new play_list_struct;
 
-    pgc = new QTabWidget(this);
-    pgc->setObjectName(QStringLiteral("pgc"));
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pgc"));
 
     // "基本参数".
-    auto* basic = new QWidget(pgc);
+    auto* basic = new QWidget(m_pages);
     basic->setObjectName(QStringLiteral("ts_basic"));
     auto* controller = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "控制器设置"), basic);
-    cbb_control = listBox(QStringLiteral("cbb_control"), {QStringLiteral("RK-V7")}, controller);
-    cbb_mode =
+    m_modelBox = listBox(QStringLiteral("cbb_control"), {QStringLiteral("RK-V7")}, controller);
+    m_connectionBox =
         listBox(QStringLiteral("cbb_mode"), {QCoreApplication::translate("ScreenParameterWindow", "串口")}, controller);
-    cbb_no = new PortBox(QStringLiteral("cbb_no"), controller);
-    cbb_btl = listBox(QStringLiteral("cbb_btl"), {QStringLiteral("57600"), QStringLiteral("115200")}, controller);
-    cbb_btl->setEnabled(false);
+    m_portBox = new PortBox(QStringLiteral("cbb_no"), controller);
+    m_baudBox = listBox(QStringLiteral("cbb_btl"), {QStringLiteral("57600"), QStringLiteral("115200")}, controller);
+    m_baudBox->setEnabled(false);
     auto* cform = new QFormLayout(controller);
     cform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "控制器型号"), cbb_control, controller),
-        cbb_control);
-    cform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "通信模式"), cbb_mode, controller),
-                  cbb_mode);
-    cform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "串口号"), cbb_no, controller),
-                  cbb_no);
-    cform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "波特率"), cbb_btl, controller),
-                  cbb_btl);
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "控制器型号"), m_modelBox, controller),
+        m_modelBox);
+    cform->addRow(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "通信模式"), m_connectionBox, controller),
+        m_connectionBox);
+    cform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "串口号"), m_portBox, controller),
+                  m_portBox);
+    cform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "波特率"), m_baudBox, controller),
+                  m_baudBox);
 
     auto* screen = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "屏参设置"), basic);
-    ud_width = sizeBox(QStringLiteral("ud_width"), QStringLiteral("edt_width"), 512, screen);
-    ud_height = sizeBox(QStringLiteral("ud_height"), QStringLiteral("edt_height"), 32, screen);
-    lbl_max_width = new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 512"), screen);
-    lbl_max_width->setObjectName(QStringLiteral("lbl_max_width"));
-    lbl_max_height = new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 32"), screen);
-    lbl_max_height->setObjectName(QStringLiteral("lbl_max_height"));
-    edt_name = new QLineEdit(QStringLiteral("显示屏1"), screen);
-    edt_name->setObjectName(QStringLiteral("edt_name"));
-    edt_name->setMaxLength(32);
-    cbb_color = listBox(QStringLiteral("cbb_color"), colourModeTexts(), screen);
-    cbb_oe = listBox(QStringLiteral("cbb_oe"), oeTexts(), screen);
-    cbb_da = listBox(QStringLiteral("cbb_da"), daTexts(), screen);
+    m_widthSpin = sizeBox(QStringLiteral("ud_width"), QStringLiteral("edt_width"), 512, screen);
+    m_heightSpin = sizeBox(QStringLiteral("ud_height"), QStringLiteral("edt_height"), 32, screen);
+    m_maxWidthLabel = new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 512"), screen);
+    m_maxWidthLabel->setObjectName(QStringLiteral("lbl_max_width"));
+    m_maxHeightLabel = new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 32"), screen);
+    m_maxHeightLabel->setObjectName(QStringLiteral("lbl_max_height"));
+    m_nameEdit = new QLineEdit(QStringLiteral("显示屏1"), screen);
+    m_nameEdit->setObjectName(QStringLiteral("edt_name"));
+    m_nameEdit->setMaxLength(32);
+    m_colorBox = listBox(QStringLiteral("cbb_color"), colourModeTexts(), screen);
+    m_oePolarityBox = listBox(QStringLiteral("cbb_oe"), oeTexts(), screen);
+    m_dataPolarityBox = listBox(QStringLiteral("cbb_da"), daTexts(), screen);
     auto* sgrid = new QGridLayout(screen);
-    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏宽"), ud_width, screen), 0, 0);
-    sgrid->addWidget(ud_width, 0, 1);
-    sgrid->addWidget(lbl_max_width, 0, 2);
-    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏高"), ud_height, screen), 1, 0);
-    sgrid->addWidget(ud_height, 1, 1);
-    sgrid->addWidget(lbl_max_height, 1, 2);
-    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "名称"), edt_name, screen), 2, 0);
-    sgrid->addWidget(edt_name, 2, 1, 1, 2);
-    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "颜色"), cbb_color, screen), 3, 0);
-    sgrid->addWidget(cbb_color, 3, 1, 1, 2);
-    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "OE极性"), cbb_oe, screen), 4, 0);
-    sgrid->addWidget(cbb_oe, 4, 1, 1, 2);
-    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "数据极性"), cbb_da, screen), 5,
+    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏宽"), m_widthSpin, screen), 0,
                      0);
-    sgrid->addWidget(cbb_da, 5, 1, 1, 2);
+    sgrid->addWidget(m_widthSpin, 0, 1);
+    sgrid->addWidget(m_maxWidthLabel, 0, 2);
+    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏高"), m_heightSpin, screen), 1,
+                     0);
+    sgrid->addWidget(m_heightSpin, 1, 1);
+    sgrid->addWidget(m_maxHeightLabel, 1, 2);
+    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "名称"), m_nameEdit, screen), 2,
+                     0);
+    sgrid->addWidget(m_nameEdit, 2, 1, 1, 2);
+    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "颜色"), m_colorBox, screen), 3,
+                     0);
+    sgrid->addWidget(m_colorBox, 3, 1, 1, 2);
+    sgrid->addWidget(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "OE极性"), m_oePolarityBox, screen), 4, 0);
+    sgrid->addWidget(m_oePolarityBox, 4, 1, 1, 2);
+    sgrid->addWidget(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "数据极性"), m_dataPolarityBox, screen), 5, 0);
+    sgrid->addWidget(m_dataPolarityBox, 5, 1, 1, 2);
 
-    redt_info = new QTextEdit(basic);
-    redt_info->setObjectName(QStringLiteral("redt_info"));
-    redt_info->setReadOnly(true);
-    redt_info->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制器性能"));
+    m_infoText = new QTextEdit(basic);
+    m_infoText->setObjectName(QStringLiteral("redt_info"));
+    m_infoText->setReadOnly(true);
+    m_infoText->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制器性能"));
 
     auto* scan = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"), basic);
-    cbb_scan = new QComboBox(scan);
-    cbb_scan->setObjectName(QStringLiteral("cbb_scan"));
-    cbb_scan->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"));
-    cbb_scan_file = new QComboBox(scan);
-    cbb_scan_file->setObjectName(QStringLiteral("cbb_scan_file"));
-    cbb_scan_file->setVisible(false);
+    m_scanBox = new QComboBox(scan);
+    m_scanBox->setObjectName(QStringLiteral("cbb_scan"));
+    m_scanBox->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"));
+    m_scanFileBox = new QComboBox(scan);
+    m_scanFileBox->setObjectName(QStringLiteral("cbb_scan_file"));
+    m_scanFileBox->setVisible(false);
     auto* scanRow = new QHBoxLayout(scan);
-    scanRow->addWidget(cbb_scan, 1);
+    scanRow->addWidget(m_scanBox, 1);
 
-    sbtn_send =
+    m_sendParametersButton =
         button(QStringLiteral("sbtn_send"), QCoreApplication::translate("ScreenParameterWindow", "发送屏参"), basic);
-    sbtn_setting = button(QStringLiteral("sbtn_setting"),
-                          QCoreApplication::translate("ScreenParameterWindow", "发送扫描参数"), basic);
-    sbtn_set_time = button(QStringLiteral("sbtn_set_time"),
-                           QCoreApplication::translate("ScreenParameterWindow", "校正时间"), basic);
-    sbtn_close =
+    m_sendScanButton = button(QStringLiteral("sbtn_setting"),
+                              QCoreApplication::translate("ScreenParameterWindow", "发送扫描参数"), basic);
+    m_setTimeButton = button(QStringLiteral("sbtn_set_time"),
+                             QCoreApplication::translate("ScreenParameterWindow", "校正时间"), basic);
+    m_closeButton =
         button(QStringLiteral("sbtn_close"), QCoreApplication::translate("ScreenParameterWindow", "保存 "), basic);
     auto* basicButtons = new QHBoxLayout;
-    for (QPushButton* b : {sbtn_send, sbtn_setting, sbtn_set_time})
+    for (QPushButton* b : {m_sendParametersButton, m_sendScanButton, m_setTimeButton})
         basicButtons->addWidget(b);
     basicButtons->addStretch(1);
-    basicButtons->addWidget(sbtn_close);
+    basicButtons->addWidget(m_closeButton);
     auto* basicGrid = new QGridLayout(basic);
     basicGrid->addWidget(controller, 0, 0);
     basicGrid->addWidget(screen, 1, 0);
-    basicGrid->addWidget(redt_info, 0, 1, 2, 1);
+    basicGrid->addWidget(m_infoText, 0, 1, 2, 1);
     basicGrid->addWidget(scan, 2, 0, 1, 2);
     basicGrid->addLayout(basicButtons, 3, 0, 1, 2);
-    pgc->addTab(basic, QCoreApplication::translate("ScreenParameterWindow", "基本参数"));
+    m_pages->addTab(basic, QCoreApplication::translate("ScreenParameterWindow", "基本参数"));
 
     // "参数回读".
-    auto* read = new QWidget(pgc);
+    auto* read = new QWidget(m_pages);
     read->setObjectName(QStringLiteral("ts_read"));
-    lv_device = new QListWidget(read);
-    lv_device->setObjectName(QStringLiteral("lv_device"));
-    lv_device->setViewMode(QListView::IconMode);
-    lv_device->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制卡列表"));
-    lv_device->setMaximumHeight(110);
-    sbtn_search =
+    m_deviceList = new QListWidget(read);
+    m_deviceList->setObjectName(QStringLiteral("lv_device"));
+    m_deviceList->setViewMode(QListView::IconMode);
+    m_deviceList->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制卡列表"));
+    m_deviceList->setMaximumHeight(110);
+    m_searchButton =
         button(QStringLiteral("sbtn_search"), QCoreApplication::translate("ScreenParameterWindow", "查找控制卡"), read);
-    sbtn_status = button(QStringLiteral("sbtn_status"),
-                         QCoreApplication::translate("ScreenParameterWindow", "获取当前状态"), read);
-    sbtn_close2 =
+    m_statusButton = button(QStringLiteral("sbtn_status"),
+                            QCoreApplication::translate("ScreenParameterWindow", "获取当前状态"), read);
+    m_readCloseButton =
         button(QStringLiteral("sbtn_close2"), QCoreApplication::translate("ScreenParameterWindow", "关闭"), read);
-    redt_log = new CardLog(QStringLiteral("redt_log"), 500, read);
+    m_log = new CardLog(QStringLiteral("redt_log"), 500, read);
 
     auto* readController = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "控制器设置"), read);
-    cbb_read_type = listBox(QStringLiteral("cbb_read_type"), {}, readController);
-    cbb_read_no = listBox(QStringLiteral("cbb_read_no"), {}, readController);
-    cbb_read_com = listBox(QStringLiteral("cbb_read_com"),
-                           {QCoreApplication::translate("ScreenParameterWindow", "串口")}, readController);
-    cbb_read_bord = listBox(QStringLiteral("cbb_read_bord"), {QStringLiteral("57600")}, readController);
-    cbb_read_com->setEnabled(false);
-    cbb_read_bord->setEnabled(false);
-    edt_read_width = readOnlyEdit(QStringLiteral("edt_read_width"), readController);
-    edt_read_height = readOnlyEdit(QStringLiteral("edt_read_height"), readController);
+    m_readModelBox = listBox(QStringLiteral("cbb_read_type"), {}, readController);
+    m_readPortBox = listBox(QStringLiteral("cbb_read_no"), {}, readController);
+    m_readConnectionBox = listBox(QStringLiteral("cbb_read_com"),
+                                  {QCoreApplication::translate("ScreenParameterWindow", "串口")}, readController);
+    m_readBaudBox = listBox(QStringLiteral("cbb_read_bord"), {QStringLiteral("57600")}, readController);
+    m_readConnectionBox->setEnabled(false);
+    m_readBaudBox->setEnabled(false);
+    m_readWidthEdit = readOnlyEdit(QStringLiteral("edt_read_width"), readController);
+    m_readHeightEdit = readOnlyEdit(QStringLiteral("edt_read_height"), readController);
     auto* rcform = new QFormLayout(readController);
     rcform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "控制器型号"), cbb_read_type, readController),
-        cbb_read_type);
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "控制器型号"), m_readModelBox, readController),
+        m_readModelBox);
+    rcform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "通信模式"), m_readConnectionBox,
+                              readController),
+                   m_readConnectionBox);
     rcform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "通信模式"), cbb_read_com, readController),
-        cbb_read_com);
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "串口号"), m_readPortBox, readController),
+        m_readPortBox);
     rcform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "串口号"), cbb_read_no, readController),
-        cbb_read_no);
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "波特率"), m_readBaudBox, readController),
+        m_readBaudBox);
     rcform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "波特率"), cbb_read_bord, readController),
-        cbb_read_bord);
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏宽"), m_readWidthEdit, readController),
+        m_readWidthEdit);
     rcform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏宽"), edt_read_width, readController),
-        edt_read_width);
-    rcform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏高"), edt_read_height, readController),
-        edt_read_height);
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏高"), m_readHeightEdit, readController),
+        m_readHeightEdit);
 
     auto* readScreen = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "屏参设置"), read);
-    edt_read_name = readOnlyEdit(QStringLiteral("edt_read_name"), readScreen);
-    cbb_read_color = listBox(QStringLiteral("cbb_read_color"), colourModeTexts(), readScreen);
-    cbb_read_oe = listBox(QStringLiteral("cbb_read_oe"), oeTexts(), readScreen);
-    cbb_read_da = listBox(QStringLiteral("cbb_read_da"), daTexts(), readScreen);
-    edt_read_scan = readOnlyEdit(QStringLiteral("edt_read_scan"), readScreen);
+    m_readNameEdit = readOnlyEdit(QStringLiteral("edt_read_name"), readScreen);
+    m_readColorBox = listBox(QStringLiteral("cbb_read_color"), colourModeTexts(), readScreen);
+    m_readOePolarityBox = listBox(QStringLiteral("cbb_read_oe"), oeTexts(), readScreen);
+    m_readDataPolarityBox = listBox(QStringLiteral("cbb_read_da"), daTexts(), readScreen);
+    m_readScanEdit = readOnlyEdit(QStringLiteral("edt_read_scan"), readScreen);
     // Shown, not chosen: the boxes only display what the card reported.
-    for (QComboBox* c : {cbb_read_type, cbb_read_no, cbb_read_color, cbb_read_oe, cbb_read_da})
+    for (QComboBox* c : {m_readModelBox, m_readPortBox, m_readColorBox, m_readOePolarityBox, m_readDataPolarityBox})
         c->setEnabled(false);
     auto* rsform = new QFormLayout(readScreen);
-    rsform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "名称"), edt_read_name, readScreen),
-                   edt_read_name);
-    rsform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "颜色"), cbb_read_color, readScreen),
-                   cbb_read_color);
-    rsform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "OE极性"), cbb_read_oe, readScreen),
-                   cbb_read_oe);
+    rsform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "名称"), m_readNameEdit, readScreen),
+                   m_readNameEdit);
+    rsform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "颜色"), m_readColorBox, readScreen),
+                   m_readColorBox);
     rsform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "数据极性"), cbb_read_da, readScreen),
-        cbb_read_da);
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "OE极性"), m_readOePolarityBox, readScreen),
+        m_readOePolarityBox);
     rsform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"), edt_read_scan, readScreen),
-        edt_read_scan);
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "数据极性"), m_readDataPolarityBox, readScreen),
+        m_readDataPolarityBox);
+    rsform->addRow(
+        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"), m_readScanEdit, readScreen),
+        m_readScanEdit);
 
     auto* readButtons = new QHBoxLayout;
-    readButtons->addWidget(sbtn_search);
-    readButtons->addWidget(sbtn_status);
+    readButtons->addWidget(m_searchButton);
+    readButtons->addWidget(m_statusButton);
     readButtons->addStretch(1);
-    readButtons->addWidget(sbtn_close2);
+    readButtons->addWidget(m_readCloseButton);
     auto* readGrid = new QGridLayout(read);
-    readGrid->addWidget(lv_device, 0, 0, 1, 2);
-    readGrid->addWidget(redt_log, 1, 0, 2, 1);
+    readGrid->addWidget(m_deviceList, 0, 0, 1, 2);
+    readGrid->addWidget(m_log, 1, 0, 2, 1);
     readGrid->addWidget(readController, 1, 1);
     readGrid->addWidget(readScreen, 2, 1);
     readGrid->addLayout(readButtons, 3, 0, 1, 2);
     readGrid->setColumnStretch(0, 1);
-    pgc->addTab(read, QCoreApplication::translate("ScreenParameterWindow", "参数回读"));
+    m_pages->addTab(read, QCoreApplication::translate("ScreenParameterWindow", "参数回读"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pgc);
+    layout->addWidget(m_pages);
     resize(760, 560);
 
     // The scan list is made once, as the window is created.
     for (const ScanFile& f : listScanFiles(m_paths.zxDir())) {
         m_scanFiles.push_back(f);
-        cbb_scan->addItem(f.description);
-        cbb_scan_file->addItem(f.fileName);
+        m_scanBox->addItem(f.description);
+        m_scanFileBox->addItem(f.fileName);
     }
 
-    connect(cbb_control, &QComboBox::currentIndexChanged, this, [this] {
+    connect(m_modelBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
             modelChanged();
     });
-    connect(cbb_color, &QComboBox::currentIndexChanged, this, [this](int i) {
+    connect(m_colorBox, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_filling && i >= 0)
             colorChanged(i);
     });
-    connect(cbb_oe, &QComboBox::currentIndexChanged, this, [this](int i) {
+    connect(m_oePolarityBox, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
             m_scratch.play_list->screen_oe = uint8_t(i);
     });
-    connect(cbb_da, &QComboBox::currentIndexChanged, this, [this](int i) {
+    connect(m_dataPolarityBox, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
             m_scratch.play_list->screen_da = uint8_t(i);
     });
-    connect(ud_width, &QSpinBox::valueChanged, this, [this] {
+    connect(m_widthSpin, &QSpinBox::valueChanged, this, [this] {
         if (!m_filling)
             sizeChanged(false);
     });
-    connect(ud_height, &QSpinBox::valueChanged, this, [this] {
+    connect(m_heightSpin, &QSpinBox::valueChanged, this, [this] {
         if (!m_filling)
             sizeChanged(true);
     });
-    connect(sbtn_send, &QPushButton::clicked, this, [this] { sendParameters(); });
-    connect(sbtn_setting, &QPushButton::clicked, this, [this] { sendScanFile(); });
-    connect(sbtn_set_time, &QPushButton::clicked, this, [this] { setCardTime(); });
-    connect(sbtn_close, &QPushButton::clicked, this, &ScreenParameterWindow::saveAndClose);
-    connect(sbtn_close2, &QPushButton::clicked, this, &ScreenParameterWindow::saveAndClose);
-    connect(sbtn_search, &QPushButton::clicked, this, [this] { search(); });
-    connect(sbtn_status, &QPushButton::clicked, this, [this] { readStatus(); });
-    connect(lv_device, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { showDevice(lv_device->row(item)); });
+    connect(m_sendParametersButton, &QPushButton::clicked, this, [this] { sendParameters(); });
+    connect(m_sendScanButton, &QPushButton::clicked, this, [this] { sendScanFile(); });
+    connect(m_setTimeButton, &QPushButton::clicked, this, [this] { setCardTime(); });
+    connect(m_closeButton, &QPushButton::clicked, this, &ScreenParameterWindow::saveAndClose);
+    connect(m_readCloseButton, &QPushButton::clicked, this, &ScreenParameterWindow::saveAndClose);
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { search(); });
+    connect(m_statusButton, &QPushButton::clicked, this, [this] { readStatus(); });
+    connect(m_deviceList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { showDevice(m_deviceList->row(item)); });
     connect(&m_channel, &CardChannel::busyChanged, this, &ScreenParameterWindow::setBusy);
 }
 
@@ -329,19 +336,19 @@ void ScreenParameterWindow::load() {
     play_list_struct& pl = *m_scratch.play_list;
     m_filling = true;
     const QStringList ports = CardChannel::systemPorts();
-    cbb_no->fill(ports, pl.screen_com);
-    cbb_read_no->clear();
-    cbb_read_no->addItems(ports);
+    m_portBox->fill(ports, pl.screen_com);
+    m_readPortBox->clear();
+    m_readPortBox->addItems(ports);
     const QStringList models = ControllerDefinitions(m_paths.ledCtl()).models();
-    cbb_control->clear();
-    cbb_control->addItems(models);
-    cbb_read_type->clear();
-    cbb_read_type->addItems(models);
-    selectText(cbb_control, pl.screen_control);
-    selectText(cbb_scan, pl.screen_type);
-    selectText(cbb_btl, pl.screen_com_b.isEmpty() ? QStringLiteral("57600") : pl.screen_com_b);
-    cbb_oe->setCurrentIndex(pl.screen_oe < cbb_oe->count() ? pl.screen_oe : -1);
-    cbb_da->setCurrentIndex(pl.screen_da < cbb_da->count() ? pl.screen_da : -1);
+    m_modelBox->clear();
+    m_modelBox->addItems(models);
+    m_readModelBox->clear();
+    m_readModelBox->addItems(models);
+    selectText(m_modelBox, pl.screen_control);
+    selectText(m_scanBox, pl.screen_type);
+    selectText(m_baudBox, pl.screen_com_b.isEmpty() ? QStringLiteral("57600") : pl.screen_com_b);
+    m_oePolarityBox->setCurrentIndex(pl.screen_oe < m_oePolarityBox->count() ? pl.screen_oe : -1);
+    m_dataPolarityBox->setCurrentIndex(pl.screen_da < m_dataPolarityBox->count() ? pl.screen_da : -1);
     m_limits.width = pl.screen_width;
     m_limits.height = pl.screen_height;
     m_filling = false;
@@ -351,16 +358,16 @@ void ScreenParameterWindow::load() {
 }
 
 void ScreenParameterWindow::modelChanged() {
-    if (cbb_control->count() == 0)
+    if (m_modelBox->count() == 0)
         return;
     play_list_struct& pl = *m_scratch.play_list;
     const ModelChange mc =
-        applyModelChange(pl, &m_scratch, ControllerDefinitions(m_paths.ledCtl()), cbb_control->currentText(), m_limits);
-    redt_info->setPlainText(mc.info.join(u'\n'));
+        applyModelChange(pl, &m_scratch, ControllerDefinitions(m_paths.ledCtl()), m_modelBox->currentText(), m_limits);
+    m_infoText->setPlainText(mc.info.join(u'\n'));
     m_filling = true;
-    cbb_color->clear();
-    cbb_color->addItems(mc.colorNames);
-    cbb_color->setCurrentIndex(pl.screen_color < cbb_color->count() ? pl.screen_color : -1);
+    m_colorBox->clear();
+    m_colorBox->addItems(mc.colorNames);
+    m_colorBox->setCurrentIndex(pl.screen_color < m_colorBox->count() ? pl.screen_color : -1);
     m_filling = false;
     showLimits();
 }
@@ -375,8 +382,8 @@ void ScreenParameterWindow::colorChanged(int index) {
 }
 
 void ScreenParameterWindow::sizeChanged(bool height) {
-    m_limits.width = ud_width->value();
-    m_limits.height = ud_height->value();
+    m_limits.width = m_widthSpin->value();
+    m_limits.height = m_heightSpin->value();
     if (height)
         heightChange(*m_scratch.play_list, m_limits);
     else
@@ -387,15 +394,15 @@ void ScreenParameterWindow::sizeChanged(bool height) {
 void ScreenParameterWindow::showLimits() {
     m_filling = true;
     // The boxes never go below one step of 8, even where a model names no size at all.
-    ud_width->setMaximum(std::max(8, m_limits.maxWidth));
-    ud_height->setMaximum(std::max(8, m_limits.maxHeight));
-    ud_width->setValue(m_limits.width);
-    ud_height->setValue(m_limits.height);
+    m_widthSpin->setMaximum(std::max(8, m_limits.maxWidth));
+    m_heightSpin->setMaximum(std::max(8, m_limits.maxHeight));
+    m_widthSpin->setValue(m_limits.width);
+    m_heightSpin->setValue(m_limits.height);
     m_filling = false;
-    m_limits.width = ud_width->value();
-    m_limits.height = ud_height->value();
-    lbl_max_width->setText(QCoreApplication::translate("ScreenParameterWindow", "最大 %1").arg(m_limits.maxWidth));
-    lbl_max_height->setText(QCoreApplication::translate("ScreenParameterWindow", "最大 %1").arg(m_limits.maxHeight));
+    m_limits.width = m_widthSpin->value();
+    m_limits.height = m_heightSpin->value();
+    m_maxWidthLabel->setText(QCoreApplication::translate("ScreenParameterWindow", "最大 %1").arg(m_limits.maxWidth));
+    m_maxHeightLabel->setText(QCoreApplication::translate("ScreenParameterWindow", "最大 %1").arg(m_limits.maxHeight));
 }
 
 void ScreenParameterWindow::setUsbMode(bool usb) {
@@ -405,10 +412,10 @@ void ScreenParameterWindow::setUsbMode(bool usb) {
 }
 
 void ScreenParameterWindow::setBusy(bool busy) {
-    sbtn_send->setEnabled(!busy && !m_usb);
-    sbtn_setting->setEnabled(!busy && !m_usb);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{sbtn_set_time, sbtn_search, sbtn_status, sbtn_close, sbtn_close2, cbb_no})
+    m_sendParametersButton->setEnabled(!busy && !m_usb);
+    m_sendScanButton->setEnabled(!busy && !m_usb);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_setTimeButton, m_searchButton, m_statusButton, m_closeButton,
+                                                      m_readCloseButton, m_portBox})
         w->setEnabled(!busy);
 }
 
@@ -417,40 +424,44 @@ bool ScreenParameterWindow::start(const std::function<LinkResult(SerialLink&, Re
     QPointer<ScreenParameterWindow> self(this);
     return m_channel.start(job, std::move(done), [self](LogColor color, const QString& text) {
         if (self)
-            self->redt_log->addLog(text, color);
+            self->m_log->addLog(text, color);
     });
 }
 
 bool ScreenParameterWindow::sendParameters() {
     if (m_usb)
         return false;
-    const CardParameters p{edt_name->text(),          ud_width->value(),      ud_height->value(),
-                           cbb_color->currentIndex(), cbb_oe->currentIndex(), cbb_da->currentIndex()};
-    const QString port = cbb_no->port();
+    const CardParameters p{m_nameEdit->text(),
+                           m_widthSpin->value(),
+                           m_heightSpin->value(),
+                           m_colorBox->currentIndex(),
+                           m_oePolarityBox->currentIndex(),
+                           m_dataPolarityBox->currentIndex()};
+    const QString port = m_portBox->port();
     return start([p, port](SerialLink& link, Reporter& rep) { return SendScreenParameters(link, rep, port, p); });
 }
 
 bool ScreenParameterWindow::sendScanFile() {
-    const int i = cbb_scan->currentIndex();
+    const int i = m_scanBox->currentIndex();
     if (m_usb || i < 0 || size_t(i) >= m_scanFiles.size())
         return false;
-    const QString port = cbb_no->port(), dir = m_paths.zxDir(), name = cbb_scan_file->itemText(i);
+    const QString port = m_portBox->port(), dir = m_paths.zxDir(), name = m_scanFileBox->itemText(i);
     return start(
         [port, dir, name](SerialLink& link, Reporter& rep) { return SendScanFile(link, rep, port, dir, name); });
 }
 
 bool ScreenParameterWindow::setCardTime() {
     // The port shown here is the one the operator is setting up; the menu item uses the stored one.
-    const QString port = cbb_no->port();
+    const QString port = m_portBox->port();
     return start([port](SerialLink& link, Reporter& rep) { return SetCardTime(link, rep, port, SystemClock()); });
 }
 
 bool ScreenParameterWindow::search() {
-    redt_log->clear();
+    m_log->clear();
     QStringList ports = CardChannel::systemPorts();
     // A typed device (an adapter the system does not list, a pseudo-terminal) is searched too.
-    if (!cbb_no->port().isEmpty() && !ports.contains(cbb_no->port()))
-        ports << cbb_no->port();
+    if (!m_portBox->port().isEmpty() && !ports.contains(m_portBox->port()))
+        ports << m_portBox->port();
     auto items = std::make_shared<std::vector<DeviceItem>>();
     QPointer<ScreenParameterWindow> self(this);
     return start(
@@ -463,9 +474,9 @@ bool ScreenParameterWindow::search() {
             if (!self)
                 return;
             self->m_devices = *items;
-            self->lv_device->clear();
+            self->m_deviceList->clear();
             for (const DeviceItem& d : self->m_devices)
-                self->lv_device->addItem(d.caption);
+                self->m_deviceList->addItem(d.caption);
         });
 }
 
@@ -476,37 +487,37 @@ void ScreenParameterWindow::showDevice(int row) {
     const QStringList lines = cardDetailLines(item, ControllerDefinitions(m_paths.ledCtl()));
     if (lines.isEmpty())
         return;
-    redt_log->clear();
+    m_log->clear();
     for (const QString& l : lines)
-        redt_log->addPlain(l);
-    edt_read_name->setText(item.caption);
-    selectText(cbb_read_color, item.sub.value(4));
-    selectText(cbb_read_oe, item.sub.value(5));
-    selectText(cbb_read_da, item.sub.value(6));
-    selectText(cbb_read_type, ControllerDefinitions(m_paths.ledCtl()).modelOfId(item.sub.value(1).toInt()));
-    if (cbb_read_no->findText(item.sub.value(0)) < 0)
-        cbb_read_no->addItem(item.sub.value(0));
-    selectText(cbb_read_no, item.sub.value(0));
-    edt_read_width->setText(item.sub.value(2));
-    edt_read_height->setText(item.sub.value(3));
-    edt_read_scan->setText(item.sub.value(7));
+        m_log->addPlain(l);
+    m_readNameEdit->setText(item.caption);
+    selectText(m_readColorBox, item.sub.value(4));
+    selectText(m_readOePolarityBox, item.sub.value(5));
+    selectText(m_readDataPolarityBox, item.sub.value(6));
+    selectText(m_readModelBox, ControllerDefinitions(m_paths.ledCtl()).modelOfId(item.sub.value(1).toInt()));
+    if (m_readPortBox->findText(item.sub.value(0)) < 0)
+        m_readPortBox->addItem(item.sub.value(0));
+    selectText(m_readPortBox, item.sub.value(0));
+    m_readWidthEdit->setText(item.sub.value(2));
+    m_readHeightEdit->setText(item.sub.value(3));
+    m_readScanEdit->setText(item.sub.value(7));
 }
 
 bool ScreenParameterWindow::readStatus() {
-    const int row = lv_device->currentRow();
+    const int row = m_deviceList->currentRow();
     if (row < 0 || size_t(row) >= m_devices.size()) {
         m_boxes.message(QCoreApplication::translate("ScreenParameterWindow", "请先选择要获取状态的控制卡"));
         return false;
     }
     const DeviceItem item = m_devices[size_t(row)];
     auto lines = std::make_shared<QStringList>();
-    redt_log->clear();
+    m_log->clear();
     QPointer<ScreenParameterWindow> self(this);
     return start([item, lines](SerialLink& link, Reporter& rep) { return ReadStatus(link, rep, &item, *lines); },
                  [self, lines](LinkResult) {
                      if (self)
                          for (const QString& l : *lines)
-                             self->redt_log->addPlain(l);
+                             self->m_log->addPlain(l);
                  });
 }
 
@@ -523,16 +534,16 @@ void ScreenParameterWindow::store() {
     if (!real || !real->play_list)
         return;
     play_list_struct& pl = *m_scratch.play_list;
-    pl.screen_width = ud_width->value();
-    pl.screen_height = ud_height->value();
-    pl.screen_control = cbb_control->currentText();
-    pl.screen_com_b = cbb_btl->currentText();
-    pl.screen_com = cbb_no->port();
+    pl.screen_width = m_widthSpin->value();
+    pl.screen_height = m_heightSpin->value();
+    pl.screen_control = m_modelBox->currentText();
+    pl.screen_com_b = m_baudBox->currentText();
+    pl.screen_com = m_portBox->port();
     pl.port_number = portNumber(pl.screen_com);
-    pl.screen_color = uint8_t(std::max(0, cbb_color->currentIndex()));
-    pl.screen_oe = uint8_t(std::max(0, cbb_oe->currentIndex()));
-    pl.screen_da = uint8_t(std::max(0, cbb_da->currentIndex()));
-    pl.screen_type = cbb_scan->currentText();
+    pl.screen_color = uint8_t(std::max(0, m_colorBox->currentIndex()));
+    pl.screen_oe = uint8_t(std::max(0, m_oePolarityBox->currentIndex()));
+    pl.screen_da = uint8_t(std::max(0, m_dataPolarityBox->currentIndex()));
+    pl.screen_type = m_scanBox->currentText();
     m_session.push(new ScreenParametersCommand(m_session, ScreenParameters::load(m_scratch)));
 }
 

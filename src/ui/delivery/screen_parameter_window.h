@@ -57,21 +57,21 @@ public:
     // The parameters the window holds (the editor's are stored only when it closes).
     const play_list_struct& edited() const { return *m_scratch.play_list; }
 
-    QTabWidget* pages() const { return pgc; }
-    QComboBox* modelBox() const { return cbb_control; }
-    PortBox* portBox() const { return cbb_no; }
-    QComboBox* colorBox() const { return cbb_color; }
-    QComboBox* oeBox() const { return cbb_oe; }
-    QComboBox* daBox() const { return cbb_da; }
-    QComboBox* scanBox() const { return cbb_scan; }
-    QSpinBox* widthBox() const { return ud_width; }
-    QSpinBox* heightBox() const { return ud_height; }
-    QLabel* maxWidthLabel() const { return lbl_max_width; }
-    QLabel* maxHeightLabel() const { return lbl_max_height; }
-    QTextEdit* infoText() const { return redt_info; }
-    QListWidget* deviceList() const { return lv_device; }
-    CardLog* readLog() const { return redt_log; }
-    QLineEdit* readName() const { return edt_read_name; }
+    QTabWidget* pages() const { return m_pages; }
+    QComboBox* modelBox() const { return m_modelBox; }
+    PortBox* portBox() const { return m_portBox; }
+    QComboBox* colorBox() const { return m_colorBox; }
+    QComboBox* oeBox() const { return m_oePolarityBox; }
+    QComboBox* daBox() const { return m_dataPolarityBox; }
+    QComboBox* scanBox() const { return m_scanBox; }
+    QSpinBox* widthBox() const { return m_widthSpin; }
+    QSpinBox* heightBox() const { return m_heightSpin; }
+    QLabel* maxWidthLabel() const { return m_maxWidthLabel; }
+    QLabel* maxHeightLabel() const { return m_maxHeightLabel; }
+    QTextEdit* infoText() const { return m_infoText; }
+    QListWidget* deviceList() const { return m_deviceList; }
+    CardLog* readLog() const { return m_log; }
+    QLineEdit* readName() const { return m_readNameEdit; }
 
 public:
     // Every way of closing stores the settings; refused while a card is talking.
@@ -100,43 +100,43 @@ private:
     bool m_filling = false;
     bool m_usb = false;
 
-    QTabWidget* pgc;
-    QComboBox* cbb_control;
-    QComboBox* cbb_mode;
-    PortBox* cbb_no;
-    QComboBox* cbb_btl;
-    QSpinBox* ud_width;
-    QSpinBox* ud_height;
-    QLabel* lbl_max_width;
-    QLabel* lbl_max_height;
-    QLineEdit* edt_name;
-    QComboBox* cbb_color;
-    QComboBox* cbb_oe;
-    QComboBox* cbb_da;
-    QTextEdit* redt_info;
-    QComboBox* cbb_scan;
-    QComboBox* cbb_scan_file;
-    QPushButton* sbtn_send;
-    QPushButton* sbtn_setting;
-    QPushButton* sbtn_set_time;
-    QPushButton* sbtn_close;
+    QTabWidget* m_pages;
+    QComboBox* m_modelBox;
+    QComboBox* m_connectionBox;
+    PortBox* m_portBox;
+    QComboBox* m_baudBox;
+    QSpinBox* m_widthSpin;
+    QSpinBox* m_heightSpin;
+    QLabel* m_maxWidthLabel;
+    QLabel* m_maxHeightLabel;
+    QLineEdit* m_nameEdit;
+    QComboBox* m_colorBox;
+    QComboBox* m_oePolarityBox;
+    QComboBox* m_dataPolarityBox;
+    QTextEdit* m_infoText;
+    QComboBox* m_scanBox;
+    QComboBox* m_scanFileBox;
+    QPushButton* m_sendParametersButton;
+    QPushButton* m_sendScanButton;
+    QPushButton* m_setTimeButton;
+    QPushButton* m_closeButton;
 
-    QListWidget* lv_device;
-    QPushButton* sbtn_search;
-    QPushButton* sbtn_status;
-    CardLog* redt_log;
-    QComboBox* cbb_read_type;
-    QComboBox* cbb_read_no;
-    QComboBox* cbb_read_com;
-    QComboBox* cbb_read_bord;
-    QLineEdit* edt_read_width;
-    QLineEdit* edt_read_height;
-    QLineEdit* edt_read_name;
-    QComboBox* cbb_read_color;
-    QComboBox* cbb_read_oe;
-    QComboBox* cbb_read_da;
-    QLineEdit* edt_read_scan;
-    QPushButton* sbtn_close2;
+    QListWidget* m_deviceList;
+    QPushButton* m_searchButton;
+    QPushButton* m_statusButton;
+    CardLog* m_log;
+    QComboBox* m_readModelBox;
+    QComboBox* m_readPortBox;
+    QComboBox* m_readConnectionBox;
+    QComboBox* m_readBaudBox;
+    QLineEdit* m_readWidthEdit;
+    QLineEdit* m_readHeightEdit;
+    QLineEdit* m_readNameEdit;
+    QComboBox* m_readColorBox;
+    QComboBox* m_readOePolarityBox;
+    QComboBox* m_readDataPolarityBox;
+    QLineEdit* m_readScanEdit;
+    QPushButton* m_readCloseButton;
 };
 
 } // namespace ledsmith

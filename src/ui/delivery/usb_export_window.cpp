@@ -77,52 +77,54 @@ UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& 
     setWindowTitle(usbCaption());
     setModal(true);
 
-    cbb_usb_drv = new QComboBox(this);
-    cbb_usb_drv->setObjectName(QStringLiteral("cbb_usb_drv"));
+    m_driveBox = new QComboBox(this);
+    m_driveBox->setObjectName(QStringLiteral("cbb_usb_drv"));
     // A folder can be typed in: a stick mounted where the list does not look, or a test folder.
-    cbb_usb_drv->setEditable(true);
-    cbb_usb_drv->setInsertPolicy(QComboBox::NoInsert);
-    cbb_usb_drv->lineEdit()->setPlaceholderText(QCoreApplication::translate("UsbExportWindow", "U盘挂载目录"));
-    btn_refresh = button(QStringLiteral("btn_refresh"), QCoreApplication::translate("UsbExportWindow", "刷新"), this);
+    m_driveBox->setEditable(true);
+    m_driveBox->setInsertPolicy(QComboBox::NoInsert);
+    m_driveBox->lineEdit()->setPlaceholderText(QCoreApplication::translate("UsbExportWindow", "U盘挂载目录"));
+    m_refreshButton =
+        button(QStringLiteral("btn_refresh"), QCoreApplication::translate("UsbExportWindow", "刷新"), this);
 
-    chk_prg = check(QStringLiteral("chk_prg"), QCoreApplication::translate("UsbExportWindow", "更新节目"), true, this);
-    chk_attr =
+    m_programsCheck =
+        check(QStringLiteral("chk_prg"), QCoreApplication::translate("UsbExportWindow", "更新节目"), true, this);
+    m_parametersCheck =
         check(QStringLiteral("chk_attr"), QCoreApplication::translate("UsbExportWindow", "屏幕参数"), false, this);
-    chk_scan =
+    m_scanCheck =
         check(QStringLiteral("chk_scan"), QCoreApplication::translate("UsbExportWindow", "扫描配置"), false, this);
-    chk_time =
+    m_timeCheck =
         check(QStringLiteral("chk_time"), QCoreApplication::translate("UsbExportWindow", "校正时间"), false, this);
-    chk_set_bri =
+    m_brightnessCheck =
         check(QStringLiteral("chk_set_bri"), QCoreApplication::translate("UsbExportWindow", "亮度调整"), false, this);
-    chk_soft =
+    m_firmwareCheck =
         check(QStringLiteral("chk_soft"), QCoreApplication::translate("UsbExportWindow", "控制卡升级"), false, this);
-    chk_soft->setEnabled(false);
+    m_firmwareCheck->setEnabled(false);
 
-    chklst_prg = new QListWidget(this);
-    chklst_prg->setObjectName(QStringLiteral("chklst_prg"));
-    chklst_prg->setToolTip(QCoreApplication::translate("UsbExportWindow", "鼠标双击可全选/反选"));
-    chklst_prg->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "节目列表"));
-    chklst_prg->viewport()->installEventFilter(this);
-    chk_clear =
+    m_programList = new QListWidget(this);
+    m_programList->setObjectName(QStringLiteral("chklst_prg"));
+    m_programList->setToolTip(QCoreApplication::translate("UsbExportWindow", "鼠标双击可全选/反选"));
+    m_programList->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "节目列表"));
+    m_programList->viewport()->installEventFilter(this);
+    m_clearCheck =
         check(QStringLiteral("chk_clear"), QCoreApplication::translate("UsbExportWindow", "清空原节目"), true, this);
-    chk_clear->setToolTip(QCoreApplication::translate("UsbExportWindow", "更新节目前清空控制卡内原有节目"));
+    m_clearCheck->setToolTip(QCoreApplication::translate("UsbExportWindow", "更新节目前清空控制卡内原有节目"));
 
-    btn_setting =
+    m_parametersButton =
         button(QStringLiteral("btn_setting"), QCoreApplication::translate("UsbExportWindow", "设置屏参"), this);
-    btn_set_bri =
+    m_brightnessButton =
         button(QStringLiteral("btn_set_bri"), QCoreApplication::translate("UsbExportWindow", "调整亮度"), this);
-    lbl_time = new QLabel(QCoreApplication::translate("UsbExportWindow", "校正时间"), this);
-    lbl_time->setObjectName(QStringLiteral("lbl_time"));
-    dtp_date = new QDateEdit(QDate::currentDate(), this);
-    dtp_date->setObjectName(QStringLiteral("dtp_date"));
-    dtp_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtp_date->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正日期"));
-    dtp_time = new QTimeEdit(QTime::currentTime(), this);
-    dtp_time->setObjectName(QStringLiteral("dtp_time"));
-    dtp_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    dtp_time->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正时间"));
-    btn_cur = button(QStringLiteral("btn_cur"), QCoreApplication::translate("UsbExportWindow", "当前时间"), this);
-    btn_save_usb = button(QStringLiteral("btn_save_usb"), QCoreApplication::translate("UsbExportWindow", "保存"), this);
+    m_timeLabel = new QLabel(QCoreApplication::translate("UsbExportWindow", "校正时间"), this);
+    m_timeLabel->setObjectName(QStringLiteral("lbl_time"));
+    m_dateEdit = new QDateEdit(QDate::currentDate(), this);
+    m_dateEdit->setObjectName(QStringLiteral("dtp_date"));
+    m_dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dateEdit->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正日期"));
+    m_timeEdit = new QTimeEdit(QTime::currentTime(), this);
+    m_timeEdit->setObjectName(QStringLiteral("dtp_time"));
+    m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    m_timeEdit->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正时间"));
+    m_nowButton = button(QStringLiteral("btn_cur"), QCoreApplication::translate("UsbExportWindow", "当前时间"), this);
+    m_saveButton = button(QStringLiteral("btn_save_usb"), QCoreApplication::translate("UsbExportWindow", "保存"), this);
 
     stat = new QStatusBar(this);
     stat->setObjectName(QStringLiteral("stat"));
@@ -134,58 +136,58 @@ UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& 
     stat->addPermanentWidget(new QLabel(usbStatusFat32(), this));
 
     auto* driveRow = new QHBoxLayout;
-    driveRow->addWidget(buddyLabel(QCoreApplication::translate("UsbExportWindow", "请选择USB设备"), cbb_usb_drv, this));
-    driveRow->addWidget(cbb_usb_drv, 1);
-    driveRow->addWidget(btn_refresh);
+    driveRow->addWidget(buddyLabel(QCoreApplication::translate("UsbExportWindow", "请选择USB设备"), m_driveBox, this));
+    driveRow->addWidget(m_driveBox, 1);
+    driveRow->addWidget(m_refreshButton);
     auto* checks = new QGridLayout;
-    checks->addWidget(chk_prg, 0, 0);
-    checks->addWidget(chk_attr, 0, 1);
-    checks->addWidget(chk_scan, 0, 2);
-    checks->addWidget(chk_time, 1, 0);
-    checks->addWidget(chk_set_bri, 1, 1);
-    checks->addWidget(chk_soft, 1, 2);
+    checks->addWidget(m_programsCheck, 0, 0);
+    checks->addWidget(m_parametersCheck, 0, 1);
+    checks->addWidget(m_scanCheck, 0, 2);
+    checks->addWidget(m_timeCheck, 1, 0);
+    checks->addWidget(m_brightnessCheck, 1, 1);
+    checks->addWidget(m_firmwareCheck, 1, 2);
     auto* settingRow = new QHBoxLayout;
-    settingRow->addWidget(btn_setting);
-    settingRow->addWidget(btn_set_bri);
+    settingRow->addWidget(m_parametersButton);
+    settingRow->addWidget(m_brightnessButton);
     settingRow->addStretch(1);
     auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(lbl_time);
-    timeRow->addWidget(dtp_date);
-    timeRow->addWidget(dtp_time);
-    timeRow->addWidget(btn_cur);
+    timeRow->addWidget(m_timeLabel);
+    timeRow->addWidget(m_dateEdit);
+    timeRow->addWidget(m_timeEdit);
+    timeRow->addWidget(m_nowButton);
     timeRow->addStretch(1);
     auto* saveRow = new QHBoxLayout;
     saveRow->addStretch(1);
-    saveRow->addWidget(btn_save_usb);
+    saveRow->addWidget(m_saveButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(driveRow);
     layout->addLayout(checks);
-    layout->addWidget(chklst_prg, 1);
-    layout->addWidget(chk_clear);
+    layout->addWidget(m_programList, 1);
+    layout->addWidget(m_clearCheck);
     layout->addLayout(settingRow);
     layout->addLayout(timeRow);
     layout->addLayout(saveRow);
     layout->addWidget(stat);
     resize(520, 480);
 
-    for (QCheckBox* c : {chk_prg, chk_attr, chk_scan, chk_time, chk_set_bri})
+    for (QCheckBox* c : {m_programsCheck, m_parametersCheck, m_scanCheck, m_timeCheck, m_brightnessCheck})
         connect(c, &QCheckBox::toggled, this, [this, c] {
             updateRules();
-            if (c == chk_attr || c == chk_scan)
+            if (c == m_parametersCheck || c == m_scanCheck)
                 updateSummary();
         });
-    connect(btn_refresh, &QPushButton::clicked, this, &UsbExportWindow::refreshDrives);
-    connect(btn_cur, &QPushButton::clicked, this, [this] {
+    connect(m_refreshButton, &QPushButton::clicked, this, &UsbExportWindow::refreshDrives);
+    connect(m_nowButton, &QPushButton::clicked, this, [this] {
         const QDateTime now = QDateTime::currentDateTime();
-        dtp_date->setDate(now.date());
-        dtp_time->setTime(now.time());
+        m_dateEdit->setDate(now.date());
+        m_timeEdit->setTime(now.time());
     });
-    connect(btn_setting, &QPushButton::clicked, this, &UsbExportWindow::openSettings);
-    connect(btn_set_bri, &QPushButton::clicked, this, [this] {
+    connect(m_parametersButton, &QPushButton::clicked, this, &UsbExportWindow::openSettings);
+    connect(m_brightnessButton, &QPushButton::clicked, this, [this] {
         if (m_openBrightness)
             m_openBrightness();
     });
-    connect(btn_save_usb, &QPushButton::clicked, this, [this] { save(); });
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     updateRules();
 }
 
@@ -194,30 +196,30 @@ QCheckBox* UsbExportWindow::box(const char* name) const {
 }
 
 void UsbExportWindow::updateRules() {
-    chklst_prg->setEnabled(chk_prg->isChecked());
-    chk_clear->setEnabled(chk_prg->isChecked());
-    btn_setting->setVisible(chk_attr->isChecked() || chk_scan->isChecked());
-    const bool time = chk_time->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{dtp_date, dtp_time, lbl_time})
+    m_programList->setEnabled(m_programsCheck->isChecked());
+    m_clearCheck->setEnabled(m_programsCheck->isChecked());
+    m_parametersButton->setVisible(m_parametersCheck->isChecked() || m_scanCheck->isChecked());
+    const bool time = m_timeCheck->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_dateEdit, m_timeEdit, m_timeLabel})
         w->setEnabled(time);
-    btn_cur->setVisible(time);
-    btn_set_bri->setVisible(chk_set_bri->isChecked());
+    m_nowButton->setVisible(time);
+    m_brightnessButton->setVisible(m_brightnessCheck->isChecked());
 }
 
 void UsbExportWindow::updateSummary() {
     if (const play_list_struct* pl = m_session.playList())
-        btn_setting->setToolTip(usbSettingsSummary(*pl));
+        m_parametersButton->setToolTip(usbSettingsSummary(*pl));
 }
 
 void UsbExportWindow::tickStartup() {
-    chk_attr->setChecked(true);
-    chk_scan->setChecked(true);
+    m_parametersCheck->setChecked(true);
+    m_scanCheck->setChecked(true);
 }
 
 void UsbExportWindow::setPrograms(const std::vector<ProgramPackage>& programs) {
-    chklst_prg->clear();
+    m_programList->clear();
     for (const ProgramPackage& p : programs) {
-        auto* item = new QListWidgetItem(p.line, chklst_prg);
+        auto* item = new QListWidgetItem(p.line, m_programList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(p.checked ? Qt::Checked : Qt::Unchecked);
         item->setData(kPathRole, p.przPath);
@@ -226,15 +228,16 @@ void UsbExportWindow::setPrograms(const std::vector<ProgramPackage>& programs) {
 
 void UsbExportWindow::toggleAll() {
     std::vector<bool> checks;
-    for (int i = 0; i < chklst_prg->count(); ++i)
-        checks.push_back(chklst_prg->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < m_programList->count(); ++i)
+        checks.push_back(m_programList->item(i)->checkState() == Qt::Checked);
     toggleAllChecked(checks);
-    for (int i = 0; i < chklst_prg->count(); ++i)
-        chklst_prg->item(i)->setCheckState(checks[size_t(i)] ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < m_programList->count(); ++i)
+        m_programList->item(i)->setCheckState(checks[size_t(i)] ? Qt::Checked : Qt::Unchecked);
 }
 
 bool UsbExportWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == chklst_prg->viewport() && e->type() == QEvent::MouseButtonDblClick && chklst_prg->isEnabled()) {
+    if (watched == m_programList->viewport() && e->type() == QEvent::MouseButtonDblClick &&
+        m_programList->isEnabled()) {
         toggleAll();
         return true;
     }
@@ -242,22 +245,22 @@ bool UsbExportWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void UsbExportWindow::refreshDrives() {
-    const QString typed = cbb_usb_drv->currentIndex() < 0 ? cbb_usb_drv->currentText() : QString();
+    const QString typed = m_driveBox->currentIndex() < 0 ? m_driveBox->currentText() : QString();
     m_drives = m_table->list();
-    cbb_usb_drv->clear();
+    m_driveBox->clear();
     for (const RemovableDrive& d : m_drives)
-        cbb_usb_drv->addItem(d.line());
+        m_driveBox->addItem(d.line());
     if (!typed.isEmpty())
-        cbb_usb_drv->setEditText(typed);
-    else if (cbb_usb_drv->count() > 0)
-        cbb_usb_drv->setCurrentIndex(0);
+        m_driveBox->setEditText(typed);
+    else if (m_driveBox->count() > 0)
+        m_driveBox->setCurrentIndex(0);
 }
 
 void UsbExportWindow::showEvent(QShowEvent* e) {
     refreshDrives();
     const QDateTime now = QDateTime::currentDateTime();
-    dtp_date->setDate(now.date());
-    dtp_time->setTime(now.time());
+    m_dateEdit->setDate(now.date());
+    m_timeEdit->setTime(now.time());
     m_status->clear();
     updateSummary();
     QDialog::showEvent(e);
@@ -273,17 +276,17 @@ void UsbExportWindow::openSettings() {
 
 UsbOptions UsbExportWindow::options() const {
     UsbOptions o;
-    o.programs = chk_prg->isChecked();
-    o.clear = chk_clear->isChecked();
-    o.parameters = chk_attr->isChecked();
-    o.scan = chk_scan->isChecked();
-    o.time = chk_time->isChecked();
-    o.date = dtp_date->date();
-    o.clock = dtp_time->time();
-    o.brightness = chk_set_bri->isChecked();
-    for (int i = 0; i < chklst_prg->count(); ++i)
-        if (chklst_prg->item(i)->checkState() == Qt::Checked)
-            o.checked.push_back({i + 1, chklst_prg->item(i)->data(kPathRole).toString()});
+    o.programs = m_programsCheck->isChecked();
+    o.clear = m_clearCheck->isChecked();
+    o.parameters = m_parametersCheck->isChecked();
+    o.scan = m_scanCheck->isChecked();
+    o.time = m_timeCheck->isChecked();
+    o.date = m_dateEdit->date();
+    o.clock = m_timeEdit->time();
+    o.brightness = m_brightnessCheck->isChecked();
+    for (int i = 0; i < m_programList->count(); ++i)
+        if (m_programList->item(i)->checkState() == Qt::Checked)
+            o.checked.push_back({i + 1, m_programList->item(i)->data(kPathRole).toString()});
     return o;
 }
 
@@ -294,8 +297,8 @@ UsbSaveResult UsbExportWindow::save() {
     UsbReporter rep(m_boxes, m_log, m_status);
     UsbSave saver(rep, m_zxDir);
     RemovableDrive drive;
-    const int i = cbb_usb_drv->currentIndex();
-    const QString text = cbb_usb_drv->currentText().trimmed();
+    const int i = m_driveBox->currentIndex();
+    const QString text = m_driveBox->currentText().trimmed();
     if (i >= 0 && size_t(i) < m_drives.size() && text == m_drives[size_t(i)].line()) {
         drive = m_drives[size_t(i)];
         saver.setPresenceCheck([table = m_table](const RemovableDrive& d) { return table->isPresent(d); });

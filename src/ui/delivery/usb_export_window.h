@@ -46,14 +46,14 @@ public:
     void toggleAll();
     UsbOptions options() const;
 
-    QComboBox* driveBox() const { return cbb_usb_drv; }
+    QComboBox* driveBox() const { return m_driveBox; }
     QCheckBox* box(const char* name) const;
-    QListWidget* programList() const { return chklst_prg; }
-    QPushButton* settingButton() const { return btn_setting; }
-    QPushButton* brightnessButton() const { return btn_set_bri; }
-    QPushButton* nowButton() const { return btn_cur; }
-    QDateEdit* datePicker() const { return dtp_date; }
-    QTimeEdit* timePicker() const { return dtp_time; }
+    QListWidget* programList() const { return m_programList; }
+    QPushButton* settingButton() const { return m_parametersButton; }
+    QPushButton* brightnessButton() const { return m_brightnessButton; }
+    QPushButton* nowButton() const { return m_nowButton; }
+    QDateEdit* datePicker() const { return m_dateEdit; }
+    QTimeEdit* timePicker() const { return m_timeEdit; }
     QLabel* statusText() const { return m_status; }
 
 protected:
@@ -75,23 +75,23 @@ private:
     std::shared_ptr<const DriveTable> m_table = std::make_shared<DriveTable>();
     std::vector<RemovableDrive> m_drives;
 
-    QComboBox* cbb_usb_drv;
-    QPushButton* btn_refresh;
-    QCheckBox* chk_prg;
-    QCheckBox* chk_attr;
-    QCheckBox* chk_scan;
-    QCheckBox* chk_time;
-    QCheckBox* chk_set_bri;
-    QCheckBox* chk_soft;
-    QListWidget* chklst_prg;
-    QCheckBox* chk_clear;
-    QPushButton* btn_setting;
-    QPushButton* btn_set_bri;
-    QLabel* lbl_time;
-    QDateEdit* dtp_date;
-    QTimeEdit* dtp_time;
-    QPushButton* btn_cur;
-    QPushButton* btn_save_usb;
+    QComboBox* m_driveBox;
+    QPushButton* m_refreshButton;
+    QCheckBox* m_programsCheck;
+    QCheckBox* m_parametersCheck;
+    QCheckBox* m_scanCheck;
+    QCheckBox* m_timeCheck;
+    QCheckBox* m_brightnessCheck;
+    QCheckBox* m_firmwareCheck;
+    QListWidget* m_programList;
+    QCheckBox* m_clearCheck;
+    QPushButton* m_parametersButton;
+    QPushButton* m_brightnessButton;
+    QLabel* m_timeLabel;
+    QDateEdit* m_dateEdit;
+    QTimeEdit* m_timeEdit;
+    QPushButton* m_nowButton;
+    QPushButton* m_saveButton;
     QStatusBar* stat;
     QLabel* m_status;
 };

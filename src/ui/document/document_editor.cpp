@@ -49,33 +49,33 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
 
-    redt = new QTextEdit(this);
-    redt->setObjectName(QStringLiteral("redt"));
-    redt->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档"));
-    redt->setAcceptRichText(true);
-    redt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    redt->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
-    QPalette pal = redt->palette();
+    m_text = new QTextEdit(this);
+    m_text->setObjectName(QStringLiteral("redt"));
+    m_text->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档"));
+    m_text->setAcceptRichText(true);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
+    QPalette pal = m_text->palette();
     pal.setColor(QPalette::Base, Qt::black);
     pal.setColor(QPalette::Text, Qt::red);
     // The selection stays visible when the editor loses the focus.
     pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-    redt->setPalette(pal);
-    redt->document()->setDocumentMargin(kMargin);
+    m_text->setPalette(pal);
+    m_text->document()->setDocumentMargin(kMargin);
     QFont base(QStringLiteral("MS Sans Serif"));
-    redt->document()->setDefaultFont(base);
-    redt->viewport()->setMouseTracking(true);
-    redt->viewport()->installEventFilter(this);
-    redt->installEventFilter(this);
+    m_text->document()->setDefaultFont(base);
+    m_text->viewport()->setMouseTracking(true);
+    m_text->viewport()->installEventFilter(this);
+    m_text->installEventFilter(this);
 
-    edt1 = new QLineEdit(this);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    edt1->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档路径"));
-    edt1->setReadOnly(true);
-    edt1->hide();
+    m_pathEdit = new QLineEdit(this);
+    m_pathEdit->setObjectName(QStringLiteral("edt1"));
+    m_pathEdit->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档路径"));
+    m_pathEdit->setReadOnly(true);
+    m_pathEdit->hide();
 
-    m_format = new FormatBar(*redt, QStringLiteral("btn_"), this);
+    m_format = new FormatBar(*m_text, QStringLiteral("btn_"), this);
     m_format->setColourMode(colorMode);
     buildMenu();
     buildToolBars();
@@ -98,14 +98,14 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(m_menu);
-    layout->addWidget(tlb);
-    layout->addWidget(tlb_font);
-    layout->addWidget(redt, 1);
-    layout->addWidget(edt1);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_fontToolBar);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(m_pathEdit);
     layout->addWidget(status);
 
-    connect(redt, &QTextEdit::textChanged, this, &DocumentEditor::textChanged);
-    connect(redt, &QTextEdit::cursorPositionChanged, this, &DocumentEditor::sync);
+    connect(m_text, &QTextEdit::textChanged, this, &DocumentEditor::textChanged);
+    connect(m_text, &QTextEdit::cursorPositionChanged, this, &DocumentEditor::sync);
 }
 
 void DocumentEditor::buildMenu() {
@@ -129,22 +129,22 @@ void DocumentEditor::buildMenu() {
     QMenu* edit = m_menu->addMenu(QCoreApplication::translate("DocumentEditor", "编辑(&E)"));
     connect(
         item(edit, QCoreApplication::translate("DocumentEditor", "撤消(&U)"), QKeySequence(QStringLiteral("Ctrl+Z"))),
-        &QAction::triggered, redt, &QTextEdit::undo);
+        &QAction::triggered, m_text, &QTextEdit::undo);
     edit->addSeparator();
     connect(
         item(edit, QCoreApplication::translate("DocumentEditor", "剪切(&T)"), QKeySequence(QStringLiteral("Ctrl+X"))),
-        &QAction::triggered, redt, &QTextEdit::cut);
+        &QAction::triggered, m_text, &QTextEdit::cut);
     connect(
         item(edit, QCoreApplication::translate("DocumentEditor", "复制(&C)"), QKeySequence(QStringLiteral("Ctrl+C"))),
-        &QAction::triggered, redt, &QTextEdit::copy);
+        &QAction::triggered, m_text, &QTextEdit::copy);
     connect(
         item(edit, QCoreApplication::translate("DocumentEditor", "粘贴(&P)"), QKeySequence(QStringLiteral("Ctrl+V"))),
-        &QAction::triggered, redt, &QTextEdit::paste);
+        &QAction::triggered, m_text, &QTextEdit::paste);
     item(edit, QCoreApplication::translate("DocumentEditor", "删除(&D)"), QKeySequence(QKeySequence::Delete));
     edit->addSeparator();
     connect(
         item(edit, QCoreApplication::translate("DocumentEditor", "全选(&A)"), QKeySequence(QStringLiteral("Ctrl+A"))),
-        &QAction::triggered, redt, &QTextEdit::selectAll);
+        &QAction::triggered, m_text, &QTextEdit::selectAll);
     edit->addSeparator();
     item(edit, QCoreApplication::translate("DocumentEditor", "查找(&F)"), QKeySequence(QStringLiteral("Ctrl+F")));
     item(edit, QCoreApplication::translate("DocumentEditor", "查找下一个(&N)"), QKeySequence(QStringLiteral("F3")));
@@ -163,15 +163,15 @@ void DocumentEditor::buildMenu() {
 }
 
 void DocumentEditor::buildToolBars() {
-    tlb = new QToolBar(this);
-    tlb->setObjectName(QStringLiteral("tlb"));
-    tlb->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏1"));
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("tlb"));
+    m_toolBar->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏1"));
     auto button = [this](const char* name, const QString& text, const QString& icon) {
-        QAction* a = tlb->addAction(text);
+        QAction* a = m_toolBar->addAction(text);
         if (!icon.isEmpty())
             a->setIcon(uiIcon(icon));
         a->setToolTip(text);
-        QWidget* w = tlb->widgetForAction(a);
+        QWidget* w = m_toolBar->widgetForAction(a);
         w->setObjectName(QString::fromLatin1(name));
         w->setAccessibleName(text);
         return a;
@@ -182,50 +182,50 @@ void DocumentEditor::buildToolBars() {
             &QAction::triggered, this, &DocumentEditor::onOpen);
     connect(button("btn_save", QCoreApplication::translate("DocumentEditor", "保存"), QStringLiteral("save")),
             &QAction::triggered, this, &DocumentEditor::onSave);
-    tlb->addSeparator();
-    connect(button("btn_undo", QCoreApplication::translate("DocumentEditor", "撤消"), {}), &QAction::triggered, redt,
+    m_toolBar->addSeparator();
+    connect(button("btn_undo", QCoreApplication::translate("DocumentEditor", "撤消"), {}), &QAction::triggered, m_text,
             &QTextEdit::undo);
-    connect(button("btn_cut", QCoreApplication::translate("DocumentEditor", "剪切"), {}), &QAction::triggered, redt,
+    connect(button("btn_cut", QCoreApplication::translate("DocumentEditor", "剪切"), {}), &QAction::triggered, m_text,
             &QTextEdit::cut);
-    connect(button("btn_copy", QCoreApplication::translate("DocumentEditor", "复制"), {}), &QAction::triggered, redt,
+    connect(button("btn_copy", QCoreApplication::translate("DocumentEditor", "复制"), {}), &QAction::triggered, m_text,
             &QTextEdit::copy);
-    connect(button("btn_paste", QCoreApplication::translate("DocumentEditor", "粘贴"), {}), &QAction::triggered, redt,
+    connect(button("btn_paste", QCoreApplication::translate("DocumentEditor", "粘贴"), {}), &QAction::triggered, m_text,
             &QTextEdit::paste);
-    tlb->addSeparator();
-    tlb->addWidget(m_format->btn_b);
-    tlb->addWidget(m_format->btn_i);
-    tlb->addWidget(m_format->btn_u);
-    tlb->addSeparator();
+    m_toolBar->addSeparator();
+    m_toolBar->addWidget(m_format->boldButton);
+    m_toolBar->addWidget(m_format->italicButton);
+    m_toolBar->addWidget(m_format->underlineButton);
+    m_toolBar->addSeparator();
     auto toggle = [this](const char* name, const QString& text) {
-        auto* b = new QToolButton(tlb);
+        auto* b = new QToolButton(m_toolBar);
         b->setObjectName(QString::fromLatin1(name));
         b->setCheckable(true);
         b->setText(text);
         b->setToolTip(text);
         b->setAccessibleName(text);
-        tlb->addWidget(b);
+        m_toolBar->addWidget(b);
         return b;
     };
-    btn_left = toggle("btn_left", QCoreApplication::translate("DocumentEditor", "左对齐"));
-    btn_center = toggle("btn_center", QCoreApplication::translate("DocumentEditor", "居中"));
-    btn_right = toggle("btn_right", QCoreApplication::translate("DocumentEditor", "右对齐"));
-    btn_bullets = toggle("btn_bullets", QCoreApplication::translate("DocumentEditor", "项目符号"));
-    connect(btn_left, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignLeft); });
-    connect(btn_center, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignHCenter); });
-    connect(btn_right, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignRight); });
-    connect(btn_bullets, &QToolButton::clicked, this, &DocumentEditor::setBullets);
+    m_alignLeftButton = toggle("btn_left", QCoreApplication::translate("DocumentEditor", "左对齐"));
+    m_alignCentreButton = toggle("btn_center", QCoreApplication::translate("DocumentEditor", "居中"));
+    m_alignRightButton = toggle("btn_right", QCoreApplication::translate("DocumentEditor", "右对齐"));
+    m_bulletsButton = toggle("btn_bullets", QCoreApplication::translate("DocumentEditor", "项目符号"));
+    connect(m_alignLeftButton, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignLeft); });
+    connect(m_alignCentreButton, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignHCenter); });
+    connect(m_alignRightButton, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignRight); });
+    connect(m_bulletsButton, &QToolButton::clicked, this, &DocumentEditor::setBullets);
 
-    tlb_font = new QToolBar(this);
-    tlb_font->setObjectName(QStringLiteral("tlb_font"));
-    tlb_font->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏2"));
-    tlb_font->addWidget(m_format->fontLabel);
-    tlb_font->addWidget(m_format->cbb_font_name);
-    tlb_font->addWidget(m_format->sizeLabel);
-    tlb_font->addWidget(m_format->edt_font_size);
-    tlb_font->addWidget(m_format->ud_font_size_up);
-    tlb_font->addWidget(m_format->ud_font_size_down);
-    tlb_font->addWidget(m_format->colourLabel);
-    tlb_font->addWidget(m_format->cbb_color);
+    m_fontToolBar = new QToolBar(this);
+    m_fontToolBar->setObjectName(QStringLiteral("tlb_font"));
+    m_fontToolBar->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏2"));
+    m_fontToolBar->addWidget(m_format->fontLabel);
+    m_fontToolBar->addWidget(m_format->fontNameBox);
+    m_fontToolBar->addWidget(m_format->sizeLabel);
+    m_fontToolBar->addWidget(m_format->fontSizeEdit);
+    m_fontToolBar->addWidget(m_format->largerButton);
+    m_fontToolBar->addWidget(m_format->smallerButton);
+    m_fontToolBar->addWidget(m_format->colourLabel);
+    m_fontToolBar->addWidget(m_format->colourBox);
 }
 
 void DocumentEditor::setColourMode(int colorMode) {
@@ -233,16 +233,16 @@ void DocumentEditor::setColourMode(int colorMode) {
 }
 
 QString DocumentEditor::path() const {
-    return edt1->text();
+    return m_pathEdit->text();
 }
 
 bool DocumentEditor::modified() const {
-    return redt->document()->isModified();
+    return m_text->document()->isModified();
 }
 
 bool DocumentEditor::loadDocument(const QString& path, int wrapWidth, QString* message) {
     m_loading = true;
-    QTextDocument* doc = redt->document();
+    QTextDocument* doc = m_text->document();
     QString why;
     const bool ok = path.isEmpty() || !QFile::exists(path) ? false : readEditableDocument(path, *doc, &why);
     if (!ok) {
@@ -255,12 +255,12 @@ bool DocumentEditor::loadDocument(const QString& path, int wrapWidth, QString* m
     doc->setDocumentMargin(kMargin);
     if (wrapWidth > 0) {
         // Lines break where the LED window breaks them.
-        redt->setLineWrapMode(QTextEdit::FixedPixelWidth);
-        redt->setLineWrapColumnOrWidth(wrapWidth + 2 * kMargin);
+        m_text->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        m_text->setLineWrapColumnOrWidth(wrapWidth + 2 * kMargin);
     } else {
-        redt->setLineWrapMode(QTextEdit::WidgetWidth);
+        m_text->setLineWrapMode(QTextEdit::WidgetWidth);
     }
-    edt1->setText(path);
+    m_pathEdit->setText(path);
     m_loading = false;
     prepare();
     return ok;
@@ -270,15 +270,15 @@ void DocumentEditor::prepare() {
     m_loading = true;
     setWindowTitle(path());
     m_captionFlag = 0;
-    QTextDocument* doc = redt->document();
+    QTextDocument* doc = m_text->document();
     if (doc->isEmpty()) {
-        redt->setCurrentCharFormat(startFormat());
+        m_text->setCurrentCharFormat(startFormat());
     } else {
-        const QTextCharFormat now = redt->currentCharFormat();
+        const QTextCharFormat now = m_text->currentCharFormat();
         if (isBlack(now.foreground())) {
             QTextCharFormat red;
             red.setForeground(QColor(255, 0, 0));
-            redt->mergeCurrentCharFormat(red);
+            m_text->mergeCurrentCharFormat(red);
         }
     }
     doc->setModified(false);
@@ -290,23 +290,23 @@ void DocumentEditor::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (parentWidget())
         move(parentWidget()->window()->frameGeometry().center() - rect().center());
-    redt->setFocus();
+    m_text->setFocus();
 }
 
 void DocumentEditor::sync() {
     if (m_loading)
         return;
     m_format->sync();
-    const Qt::Alignment a = redt->alignment();
-    btn_left->setChecked(a & Qt::AlignLeft);
-    btn_center->setChecked(a & Qt::AlignHCenter);
-    btn_right->setChecked(a & Qt::AlignRight);
-    btn_bullets->setChecked(redt->textCursor().currentList() != nullptr);
+    const Qt::Alignment a = m_text->alignment();
+    m_alignLeftButton->setChecked(a & Qt::AlignLeft);
+    m_alignCentreButton->setChecked(a & Qt::AlignHCenter);
+    m_alignRightButton->setChecked(a & Qt::AlignRight);
+    m_bulletsButton->setChecked(m_text->textCursor().currentList() != nullptr);
     m_statCaret->setText(caretStatus());
 }
 
 QString DocumentEditor::caretStatus() const {
-    const QTextCursor c = redt->textCursor();
+    const QTextCursor c = m_text->textCursor();
     return QCoreApplication::translate("DocumentEditor", "行 %1, 列 %2")
         .arg(c.blockNumber() + 1)
         .arg(c.positionInBlock() + 1);
@@ -339,8 +339,8 @@ void DocumentEditor::onNew() {
                         QCoreApplication::translate("DocumentEditor", "文件已修改"), QMessageBox::Ok, this);
         run(box);
     }
-    redt->clear();
-    redt->setCurrentCharFormat(startFormat());
+    m_text->clear();
+    m_text->setCurrentCharFormat(startFormat());
 }
 
 void DocumentEditor::onOpen() {
@@ -362,22 +362,22 @@ void DocumentEditor::onOpen() {
     m_openedPath = chosen;
     m_loading = true;
     // Through a cursor, so the editor's own undo can take the opened text back.
-    QTextCursor c(redt->document());
+    QTextCursor c(m_text->document());
     c.beginEditBlock();
     c.select(QTextCursor::Document);
     c.removeSelectedText();
     c.insertFragment(QTextDocumentFragment(&loaded));
     c.endEditBlock();
     c.movePosition(QTextCursor::Start);
-    redt->setTextCursor(c);
-    redt->document()->setModified(false);
+    m_text->setTextCursor(c);
+    m_text->document()->setModified(false);
     m_loading = false;
     sync();
 }
 
 bool DocumentEditor::onSave() {
     const QString target = path();
-    const QByteArray bytes = writeRtf(*redt->document());
+    const QByteArray bytes = writeRtf(*m_text->document());
     QSaveFile out(target);
     if (target.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("DocumentEditor", "提示"),
@@ -390,7 +390,7 @@ bool DocumentEditor::onSave() {
         return false;
     }
     setWindowTitle(target);
-    redt->document()->setModified(false);
+    m_text->document()->setModified(false);
     m_captionFlag = 0;
     m_statCaret->setText(QCoreApplication::translate("DocumentEditor", "已保存!"));
     Q_EMIT saved(target);
@@ -398,12 +398,12 @@ bool DocumentEditor::onSave() {
 }
 
 void DocumentEditor::setAlignment(Qt::Alignment a) {
-    redt->setAlignment(a);
+    m_text->setAlignment(a);
     sync();
 }
 
 void DocumentEditor::setBullets(bool on) {
-    QTextCursor c = redt->textCursor();
+    QTextCursor c = m_text->textCursor();
     c.beginEditBlock();
     if (on) {
         if (!c.currentList())
@@ -448,7 +448,7 @@ void DocumentEditor::closeEvent(QCloseEvent* e) {
 }
 
 bool DocumentEditor::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == redt->viewport()) {
+    if (watched == m_text->viewport()) {
         switch (e->type()) {
         case QEvent::MouseMove: {
             const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
@@ -466,7 +466,7 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* e) {
         default:
             break;
         }
-    } else if (watched == redt && e->type() == QEvent::KeyPress) {
+    } else if (watched == m_text && e->type() == QEvent::KeyPress) {
         QMetaObject::invokeMethod(this, &DocumentEditor::sync, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, e);

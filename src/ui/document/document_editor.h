@@ -48,7 +48,7 @@ public:
     QString path() const;
     QString caption() const { return windowTitle(); }
     bool modified() const;
-    QTextEdit* text() const { return redt; }
+    QTextEdit* text() const { return m_text; }
     FormatBar* formatBar() const { return m_format; }
     QString mouseStatus() const;
     QString caretStatus() const;
@@ -81,17 +81,17 @@ private:
     void run(QDialog& d);
 
     QMenuBar* m_menu = nullptr;
-    QToolBar* tlb = nullptr;
-    QToolBar* tlb_font = nullptr;
-    QTextEdit* redt = nullptr;
-    QLineEdit* edt1 = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QToolBar* m_fontToolBar = nullptr;
+    QTextEdit* m_text = nullptr;
+    QLineEdit* m_pathEdit = nullptr;
     QLabel* m_statMouse = nullptr;
     QLabel* m_statCaret = nullptr;
     FormatBar* m_format = nullptr;
-    QToolButton* btn_left = nullptr;
-    QToolButton* btn_center = nullptr;
-    QToolButton* btn_right = nullptr;
-    QToolButton* btn_bullets = nullptr;
+    QToolButton* m_alignLeftButton = nullptr;
+    QToolButton* m_alignCentreButton = nullptr;
+    QToolButton* m_alignRightButton = nullptr;
+    QToolButton* m_bulletsButton = nullptr;
     QString m_openedPath;
     int m_captionFlag = 0;
     bool m_loading = false;

@@ -68,77 +68,78 @@ QStringList FormatBar::fontFamilies() {
 
 FormatBar::FormatBar(QTextEdit& edit, const QString& prefix, QWidget* parent) : QObject(parent), m_edit(edit) {
     fontLabel = new QLabel(QCoreApplication::translate("FormatBar", "字体"), parent);
-    cbb_font_name = new QComboBox(parent);
-    cbb_font_name->setObjectName(QStringLiteral("cbb_font_name"));
-    cbb_font_name->addItems(fontFamilies());
-    cbb_font_name->setCurrentText(kDefaultFont);
-    cbb_font_name->setAccessibleDescription(QCoreApplication::translate("FormatBar", "字体"));
-    cbb_font_name->setMinimumContentsLength(8);
-    cbb_font_name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    fontLabel->setBuddy(cbb_font_name);
+    fontNameBox = new QComboBox(parent);
+    fontNameBox->setObjectName(QStringLiteral("cbb_font_name"));
+    fontNameBox->addItems(fontFamilies());
+    fontNameBox->setCurrentText(kDefaultFont);
+    fontNameBox->setAccessibleDescription(QCoreApplication::translate("FormatBar", "字体"));
+    fontNameBox->setMinimumContentsLength(8);
+    fontNameBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fontLabel->setBuddy(fontNameBox);
 
     sizeLabel = new QLabel(QCoreApplication::translate("FormatBar", "字号"), parent);
-    edt_font_size = new QLineEdit(QStringLiteral("12"), parent);
-    edt_font_size->setObjectName(QStringLiteral("edt_font_size"));
-    edt_font_size->setAccessibleName(QCoreApplication::translate("FormatBar", "字号"));
-    edt_font_size->setFixedWidth(36);
-    sizeLabel->setBuddy(edt_font_size);
-    ud_font_size_up = new QToolButton(parent);
-    ud_font_size_up->setObjectName(QStringLiteral("ud_font_size_up"));
-    ud_font_size_up->setArrowType(Qt::UpArrow);
-    ud_font_size_up->setAccessibleName(QCoreApplication::translate("FormatBar", "增大字号"));
-    ud_font_size_up->setToolTip(QCoreApplication::translate("FormatBar", "增大字号"));
-    ud_font_size_down = new QToolButton(parent);
-    ud_font_size_down->setObjectName(QStringLiteral("ud_font_size_down"));
-    ud_font_size_down->setArrowType(Qt::DownArrow);
-    ud_font_size_down->setAccessibleName(QCoreApplication::translate("FormatBar", "减小字号"));
-    ud_font_size_down->setToolTip(QCoreApplication::translate("FormatBar", "减小字号"));
+    fontSizeEdit = new QLineEdit(QStringLiteral("12"), parent);
+    fontSizeEdit->setObjectName(QStringLiteral("edt_font_size"));
+    fontSizeEdit->setAccessibleName(QCoreApplication::translate("FormatBar", "字号"));
+    fontSizeEdit->setFixedWidth(36);
+    sizeLabel->setBuddy(fontSizeEdit);
+    largerButton = new QToolButton(parent);
+    largerButton->setObjectName(QStringLiteral("ud_font_size_up"));
+    largerButton->setArrowType(Qt::UpArrow);
+    largerButton->setAccessibleName(QCoreApplication::translate("FormatBar", "增大字号"));
+    largerButton->setToolTip(QCoreApplication::translate("FormatBar", "增大字号"));
+    smallerButton = new QToolButton(parent);
+    smallerButton->setObjectName(QStringLiteral("ud_font_size_down"));
+    smallerButton->setArrowType(Qt::DownArrow);
+    smallerButton->setAccessibleName(QCoreApplication::translate("FormatBar", "减小字号"));
+    smallerButton->setToolTip(QCoreApplication::translate("FormatBar", "减小字号"));
 
     colourLabel = new QLabel(QCoreApplication::translate("FormatBar", "颜色"), parent);
-    cbb_color = new QComboBox(parent);
-    cbb_color->setObjectName(QStringLiteral("cbb_color"));
-    cbb_color->setAccessibleDescription(QCoreApplication::translate("FormatBar", "颜色"));
-    colourLabel->setBuddy(cbb_color);
+    colourBox = new QComboBox(parent);
+    colourBox->setObjectName(QStringLiteral("cbb_color"));
+    colourBox->setAccessibleDescription(QCoreApplication::translate("FormatBar", "颜色"));
+    colourLabel->setBuddy(colourBox);
     setColourMode(ColorThree);
 
-    btn_b = styleButton(parent, prefix + QStringLiteral("b"), QStringLiteral("B"),
-                        QCoreApplication::translate("FormatBar", "粗体"), [](QFont& f) { f.setBold(true); });
-    btn_i = styleButton(parent, prefix + QStringLiteral("i"), QStringLiteral("I"),
-                        QCoreApplication::translate("FormatBar", "斜体"), [](QFont& f) { f.setItalic(true); });
-    btn_u = styleButton(parent, prefix + QStringLiteral("u"), QStringLiteral("U"),
-                        QCoreApplication::translate("FormatBar", "下划线"), [](QFont& f) { f.setUnderline(true); });
+    boldButton = styleButton(parent, prefix + QStringLiteral("b"), QStringLiteral("B"),
+                             QCoreApplication::translate("FormatBar", "粗体"), [](QFont& f) { f.setBold(true); });
+    italicButton = styleButton(parent, prefix + QStringLiteral("i"), QStringLiteral("I"),
+                               QCoreApplication::translate("FormatBar", "斜体"), [](QFont& f) { f.setItalic(true); });
+    underlineButton =
+        styleButton(parent, prefix + QStringLiteral("u"), QStringLiteral("U"),
+                    QCoreApplication::translate("FormatBar", "下划线"), [](QFont& f) { f.setUnderline(true); });
 
-    connect(cbb_font_name, &QComboBox::activated, this, [this](int i) { setFontName(cbb_font_name->itemText(i)); });
-    connect(edt_font_size, &QLineEdit::textEdited, this, &FormatBar::sizeTyped);
-    connect(ud_font_size_up, &QToolButton::clicked, this, [this] { stepSize(1); });
-    connect(ud_font_size_down, &QToolButton::clicked, this, [this] { stepSize(-1); });
-    connect(cbb_color, &QComboBox::activated, this, [this](int i) {
+    connect(fontNameBox, &QComboBox::activated, this, [this](int i) { setFontName(fontNameBox->itemText(i)); });
+    connect(fontSizeEdit, &QLineEdit::textEdited, this, &FormatBar::sizeTyped);
+    connect(largerButton, &QToolButton::clicked, this, [this] { stepSize(1); });
+    connect(smallerButton, &QToolButton::clicked, this, [this] { stepSize(-1); });
+    connect(colourBox, &QComboBox::activated, this, [this](int i) {
         setColourItem(i);
         m_edit.setFocus();
     });
-    connect(btn_b, &QToolButton::clicked, this, [this](bool on) {
+    connect(boldButton, &QToolButton::clicked, this, [this](bool on) {
         setBold(on);
         m_edit.setFocus();
     });
-    connect(btn_i, &QToolButton::clicked, this, [this](bool on) {
+    connect(italicButton, &QToolButton::clicked, this, [this](bool on) {
         setItalic(on);
         m_edit.setFocus();
     });
-    connect(btn_u, &QToolButton::clicked, this, [this](bool on) {
+    connect(underlineButton, &QToolButton::clicked, this, [this](bool on) {
         setUnderline(on);
         m_edit.setFocus();
     });
-    connect(edt_font_size, &QLineEdit::returnPressed, this, [this] { m_edit.setFocus(); });
+    connect(fontSizeEdit, &QLineEdit::returnPressed, this, [this] { m_edit.setFocus(); });
 }
 
 void FormatBar::setColourMode(int colorMode) {
     m_mode = colorMode;
-    const QSignalBlocker block(cbb_color);
-    cbb_color->clear();
+    const QSignalBlocker block(colourBox);
+    colourBox->clear();
     const QStringList names = colourNames(colorMode);
     for (int i = 0; i < names.size(); ++i)
-        cbb_color->addItem(swatch(colourFromBgr(paletteColor(colorMode, i))), names[i]);
-    cbb_color->setCurrentIndex(0);
+        colourBox->addItem(swatch(colourFromBgr(paletteColor(colorMode, i))), names[i]);
+    colourBox->setCurrentIndex(0);
 }
 
 void FormatBar::merge(const QTextCharFormat& f) {
@@ -150,23 +151,23 @@ void FormatBar::sync() {
     const QTextCharFormat f = m_edit.currentCharFormat();
     const QFont font = f.font();
     {
-        const QSignalBlocker b1(btn_b), b2(btn_i), b3(btn_u), b4(edt_font_size), b5(cbb_font_name);
-        btn_b->setChecked(font.bold());
-        btn_i->setChecked(font.italic());
-        btn_u->setChecked(font.underline());
+        const QSignalBlocker b1(boldButton), b2(italicButton), b3(underlineButton), b4(fontSizeEdit), b5(fontNameBox);
+        boldButton->setChecked(font.bold());
+        italicButton->setChecked(font.italic());
+        underlineButton->setChecked(font.underline());
         if (font.pointSizeF() > 0)
-            edt_font_size->setText(QString::number(int(std::lround(font.pointSizeF()))));
+            fontSizeEdit->setText(QString::number(int(std::lround(font.pointSizeF()))));
         const QStringList families = f.fontFamilies().toStringList();
         const QString family = families.isEmpty() ? font.family() : families.first();
-        if (const int i = cbb_font_name->findText(family); i >= 0)
-            cbb_font_name->setCurrentIndex(i);
+        if (const int i = fontNameBox->findText(family); i >= 0)
+            fontNameBox->setCurrentIndex(i);
     }
-    const ColourSnap snap = snapColour(cbb_color->count(), textColour(f));
+    const ColourSnap snap = snapColour(colourBox->count(), textColour(f));
     if (snap.item < 0)
         return;
     {
-        const QSignalBlocker block(cbb_color);
-        cbb_color->setCurrentIndex(snap.item);
+        const QSignalBlocker block(colourBox);
+        colourBox->setCurrentIndex(snap.item);
     }
     if (!snap.recolour)
         return;
@@ -192,7 +193,7 @@ void FormatBar::sync() {
 
 void FormatBar::setFontName(const QString& family) {
     // A typed name that is not a list item changes nothing.
-    if (cbb_font_name->findText(family) < 0)
+    if (fontNameBox->findText(family) < 0)
         return;
     QTextCharFormat f;
     f.setFontFamilies({family});
@@ -204,8 +205,8 @@ void FormatBar::sizeTyped(const QString& text) {
     if (!size)
         return;
     if (QString::number(*size) != text.trimmed()) {
-        const QSignalBlocker block(edt_font_size);
-        edt_font_size->setText(QString::number(*size));
+        const QSignalBlocker block(fontSizeEdit);
+        fontSizeEdit->setText(QString::number(*size));
     }
     QTextCharFormat f;
     f.setFontPointSize(*size);
@@ -214,18 +215,18 @@ void FormatBar::sizeTyped(const QString& text) {
 
 void FormatBar::stepSize(int delta) {
     // The up-down runs 8..96.
-    const int now = typedFontSize(edt_font_size->text()).value_or(12);
+    const int now = typedFontSize(fontSizeEdit->text()).value_or(12);
     const int next = std::clamp(now + delta, 8, kMaxTypedFontSize);
-    edt_font_size->setText(QString::number(next));
+    fontSizeEdit->setText(QString::number(next));
     sizeTyped(QString::number(next));
 }
 
 void FormatBar::setColourItem(int item) {
-    if (item < 0 || item >= cbb_color->count())
+    if (item < 0 || item >= colourBox->count())
         return;
     {
-        const QSignalBlocker block(cbb_color);
-        cbb_color->setCurrentIndex(item);
+        const QSignalBlocker block(colourBox);
+        colourBox->setCurrentIndex(item);
     }
     QTextCharFormat f;
     f.setForeground(colourFromBgr(paletteColor(m_mode, item)));
@@ -233,21 +234,21 @@ void FormatBar::setColourItem(int item) {
 }
 
 void FormatBar::setBold(bool on) {
-    btn_b->setChecked(on);
+    boldButton->setChecked(on);
     QTextCharFormat f;
     f.setFontWeight(on ? QFont::Bold : QFont::Normal);
     merge(f);
 }
 
 void FormatBar::setItalic(bool on) {
-    btn_i->setChecked(on);
+    italicButton->setChecked(on);
     QTextCharFormat f;
     f.setFontItalic(on);
     merge(f);
 }
 
 void FormatBar::setUnderline(bool on) {
-    btn_u->setChecked(on);
+    underlineButton->setChecked(on);
     QTextCharFormat f;
     f.setFontUnderline(on);
     merge(f);

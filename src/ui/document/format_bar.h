@@ -23,16 +23,16 @@ public:
     FormatBar(QTextEdit& edit, const QString& prefix, QWidget* parent);
 
     QLabel* fontLabel = nullptr;
-    QComboBox* cbb_font_name = nullptr;
+    QComboBox* fontNameBox = nullptr;
     QLabel* sizeLabel = nullptr;
-    QLineEdit* edt_font_size = nullptr;
-    QToolButton* ud_font_size_up = nullptr;
-    QToolButton* ud_font_size_down = nullptr;
+    QLineEdit* fontSizeEdit = nullptr;
+    QToolButton* largerButton = nullptr;
+    QToolButton* smallerButton = nullptr;
     QLabel* colourLabel = nullptr;
-    QComboBox* cbb_color = nullptr;
-    QToolButton* btn_b = nullptr;
-    QToolButton* btn_i = nullptr;
-    QToolButton* btn_u = nullptr;
+    QComboBox* colourBox = nullptr;
+    QToolButton* boldButton = nullptr;
+    QToolButton* italicButton = nullptr;
+    QToolButton* underlineButton = nullptr;
 
     // Fills the colour list with the colours of a screen colour mode.
     void setColourMode(int colorMode);

@@ -31,10 +31,10 @@ AttributePanel::AttributePanel(EditorSession& session, QWidget* parent)
     body->setObjectName(QStringLiteral("spl_left"));
     body->setChildrenCollapsible(false);
     m_strip = new WindowStrip(session, body);
-    pgc1 = new QStackedWidget(body);
-    pgc1->setObjectName(names::pages);
+    m_stack = new QStackedWidget(body);
+    m_stack->setObjectName(names::pages);
     body->addWidget(m_strip);
-    body->addWidget(pgc1);
+    body->addWidget(m_stack);
     body->setStretchFactor(1, 1);
     body->setMinimumHeight(panel::kPanelHeight - 30);
     setWidget(body);
@@ -47,7 +47,7 @@ AttributePanel::AttributePanel(EditorSession& session, QWidget* parent)
     addPage(PageImageText, new ImageTextPage(session));
     addPage(PageSubtitle, new SubtitlePage(session));
     for (PanelPage* p : m_pages)
-        pgc1->addWidget(p);
+        m_stack->addWidget(p);
 
     connect(screen, &ScreenPage::screenParametersRequested, this, &AttributePanel::screenParametersRequested);
     // A double click on an image-text box edits its document, as 编辑 on its page does.
@@ -86,7 +86,7 @@ SubtitlePage* AttributePanel::subtitlePage() const {
 
 int AttributePanel::currentPage() const {
     for (int i = 0; i < PageCount; ++i)
-        if (pgc1->currentWidget() == m_pages[size_t(i)])
+        if (m_stack->currentWidget() == m_pages[size_t(i)])
             return i;
     return -1;
 }
@@ -126,7 +126,7 @@ void AttributePanel::onSelectionChanged(Node node) {
     if (index < 0)
         return;
     PanelPage* p = m_pages[size_t(index)];
-    pgc1->setCurrentWidget(p);
+    m_stack->setCurrentWidget(p);
     p->load(node);
 }
 
@@ -134,7 +134,7 @@ void AttributePanel::reload() {
     const Node node = m_session.selection();
     m_strip->load(node);
     const int index = pageFor(node, m_session.root());
-    if (index >= 0 && pgc1->currentWidget() == m_pages[size_t(index)])
+    if (index >= 0 && m_stack->currentWidget() == m_pages[size_t(index)])
         m_pages[size_t(index)]->load(node);
 }
 

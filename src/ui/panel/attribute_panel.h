@@ -59,7 +59,7 @@ private:
 
     EditorSession& m_session;
     WindowStrip* m_strip = nullptr;
-    QStackedWidget* pgc1 = nullptr;
+    QStackedWidget* m_stack = nullptr;
     std::array<PanelPage*, PageCount> m_pages{};
 };
 

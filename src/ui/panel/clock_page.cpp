@@ -43,32 +43,32 @@ ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(sessio
     setObjectName(names::clockPage);
 
     auto* typeGroup = new QGroupBox(QCoreApplication::translate("ClockPage", "显示方式"), this);
-    rb_time_single = new QRadioButton(QCoreApplication::translate("ClockPage", "单行"), typeGroup);
-    rb_time_single->setObjectName(names::clockSingle);
-    rb_time_single->setChecked(true);
-    rb_time_multi = new QRadioButton(QCoreApplication::translate("ClockPage", "多行"), typeGroup);
-    rb_time_multi->setObjectName(names::clockMulti);
-    rb_time_custom = new QRadioButton(QCoreApplication::translate("ClockPage", "自定义"), typeGroup);
-    rb_time_custom->setObjectName(names::clockCustom);
+    m_timeSingleRadio = new QRadioButton(QCoreApplication::translate("ClockPage", "单行"), typeGroup);
+    m_timeSingleRadio->setObjectName(names::clockSingle);
+    m_timeSingleRadio->setChecked(true);
+    m_timeMultiRadio = new QRadioButton(QCoreApplication::translate("ClockPage", "多行"), typeGroup);
+    m_timeMultiRadio->setObjectName(names::clockMulti);
+    m_timeCustomRadio = new QRadioButton(QCoreApplication::translate("ClockPage", "自定义"), typeGroup);
+    m_timeCustomRadio->setObjectName(names::clockCustom);
     auto* typeLayout = new QVBoxLayout(typeGroup);
-    for (QRadioButton* r : {rb_time_single, rb_time_multi, rb_time_custom})
+    for (QRadioButton* r : {m_timeSingleRadio, m_timeMultiRadio, m_timeCustomRadio})
         typeLayout->addWidget(r);
     typeLayout->addStretch();
 
     auto* parts = new QGroupBox(QCoreApplication::translate("ClockPage", "显示内容"), this);
-    chk_date = unlabelledCheck(names::dateCheck, QCoreApplication::translate("ClockPage", "日期"), parts);
-    chk_week = unlabelledCheck(names::weekCheck, QCoreApplication::translate("ClockPage", "星期"), parts);
-    chk_time = unlabelledCheck(names::timeCheck, QCoreApplication::translate("ClockPage", "时间"), parts);
-    cbb_date = listOf(names::dateStyle, panel::dateStyleNames(), parts);
-    cbb_week = listOf(names::weekStyle, panel::weekStyleNames(), parts);
-    cbb_time = listOf(names::timeStyle, panel::timeStyleNames(), parts);
-    cbb_date_color = new ColourList(names::dateColour, parts);
-    cbb_week_color = new ColourList(names::weekColour, parts);
-    cbb_time_color = new ColourList(names::timeColour, parts);
+    m_dateCheck = unlabelledCheck(names::dateCheck, QCoreApplication::translate("ClockPage", "日期"), parts);
+    m_weekCheck = unlabelledCheck(names::weekCheck, QCoreApplication::translate("ClockPage", "星期"), parts);
+    m_timeCheck = unlabelledCheck(names::timeCheck, QCoreApplication::translate("ClockPage", "时间"), parts);
+    m_dateBox = listOf(names::dateStyle, panel::dateStyleNames(), parts);
+    m_weekBox = listOf(names::weekStyle, panel::weekStyleNames(), parts);
+    m_timeBox = listOf(names::timeStyle, panel::timeStyleNames(), parts);
+    m_dateColorBox = new ColourList(names::dateColour, parts);
+    m_weekColorBox = new ColourList(names::weekColour, parts);
+    m_timeColorBox = new ColourList(names::timeColour, parts);
     auto* partLayout = new QGridLayout(parts);
-    QCheckBox* checks[3] = {chk_date, chk_week, chk_time};
-    QComboBox* styles[3] = {cbb_date, cbb_week, cbb_time};
-    ColourList* colours[3] = {cbb_date_color, cbb_week_color, cbb_time_color};
+    QCheckBox* checks[3] = {m_dateCheck, m_weekCheck, m_timeCheck};
+    QComboBox* styles[3] = {m_dateBox, m_weekBox, m_timeBox};
+    ColourList* colours[3] = {m_dateColorBox, m_weekColorBox, m_timeColorBox};
     const QString captions[3] = {QCoreApplication::translate("ClockPage", "日期"),
                                  QCoreApplication::translate("ClockPage", "星期"),
                                  QCoreApplication::translate("ClockPage", "时间")};
@@ -83,12 +83,12 @@ ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(sessio
     }
 
     auto* fontGroup = new QGroupBox(QCoreApplication::translate("ClockPage", "字体"), this);
-    cbb_font = new QComboBox(fontGroup);
-    cbb_font->setObjectName(names::clockFont);
-    cbb_font->addItems(QFontDatabase::families());
-    cbb_font->setPlaceholderText(QCoreApplication::translate("ClockPage", "无"));
-    cbb_font->setCurrentIndex(-1);
-    edt_size = new RangeSpinBox(names::clockSize, panel::kClockFontSize, fontGroup);
+    m_fontBox = new QComboBox(fontGroup);
+    m_fontBox->setObjectName(names::clockFont);
+    m_fontBox->addItems(QFontDatabase::families());
+    m_fontBox->setPlaceholderText(QCoreApplication::translate("ClockPage", "无"));
+    m_fontBox->setCurrentIndex(-1);
+    m_sizeEdit = new RangeSpinBox(names::clockSize, panel::kClockFontSize, fontGroup);
     m_alignment = new QButtonGroup(this);
     auto* alignRow = new QHBoxLayout;
     const QString alignNames[3] = {names::alignLeft, names::alignCentre, names::alignRight};
@@ -111,10 +111,10 @@ ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(sessio
     }
     alignRow->addStretch();
     auto* fontLayout = new QGridLayout(fontGroup);
-    fontLayout->addWidget(buddyLabel(QCoreApplication::translate("ClockPage", "字体"), cbb_font, fontGroup), 0, 0);
-    fontLayout->addWidget(cbb_font, 0, 1);
-    fontLayout->addWidget(buddyLabel(QCoreApplication::translate("ClockPage", "字号"), edt_size, fontGroup), 1, 0);
-    fontLayout->addWidget(edt_size, 1, 1);
+    fontLayout->addWidget(buddyLabel(QCoreApplication::translate("ClockPage", "字体"), m_fontBox, fontGroup), 0, 0);
+    fontLayout->addWidget(m_fontBox, 0, 1);
+    fontLayout->addWidget(buddyLabel(QCoreApplication::translate("ClockPage", "字号"), m_sizeEdit, fontGroup), 1, 0);
+    fontLayout->addWidget(m_sizeEdit, 1, 1);
     fontLayout->addLayout(alignRow, 2, 0, 1, 2);
 
     auto* layout = new QHBoxLayout(this);
@@ -123,24 +123,24 @@ ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(sessio
     layout->addWidget(fontGroup);
     layout->addStretch();
 
-    for (QRadioButton* r : {rb_time_single, rb_time_multi, rb_time_custom})
+    for (QRadioButton* r : {m_timeSingleRadio, m_timeMultiRadio, m_timeCustomRadio})
         connect(r, &QRadioButton::clicked, this, &ClockPage::runGenerator);
-    for (QCheckBox* c : {chk_date, chk_week, chk_time})
+    for (QCheckBox* c : {m_dateCheck, m_weekCheck, m_timeCheck})
         connect(c, &QCheckBox::clicked, this, &ClockPage::runGenerator);
-    connect(cbb_date, &QComboBox::currentIndexChanged, this, &ClockPage::onDateStyle);
-    connect(cbb_week, &QComboBox::currentIndexChanged, this, &ClockPage::onWeekStyle);
-    connect(cbb_time, &QComboBox::currentIndexChanged, this, &ClockPage::onTimeStyle);
-    for (ColourList* c : {cbb_date_color, cbb_week_color, cbb_time_color})
+    connect(m_dateBox, &QComboBox::currentIndexChanged, this, &ClockPage::onDateStyle);
+    connect(m_weekBox, &QComboBox::currentIndexChanged, this, &ClockPage::onWeekStyle);
+    connect(m_timeBox, &QComboBox::currentIndexChanged, this, &ClockPage::onTimeStyle);
+    for (ColourList* c : {m_dateColorBox, m_weekColorBox, m_timeColorBox})
         connect(c, &QComboBox::currentIndexChanged, this, &ClockPage::runGenerator);
-    connect(cbb_font, &QComboBox::currentIndexChanged, this, &ClockPage::onFont);
-    connect(edt_size, &QSpinBox::valueChanged, this, &ClockPage::onSize);
-    connect(edt_size, &QAbstractSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
+    connect(m_fontBox, &QComboBox::currentIndexChanged, this, &ClockPage::onFont);
+    connect(m_sizeEdit, &QSpinBox::valueChanged, this, &ClockPage::onSize);
+    connect(m_sizeEdit, &QAbstractSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
     connect(m_alignment, &QButtonGroup::idClicked, this, &ClockPage::onAlignment);
 }
 
 void ClockPage::setColourMode(int screen_color) {
     const Updating guard(*this);
-    for (ColourList* c : {cbb_date_color, cbb_week_color, cbb_time_color})
+    for (ColourList* c : {m_dateColorBox, m_weekColorBox, m_timeColorBox})
         c->fill(screen_color);
 }
 
@@ -168,38 +168,38 @@ void ClockPage::fill(EditorCommands::Node) {
         return;
     const ClockSettings s = ClockSettings::load(*w);
     const panel::ClockChoices c = panel::clockChoices(s);
-    (c.type == 0 ? rb_time_single : c.type == 1 ? rb_time_multi : rb_time_custom)->setChecked(true);
+    (c.type == 0 ? m_timeSingleRadio : c.type == 1 ? m_timeMultiRadio : m_timeCustomRadio)->setChecked(true);
     const Alignment a = panel::clockAlignment(s.font_para);
     m_alignment->setExclusive(false);
     for (QAbstractButton* b : m_alignment->buttons())
         b->setChecked(m_alignment->id(b) == int(a));
     m_alignment->setExclusive(true);
-    chk_date->setChecked(c.date);
-    chk_week->setChecked(c.week);
-    chk_time->setChecked(c.time);
-    showIndex(cbb_date, c.dateStyle);
-    showIndex(cbb_week, c.weekStyle);
-    showIndex(cbb_time, c.timeStyle);
-    showIndex(cbb_date_color, c.dateColour);
-    showIndex(cbb_week_color, c.weekColour);
-    showIndex(cbb_time_color, c.timeColour);
+    m_dateCheck->setChecked(c.date);
+    m_weekCheck->setChecked(c.week);
+    m_timeCheck->setChecked(c.time);
+    showIndex(m_dateBox, c.dateStyle);
+    showIndex(m_weekBox, c.weekStyle);
+    showIndex(m_timeBox, c.timeStyle);
+    showIndex(m_dateColorBox, c.dateColour);
+    showIndex(m_weekColorBox, c.weekColour);
+    showIndex(m_timeColorBox, c.timeColour);
     // No selection ("无") when the window's font is not one of this system's.
-    showIndex(cbb_font, cbb_font->findText(s.font_name.text()));
-    edt_size->showValue(s.font_size);
+    showIndex(m_fontBox, m_fontBox->findText(s.font_name.text()));
+    m_sizeEdit->showValue(s.font_size);
 }
 
 panel::ClockChoices ClockPage::choices() const {
     panel::ClockChoices c;
-    c.type = rb_time_single->isChecked() ? 0 : rb_time_multi->isChecked() ? 1 : 2;
-    c.date = chk_date->isChecked();
-    c.week = chk_week->isChecked();
-    c.time = chk_time->isChecked();
-    c.dateStyle = std::max(0, cbb_date->currentIndex());
-    c.weekStyle = std::max(0, cbb_week->currentIndex());
-    c.timeStyle = std::max(0, cbb_time->currentIndex());
-    c.dateColour = std::max(0, cbb_date_color->currentIndex());
-    c.weekColour = std::max(0, cbb_week_color->currentIndex());
-    c.timeColour = std::max(0, cbb_time_color->currentIndex());
+    c.type = m_timeSingleRadio->isChecked() ? 0 : m_timeMultiRadio->isChecked() ? 1 : 2;
+    c.date = m_dateCheck->isChecked();
+    c.week = m_weekCheck->isChecked();
+    c.time = m_timeCheck->isChecked();
+    c.dateStyle = std::max(0, m_dateBox->currentIndex());
+    c.weekStyle = std::max(0, m_weekBox->currentIndex());
+    c.timeStyle = std::max(0, m_timeBox->currentIndex());
+    c.dateColour = std::max(0, m_dateColorBox->currentIndex());
+    c.weekColour = std::max(0, m_weekColorBox->currentIndex());
+    c.timeColour = std::max(0, m_timeColorBox->currentIndex());
     return c;
 }
 
@@ -247,7 +247,7 @@ void ClockPage::onFont(int index) {
     if (updating() || !w || index < 0)
         return;
     ClockSettings s = ClockSettings::load(*w);
-    s.font_name = cbb_font->itemText(index);
+    s.font_name = m_fontBox->itemText(index);
     push(s);
 }
 

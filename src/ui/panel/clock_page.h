@@ -38,20 +38,20 @@ private:
     void onSize(int value);
     void onAlignment(int id);
 
-    QRadioButton* rb_time_single;
-    QRadioButton* rb_time_multi;
-    QRadioButton* rb_time_custom;
-    QCheckBox* chk_date;
-    QCheckBox* chk_week;
-    QCheckBox* chk_time;
-    QComboBox* cbb_date;
-    QComboBox* cbb_week;
-    QComboBox* cbb_time;
-    ColourList* cbb_date_color;
-    ColourList* cbb_week_color;
-    ColourList* cbb_time_color;
-    QComboBox* cbb_font;
-    RangeSpinBox* edt_size;
+    QRadioButton* m_timeSingleRadio;
+    QRadioButton* m_timeMultiRadio;
+    QRadioButton* m_timeCustomRadio;
+    QCheckBox* m_dateCheck;
+    QCheckBox* m_weekCheck;
+    QCheckBox* m_timeCheck;
+    QComboBox* m_dateBox;
+    QComboBox* m_weekBox;
+    QComboBox* m_timeBox;
+    ColourList* m_dateColorBox;
+    ColourList* m_weekColorBox;
+    ColourList* m_timeColorBox;
+    QComboBox* m_fontBox;
+    RangeSpinBox* m_sizeEdit;
     QButtonGroup* m_alignment;
 };
 

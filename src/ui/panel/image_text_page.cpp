@@ -59,106 +59,106 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
     setObjectName(QStringLiteral("ts_img_txt"));
     setAccessibleName(QCoreApplication::translate("ImageTextPage", "图文"));
 
-    sbtn_new_txt = commandButton(this, "sbtn_new_txt", QCoreApplication::translate("ImageTextPage", "新建"),
-                                 QStringLiteral("new"));
-    sbtn_open_txt = commandButton(this, "sbtn_open_txt", QCoreApplication::translate("ImageTextPage", "打开"),
-                                  QStringLiteral("open"));
-    sbtn_edit = commandButton(this, "sbtn_edit", QCoreApplication::translate("ImageTextPage", "编辑"),
-                              QStringLiteral("imagetext"));
-    sbtn_del =
+    m_newTextButton = commandButton(this, "sbtn_new_txt", QCoreApplication::translate("ImageTextPage", "新建"),
+                                    QStringLiteral("new"));
+    m_openTextButton = commandButton(this, "sbtn_open_txt", QCoreApplication::translate("ImageTextPage", "打开"),
+                                     QStringLiteral("open"));
+    m_editButton = commandButton(this, "sbtn_edit", QCoreApplication::translate("ImageTextPage", "编辑"),
+                                 QStringLiteral("imagetext"));
+    m_deleteButton =
         commandButton(this, "sbtn_del", QCoreApplication::translate("ImageTextPage", "删除"), QStringLiteral("delete"));
-    connect(sbtn_new_txt, &QToolButton::clicked, this, &ImageTextPage::newDocument);
-    connect(sbtn_open_txt, &QToolButton::clicked, this, &ImageTextPage::openFile);
-    connect(sbtn_edit, &QToolButton::clicked, this, &ImageTextPage::editDocument);
-    connect(sbtn_del, &QToolButton::clicked, this, &ImageTextPage::deleteFile);
+    connect(m_newTextButton, &QToolButton::clicked, this, &ImageTextPage::newDocument);
+    connect(m_openTextButton, &QToolButton::clicked, this, &ImageTextPage::openFile);
+    connect(m_editButton, &QToolButton::clicked, this, &ImageTextPage::editDocument);
+    connect(m_deleteButton, &QToolButton::clicked, this, &ImageTextPage::deleteFile);
 
-    strg1 = new QTableWidget(1, 7, this);
-    strg1->setObjectName(QStringLiteral("strg1"));
-    strg1->setAccessibleName(QCoreApplication::translate("ImageTextPage", "文件列表"));
-    strg1->setHorizontalHeaderLabels(fileGridHeaders());
-    strg1->verticalHeader()->hide();
-    strg1->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    strg1->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    m_fileGrid = new QTableWidget(1, 7, this);
+    m_fileGrid->setObjectName(QStringLiteral("strg1"));
+    m_fileGrid->setAccessibleName(QCoreApplication::translate("ImageTextPage", "文件列表"));
+    m_fileGrid->setHorizontalHeaderLabels(fileGridHeaders());
+    m_fileGrid->verticalHeader()->hide();
+    m_fileGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_fileGrid->verticalHeader()->setMinimumSectionSize(kRowHeight);
     for (int c = 0; c < 7; ++c)
-        strg1->setColumnWidth(c, kColumnWidths[c]);
-    strg1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    strg1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #00FFFF; }"));
-    strg1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    strg1->setSelectionMode(QAbstractItemView::SingleSelection);
-    strg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    strg1->setWordWrap(false);
-    QPalette pal = strg1->palette();
+        m_fileGrid->setColumnWidth(c, kColumnWidths[c]);
+    m_fileGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_fileGrid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #00FFFF; }"));
+    m_fileGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_fileGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_fileGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_fileGrid->setWordWrap(false);
+    QPalette pal = m_fileGrid->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         pal.setColor(group, QPalette::Highlight, kSelectedColour);
         pal.setColor(group, QPalette::HighlightedText, Qt::black);
     }
-    strg1->setPalette(pal);
-    strg1->setContextMenuPolicy(Qt::CustomContextMenu);
-    strg1->viewport()->installEventFilter(this);
-    connect(strg1, &QTableWidget::currentCellChanged, this, [this](int row) { selectRow(row); });
-    connect(strg1, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    m_fileGrid->setPalette(pal);
+    m_fileGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_fileGrid->viewport()->installEventFilter(this);
+    connect(m_fileGrid, &QTableWidget::currentCellChanged, this, [this](int row) { selectRow(row); });
+    connect(m_fileGrid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const panel_struct* w = window();
-        const int row = strg1->rowAt(pos.y());
+        const int row = m_fileGrid->rowAt(pos.y());
         if (row < 0 || !w || row >= w->file_count)
-            pm_open->popup(strg1->viewport()->mapToGlobal(pos));
+            m_openMenu->popup(m_fileGrid->viewport()->mapToGlobal(pos));
     });
 
-    pm_open = new QMenu(this);
-    pm_open->setObjectName(QStringLiteral("pm_open"));
-    pm_open->addAction(QCoreApplication::translate("ImageTextPage", "新建文本&"))->setEnabled(false);
-    connect(pm_open->addAction(QCoreApplication::translate("ImageTextPage", "打开文件&")), &QAction::triggered, this,
+    m_openMenu = new QMenu(this);
+    m_openMenu->setObjectName(QStringLiteral("pm_open"));
+    m_openMenu->addAction(QCoreApplication::translate("ImageTextPage", "新建文本&"))->setEnabled(false);
+    connect(m_openMenu->addAction(QCoreApplication::translate("ImageTextPage", "打开文件&")), &QAction::triggered, this,
             &ImageTextPage::openFile);
 
-    cbb_tj = new QComboBox(this);
-    cbb_tj->setObjectName(QStringLiteral("cbb_tj"));
-    cbb_tj->addItems(shown("Catalogue", imageTextEffectList()));
-    cbb_tj->setAccessibleDescription(QCoreApplication::translate("ImageTextPage", "特技"));
-    cbb_speed = new QComboBox(this);
-    cbb_speed->setObjectName(QStringLiteral("cbb_speed"));
-    cbb_speed->addItems(shown("Catalogue", ledsmith::speedList()));
-    cbb_speed->setCurrentIndex(4);
-    cbb_speed->setAccessibleDescription(QCoreApplication::translate("ImageTextPage", "速度"));
-    ud_stay = new QSpinBox(this);
-    ud_stay->setObjectName(QStringLiteral("edt_stay"));
-    ud_stay->setRange(0, 100);
-    ud_frame = new QSpinBox(this);
-    ud_frame->setObjectName(QStringLiteral("edt_frame"));
-    ud_frame->setRange(1, 1);
-    edt_frames = new QLineEdit(QStringLiteral("0"), this);
-    edt_frames->setObjectName(QStringLiteral("edt_frames"));
-    edt_frames->setEnabled(false);
-    edt_frames->setFixedWidth(60);
+    m_effectBox = new QComboBox(this);
+    m_effectBox->setObjectName(QStringLiteral("cbb_tj"));
+    m_effectBox->addItems(shown("Catalogue", imageTextEffectList()));
+    m_effectBox->setAccessibleDescription(QCoreApplication::translate("ImageTextPage", "特技"));
+    m_speedBox = new QComboBox(this);
+    m_speedBox->setObjectName(QStringLiteral("cbb_speed"));
+    m_speedBox->addItems(shown("Catalogue", ledsmith::speedList()));
+    m_speedBox->setCurrentIndex(4);
+    m_speedBox->setAccessibleDescription(QCoreApplication::translate("ImageTextPage", "速度"));
+    m_staySpin = new QSpinBox(this);
+    m_staySpin->setObjectName(QStringLiteral("edt_stay"));
+    m_staySpin->setRange(0, 100);
+    m_frameSpin = new QSpinBox(this);
+    m_frameSpin->setObjectName(QStringLiteral("edt_frame"));
+    m_frameSpin->setRange(1, 1);
+    m_framesEdit = new QLineEdit(QStringLiteral("0"), this);
+    m_framesEdit->setObjectName(QStringLiteral("edt_frames"));
+    m_framesEdit->setEnabled(false);
+    m_framesEdit->setFixedWidth(60);
 
-    connect(cbb_tj, &QComboBox::activated, this, &ImageTextPage::chooseEffect);
-    connect(cbb_speed, &QComboBox::activated, this, &ImageTextPage::chooseSpeed);
-    connect(ud_stay, &QSpinBox::valueChanged, this, &ImageTextPage::setStay);
-    connect(ud_frame, &QSpinBox::valueChanged, this, &ImageTextPage::setFrame);
-    connect(ud_stay, &QSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
-    connect(ud_frame, &QSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
-    connect(edt_frames, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const QSignalBlocker block(ud_frame);
-        ud_frame->setMaximum(frameRange(t.toInt()).maximum);
+    connect(m_effectBox, &QComboBox::activated, this, &ImageTextPage::chooseEffect);
+    connect(m_speedBox, &QComboBox::activated, this, &ImageTextPage::chooseSpeed);
+    connect(m_staySpin, &QSpinBox::valueChanged, this, &ImageTextPage::setStay);
+    connect(m_frameSpin, &QSpinBox::valueChanged, this, &ImageTextPage::setFrame);
+    connect(m_staySpin, &QSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
+    connect(m_frameSpin, &QSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
+    connect(m_framesEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
+        const QSignalBlocker block(m_frameSpin);
+        m_frameSpin->setMaximum(frameRange(t.toInt()).maximum);
     });
 
     auto* buttons = new QHBoxLayout;
-    for (QToolButton* b : {sbtn_new_txt, sbtn_open_txt, sbtn_edit, sbtn_del})
+    for (QToolButton* b : {m_newTextButton, m_openTextButton, m_editButton, m_deleteButton})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* settings = new QGridLayout;
-    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "特技"), cbb_tj), 0, 0);
-    settings->addWidget(cbb_tj, 0, 1);
-    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "速度"), cbb_speed), 0, 2);
-    settings->addWidget(cbb_speed, 0, 3);
-    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "停留 (秒)"), ud_stay), 0, 4);
-    settings->addWidget(ud_stay, 0, 5);
-    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "当前帧"), ud_frame), 0, 6);
-    settings->addWidget(ud_frame, 0, 7);
-    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "总帧数"), edt_frames), 0, 8);
-    settings->addWidget(edt_frames, 0, 9);
+    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "特技"), m_effectBox), 0, 0);
+    settings->addWidget(m_effectBox, 0, 1);
+    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "速度"), m_speedBox), 0, 2);
+    settings->addWidget(m_speedBox, 0, 3);
+    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "停留 (秒)"), m_staySpin), 0, 4);
+    settings->addWidget(m_staySpin, 0, 5);
+    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "当前帧"), m_frameSpin), 0, 6);
+    settings->addWidget(m_frameSpin, 0, 7);
+    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "总帧数"), m_framesEdit), 0, 8);
+    settings->addWidget(m_framesEdit, 0, 9);
     settings->setColumnStretch(10, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(strg1, 1);
+    layout->addWidget(m_fileGrid, 1);
     layout->addLayout(settings);
 
     connect(&m_session, &EditorSession::windowEdited, this, [this](ModelAddress a, EditorSession::Change) {
@@ -202,11 +202,11 @@ void ImageTextPage::fill(EditorCommands::Node) {
 void ImageTextPage::LoadFileGrid() {
     const Updating guard(*this);
     m_filling = true;
-    const QSignalBlocker block(strg1);
+    const QSignalBlocker block(m_fileGrid);
     const panel_struct* w = window();
     const int files = w ? w->file_count : 0;
-    strg1->clearContents();
-    strg1->setRowCount(files + 1); // the empty last row
+    m_fileGrid->clearContents();
+    m_fileGrid->setRowCount(files + 1); // the empty last row
     for (int i = 0; i < files; ++i) {
         const QStringList cells = fileGridRow(*w->fileAt(i), i);
         for (int c = 0; c < cells.size(); ++c) {
@@ -214,45 +214,45 @@ void ImageTextPage::LoadFileGrid() {
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             if (c == 1)
                 item->setToolTip(cells[c]); // a long path stays readable whole
-            strg1->setItem(i, c, item);
+            m_fileGrid->setItem(i, c, item);
         }
     }
     for (int c = 0; c < 7; ++c)
-        strg1->setItem(files, c, new QTableWidgetItem);
-    for (QWidget* c : std::initializer_list<QWidget*>{cbb_tj, cbb_speed, ud_stay, ud_frame, sbtn_del})
+        m_fileGrid->setItem(files, c, new QTableWidgetItem);
+    for (QWidget* c : std::initializer_list<QWidget*>{m_effectBox, m_speedBox, m_staySpin, m_frameSpin, m_deleteButton})
         c->setEnabled(files > 0);
-    sbtn_edit->setEnabled(w != nullptr);
-    sbtn_new_txt->setEnabled(w != nullptr);
-    sbtn_open_txt->setEnabled(w != nullptr);
+    m_editButton->setEnabled(w != nullptr);
+    m_newTextButton->setEnabled(w != nullptr);
+    m_openTextButton->setEnabled(w != nullptr);
     if (w && files > 0 && w->current_file) {
         showFileValues(*w->current_file);
-        strg1->setCurrentCell(w->current_file_index, 1);
-        strg1->selectRow(w->current_file_index);
+        m_fileGrid->setCurrentCell(w->current_file_index, 1);
+        m_fileGrid->selectRow(w->current_file_index);
     } else {
-        strg1->setCurrentCell(-1, -1);
-        const QSignalBlocker b(edt_frames);
-        edt_frames->setText(QStringLiteral("0"));
+        m_fileGrid->setCurrentCell(-1, -1);
+        const QSignalBlocker b(m_framesEdit);
+        m_framesEdit->setText(QStringLiteral("0"));
     }
     paintRows();
     m_filling = false;
 }
 
 void ImageTextPage::showFileValues(const file_struct& f) {
-    const QSignalBlocker b1(cbb_tj), b2(cbb_speed), b3(ud_stay), b4(ud_frame), b5(edt_frames);
-    cbb_tj->setCurrentIndex(imageTextListPositionFromEffect(f.in_action));
-    cbb_speed->setCurrentIndex(f.in_speed);
-    ud_stay->setValue(f.stay);
-    edt_frames->setText(QString::number(f.frame_count));
+    const QSignalBlocker b1(m_effectBox), b2(m_speedBox), b3(m_staySpin), b4(m_frameSpin), b5(m_framesEdit);
+    m_effectBox->setCurrentIndex(imageTextListPositionFromEffect(f.in_action));
+    m_speedBox->setCurrentIndex(f.in_speed);
+    m_staySpin->setValue(f.stay);
+    m_framesEdit->setText(QString::number(f.frame_count));
     const FrameRange range = frameRange(f.frame_count);
-    ud_frame->setRange(range.minimum, range.maximum);
-    ud_frame->setValue(f.current_frame + 1);
+    m_frameSpin->setRange(range.minimum, range.maximum);
+    m_frameSpin->setValue(f.current_frame + 1);
 }
 
 void ImageTextPage::paintRows() {
-    const int current = strg1->currentRow();
-    for (int r = 0; r < strg1->rowCount(); ++r)
-        for (int c = 0; c < strg1->columnCount(); ++c)
-            if (QTableWidgetItem* item = strg1->item(r, c))
+    const int current = m_fileGrid->currentRow();
+    for (int r = 0; r < m_fileGrid->rowCount(); ++r)
+        for (int c = 0; c < m_fileGrid->columnCount(); ++c)
+            if (QTableWidgetItem* item = m_fileGrid->item(r, c))
                 item->setBackground(c == 0 ? kFixedColour : r == current ? kSelectedColour : kRowColour);
 }
 
@@ -265,9 +265,10 @@ void ImageTextPage::selectRow(int row) {
     if (row < 0 || row >= w->file_count) {
         // The empty last row is no file: the current file stays selected.
         m_filling = true;
-        const QSignalBlocker block(strg1);
+        const QSignalBlocker block(m_fileGrid);
         if (w->file_count > 0)
-            strg1->setCurrentCell(w->current_file_index, strg1->currentColumn() < 0 ? 1 : strg1->currentColumn());
+            m_fileGrid->setCurrentCell(w->current_file_index,
+                                       m_fileGrid->currentColumn() < 0 ? 1 : m_fileGrid->currentColumn());
         m_filling = false;
         paintRows();
         return;
@@ -337,12 +338,12 @@ void ImageTextPage::openFile() {
     panel_struct* w = window();
     if (!w || !m_session.playList())
         return;
-    sbtn_open_txt->setEnabled(false);
+    m_openTextButton->setEnabled(false);
     const QString path = m_choose
                              ? m_choose(kOpenFilter)
                              : QFileDialog::getOpenFileName(this, QCoreApplication::translate("ImageTextPage", "打开"),
                                                             QString(), kOpenFilter);
-    sbtn_open_txt->setEnabled(true);
+    m_openTextButton->setEnabled(true);
     if (path.isEmpty())
         return;
     QString message;
@@ -376,7 +377,7 @@ void ImageTextPage::editDocument() {
     panel_struct* w = window();
     if (!w)
         return;
-    const int row = strg1->currentRow();
+    const int row = m_fileGrid->currentRow();
     if (row < 0 || row >= w->file_count) {
         if (w->file_count == 0)
             newDocument();
@@ -415,7 +416,7 @@ void ImageTextPage::deleteFile() {
 
 bool ImageTextPage::eventFilter(QObject* watched, QEvent* e) {
     // The wheel over the grid does nothing.
-    if (watched == strg1->viewport() && e->type() == QEvent::Wheel)
+    if (watched == m_fileGrid->viewport() && e->type() == QEvent::Wheel)
         return true;
     return PanelPage::eventFilter(watched, e);
 }

@@ -49,13 +49,13 @@ public:
     void setStay(int seconds);
     void setFrame(int frame); // 1-based, as shown
 
-    QTableWidget* grid() const { return strg1; }
-    QMenu* popupMenu() const { return pm_open; }
-    QComboBox* effectList() const { return cbb_tj; }
-    QComboBox* speedList() const { return cbb_speed; }
-    QSpinBox* stayBox() const { return ud_stay; }
-    QSpinBox* frameBox() const { return ud_frame; }
-    QLineEdit* framesEdit() const { return edt_frames; }
+    QTableWidget* grid() const { return m_fileGrid; }
+    QMenu* popupMenu() const { return m_openMenu; }
+    QComboBox* effectList() const { return m_effectBox; }
+    QComboBox* speedList() const { return m_speedBox; }
+    QSpinBox* stayBox() const { return m_staySpin; }
+    QSpinBox* frameBox() const { return m_frameSpin; }
+    QLineEdit* framesEdit() const { return m_framesEdit; }
 
 Q_SIGNALS:
     // The document editor is about to be shown (tests and the main window may watch it).
@@ -76,17 +76,17 @@ private:
     void run(QDialog& d);
     int colorMode();
 
-    QToolButton* sbtn_new_txt = nullptr;
-    QToolButton* sbtn_open_txt = nullptr;
-    QToolButton* sbtn_edit = nullptr;
-    QToolButton* sbtn_del = nullptr;
-    QTableWidget* strg1 = nullptr;
-    QMenu* pm_open = nullptr;
-    QComboBox* cbb_tj = nullptr;
-    QComboBox* cbb_speed = nullptr;
-    QSpinBox* ud_stay = nullptr;
-    QSpinBox* ud_frame = nullptr;
-    QLineEdit* edt_frames = nullptr;
+    QToolButton* m_newTextButton = nullptr;
+    QToolButton* m_openTextButton = nullptr;
+    QToolButton* m_editButton = nullptr;
+    QToolButton* m_deleteButton = nullptr;
+    QTableWidget* m_fileGrid = nullptr;
+    QMenu* m_openMenu = nullptr;
+    QComboBox* m_effectBox = nullptr;
+    QComboBox* m_speedBox = nullptr;
+    QSpinBox* m_staySpin = nullptr;
+    QSpinBox* m_frameSpin = nullptr;
+    QLineEdit* m_framesEdit = nullptr;
     bool m_filling = false; // the grid's Tag
     QString m_docDir;
     std::function<void(QDialog&)> m_run;

@@ -48,112 +48,113 @@ ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(se
 
     // Play mode.
     auto* play = new QGroupBox(QCoreApplication::translate("ProgramPage", "播放方式"), this);
-    rb_counts = new QRadioButton(QCoreApplication::translate("ProgramPage", "按次数"), play);
-    rb_counts->setObjectName(names::byCount);
-    rb_counts->setChecked(true);
-    edt_counts = new RangeSpinBox(names::countEdit, panel::kPlayCount, play);
-    edt_counts->setAccessibleName(QCoreApplication::translate("ProgramPage", "播放次数"));
-    rb_time = new QRadioButton(QCoreApplication::translate("ProgramPage", "按时间(秒)"), play);
-    rb_time->setObjectName(names::byTime);
-    edt_time = new RangeSpinBox(names::timeEdit, panel::kPlaySeconds, play);
-    edt_time->setAccessibleName(QCoreApplication::translate("ProgramPage", "播放时间(秒)"));
-    edt_time->setEnabled(false);
-    rb_always =
+    m_countsRadio = new QRadioButton(QCoreApplication::translate("ProgramPage", "按次数"), play);
+    m_countsRadio->setObjectName(names::byCount);
+    m_countsRadio->setChecked(true);
+    m_countsEdit = new RangeSpinBox(names::countEdit, panel::kPlayCount, play);
+    m_countsEdit->setAccessibleName(QCoreApplication::translate("ProgramPage", "播放次数"));
+    m_timeRadio = new QRadioButton(QCoreApplication::translate("ProgramPage", "按时间(秒)"), play);
+    m_timeRadio->setObjectName(names::byTime);
+    m_timeEdit = new RangeSpinBox(names::timeEdit, panel::kPlaySeconds, play);
+    m_timeEdit->setAccessibleName(QCoreApplication::translate("ProgramPage", "播放时间(秒)"));
+    m_timeEdit->setEnabled(false);
+    m_alwaysRadio =
         new QRadioButton(QCoreApplication::translate("ProgramPage", "连续播放 (字幕首尾相连,仅单个节目时有效)"), play);
-    rb_always->setObjectName(names::always);
+    m_alwaysRadio->setObjectName(names::always);
     auto* modes = new QButtonGroup(this);
-    modes->addButton(rb_counts, int(PlayChoice::ByCount));
-    modes->addButton(rb_time, int(PlayChoice::ByTime));
-    modes->addButton(rb_always, int(PlayChoice::Always));
+    modes->addButton(m_countsRadio, int(PlayChoice::ByCount));
+    modes->addButton(m_timeRadio, int(PlayChoice::ByTime));
+    modes->addButton(m_alwaysRadio, int(PlayChoice::Always));
     auto* playLayout = new QGridLayout(play);
-    playLayout->addWidget(rb_counts, 0, 0);
-    playLayout->addWidget(edt_counts, 0, 1);
-    playLayout->addWidget(rb_time, 1, 0);
-    playLayout->addWidget(edt_time, 1, 1);
-    playLayout->addWidget(rb_always, 2, 0, 1, 2);
+    playLayout->addWidget(m_countsRadio, 0, 0);
+    playLayout->addWidget(m_countsEdit, 0, 1);
+    playLayout->addWidget(m_timeRadio, 1, 0);
+    playLayout->addWidget(m_timeEdit, 1, 1);
+    playLayout->addWidget(m_alwaysRadio, 2, 0, 1, 2);
     playLayout->setRowStretch(3, 1);
 
-    grp_play_period =
+    m_playPeriodGroup =
         scheduleGroup<QDateEdit>(names::playPeriod, QCoreApplication::translate("ProgramPage", "播放时效"), this);
-    grp_play_time =
+    m_playTimeGroup =
         scheduleGroup<QTimeEdit>(names::playTime, QCoreApplication::translate("ProgramPage", "播放时段"), this);
 
     // Border: the check box is the group's caption and stays usable while the group is off.
     auto* borderBox = new QWidget(this);
-    chk_win_frame = new QCheckBox(QCoreApplication::translate("ProgramPage", "显示边框"), borderBox);
-    chk_win_frame->setObjectName(names::frameCheck);
-    grp_frame = new QGroupBox(borderBox);
-    grp_frame->setObjectName(names::frameGroup);
-    grp_frame->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框"));
-    rb_frame_single = new QRadioButton(QCoreApplication::translate("ProgramPage", "单色"), grp_frame);
-    rb_frame_single->setObjectName(names::frameSingle);
-    rb_frame_single->setChecked(true);
-    cbb_frame_single = new BorderPatternList(names::framePatterns, grp_frame);
-    rb_frame_db = new QRadioButton(QCoreApplication::translate("ProgramPage", "双色"), grp_frame);
-    rb_frame_db->setObjectName(names::frameDual);
-    rb_frame_db->hide();
-    cbb_frame_db = new QComboBox(grp_frame);
-    cbb_frame_db->setObjectName(names::frameDualPatterns);
+    m_borderCheck = new QCheckBox(QCoreApplication::translate("ProgramPage", "显示边框"), borderBox);
+    m_borderCheck->setObjectName(names::frameCheck);
+    m_borderGroup = new QGroupBox(borderBox);
+    m_borderGroup->setObjectName(names::frameGroup);
+    m_borderGroup->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框"));
+    m_singleBorderRadio = new QRadioButton(QCoreApplication::translate("ProgramPage", "单色"), m_borderGroup);
+    m_singleBorderRadio->setObjectName(names::frameSingle);
+    m_singleBorderRadio->setChecked(true);
+    m_singleBorderBox = new BorderPatternList(names::framePatterns, m_borderGroup);
+    m_dualBorderRadio = new QRadioButton(QCoreApplication::translate("ProgramPage", "双色"), m_borderGroup);
+    m_dualBorderRadio->setObjectName(names::frameDual);
+    m_dualBorderRadio->hide();
+    m_dualBorderBox = new QComboBox(m_borderGroup);
+    m_dualBorderBox->setObjectName(names::frameDualPatterns);
     for (const char* t : kDualColourThickness)
-        cbb_frame_db->addItem(QString::fromLatin1(t));
-    cbb_frame_db->hide();
-    cbb_frame_db->setAccessibleName(QCoreApplication::translate("ProgramPage", "双色边框"));
-    cbb_frame_db->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "双色边框样式"));
-    cbb_frame_color = new ColourList(names::frameColour, grp_frame);
-    cbb_frame_color->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框颜色"));
-    cbb_frame_color->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "边框颜色"));
-    cbb_action = new QComboBox(grp_frame);
-    cbb_action->setObjectName(names::frameAction);
-    cbb_action->addItems(panel::borderActionNames());
-    cbb_frame_speed = new QComboBox(grp_frame);
-    cbb_frame_speed->setObjectName(names::frameSpeed);
-    cbb_frame_speed->addItems(panel::speedNames());
-    cbb_frame_speed->setCurrentIndex(panel::kBorderSpeedDefault);
-    auto* frameLayout = new QGridLayout(grp_frame);
-    frameLayout->addWidget(rb_frame_single, 0, 0);
-    frameLayout->addWidget(cbb_frame_single, 0, 1);
-    frameLayout->addWidget(buddyLabel(QCoreApplication::translate("ProgramPage", "颜色"), cbb_frame_color, grp_frame),
-                           1, 0);
-    frameLayout->addWidget(cbb_frame_color, 1, 1);
-    frameLayout->addWidget(buddyLabel(QCoreApplication::translate("ProgramPage", "特效"), cbb_action, grp_frame), 2, 0);
-    frameLayout->addWidget(cbb_action, 2, 1);
-    frameLayout->addWidget(buddyLabel(QCoreApplication::translate("ProgramPage", "速度"), cbb_frame_speed, grp_frame),
-                           3, 0);
-    frameLayout->addWidget(cbb_frame_speed, 3, 1);
-    frameLayout->addWidget(rb_frame_db, 4, 0);
-    frameLayout->addWidget(cbb_frame_db, 4, 1);
+        m_dualBorderBox->addItem(QString::fromLatin1(t));
+    m_dualBorderBox->hide();
+    m_dualBorderBox->setAccessibleName(QCoreApplication::translate("ProgramPage", "双色边框"));
+    m_dualBorderBox->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "双色边框样式"));
+    m_borderColourBox = new ColourList(names::frameColour, m_borderGroup);
+    m_borderColourBox->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框颜色"));
+    m_borderColourBox->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "边框颜色"));
+    m_borderEffectBox = new QComboBox(m_borderGroup);
+    m_borderEffectBox->setObjectName(names::frameAction);
+    m_borderEffectBox->addItems(panel::borderActionNames());
+    m_borderSpeedBox = new QComboBox(m_borderGroup);
+    m_borderSpeedBox->setObjectName(names::frameSpeed);
+    m_borderSpeedBox->addItems(panel::speedNames());
+    m_borderSpeedBox->setCurrentIndex(panel::kBorderSpeedDefault);
+    auto* frameLayout = new QGridLayout(m_borderGroup);
+    frameLayout->addWidget(m_singleBorderRadio, 0, 0);
+    frameLayout->addWidget(m_singleBorderBox, 0, 1);
+    frameLayout->addWidget(
+        buddyLabel(QCoreApplication::translate("ProgramPage", "颜色"), m_borderColourBox, m_borderGroup), 1, 0);
+    frameLayout->addWidget(m_borderColourBox, 1, 1);
+    frameLayout->addWidget(
+        buddyLabel(QCoreApplication::translate("ProgramPage", "特效"), m_borderEffectBox, m_borderGroup), 2, 0);
+    frameLayout->addWidget(m_borderEffectBox, 2, 1);
+    frameLayout->addWidget(
+        buddyLabel(QCoreApplication::translate("ProgramPage", "速度"), m_borderSpeedBox, m_borderGroup), 3, 0);
+    frameLayout->addWidget(m_borderSpeedBox, 3, 1);
+    frameLayout->addWidget(m_dualBorderRadio, 4, 0);
+    frameLayout->addWidget(m_dualBorderBox, 4, 1);
     // The pattern list is named by its radio's text.
-    cbb_frame_single->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框样式"));
-    cbb_frame_single->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "单色边框样式"));
+    m_singleBorderBox->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框样式"));
+    m_singleBorderBox->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "单色边框样式"));
     auto* borderLayout = new QVBoxLayout(borderBox);
     borderLayout->setContentsMargins(0, 0, 0, 0);
-    borderLayout->addWidget(chk_win_frame);
-    borderLayout->addWidget(grp_frame);
-    enableGroup(grp_frame, false);
+    borderLayout->addWidget(m_borderCheck);
+    borderLayout->addWidget(m_borderGroup);
+    enableGroup(m_borderGroup, false);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(play);
-    layout->addWidget(grp_play_period);
-    layout->addWidget(grp_play_time);
+    layout->addWidget(m_playPeriodGroup);
+    layout->addWidget(m_playTimeGroup);
     layout->addWidget(borderBox);
     layout->addStretch();
 
     connect(modes, &QButtonGroup::idClicked, this, [this](int id) { onPlayChoice(PlayChoice(id)); });
-    connect(edt_counts, &QSpinBox::valueChanged, this, &ProgramPage::onCount);
-    connect(edt_time, &QSpinBox::valueChanged, this, &ProgramPage::onSeconds);
-    for (RangeSpinBox* s : {edt_counts, edt_time})
+    connect(m_countsEdit, &QSpinBox::valueChanged, this, &ProgramPage::onCount);
+    connect(m_timeEdit, &QSpinBox::valueChanged, this, &ProgramPage::onSeconds);
+    for (RangeSpinBox* s : {m_countsEdit, m_timeEdit})
         connect(s, &QAbstractSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
-    connect(chk_win_frame, &QCheckBox::clicked, this, &ProgramPage::onBorderSwitched);
-    connect(rb_frame_single, &QRadioButton::clicked, this, &ProgramPage::onSingleFamily);
-    connect(cbb_frame_single, &QComboBox::currentIndexChanged, this, &ProgramPage::onPattern);
-    connect(cbb_frame_color, &QComboBox::currentIndexChanged, this, &ProgramPage::onColour);
-    connect(cbb_action, &QComboBox::currentIndexChanged, this, &ProgramPage::onAction);
-    connect(cbb_frame_speed, &QComboBox::currentIndexChanged, this, &ProgramPage::onSpeed);
+    connect(m_borderCheck, &QCheckBox::clicked, this, &ProgramPage::onBorderSwitched);
+    connect(m_singleBorderRadio, &QRadioButton::clicked, this, &ProgramPage::onSingleFamily);
+    connect(m_singleBorderBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onPattern);
+    connect(m_borderColourBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onColour);
+    connect(m_borderEffectBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onAction);
+    connect(m_borderSpeedBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onSpeed);
 }
 
 void ProgramPage::setColourMode(int screen_color) {
     const Updating guard(*this);
-    cbb_frame_color->fill(screen_color);
+    m_borderColourBox->fill(screen_color);
 }
 
 program_struct* ProgramPage::program() {
@@ -169,42 +170,42 @@ int ProgramPage::screenColour() {
 }
 
 void ProgramPage::showPlayEnabling(PlayChoice choice) {
-    edt_counts->setEnabled(choice == PlayChoice::ByCount);
-    edt_time->setEnabled(choice == PlayChoice::ByTime);
+    m_countsEdit->setEnabled(choice == PlayChoice::ByCount);
+    m_timeEdit->setEnabled(choice == PlayChoice::ByTime);
 }
 
 void ProgramPage::fill(EditorCommands::Node) {
-    cbb_frame_color->fill(screenColour());
+    m_borderColourBox->fill(screenColour());
     const program_struct* p = program();
     if (!p)
         return;
-    const panel::PlayView v = panel::playView(PlaySettings::load(*p), edt_counts->value(), edt_time->value());
-    edt_counts->showValue(v.count);
-    edt_time->showValue(v.seconds);
-    (v.choice == PlayChoice::ByTime   ? rb_time
-     : v.choice == PlayChoice::Always ? rb_always
-                                      : rb_counts)
+    const panel::PlayView v = panel::playView(PlaySettings::load(*p), m_countsEdit->value(), m_timeEdit->value());
+    m_countsEdit->showValue(v.count);
+    m_timeEdit->showValue(v.seconds);
+    (v.choice == PlayChoice::ByTime   ? m_timeRadio
+     : v.choice == PlayChoice::Always ? m_alwaysRadio
+                                      : m_countsRadio)
         ->setChecked(true);
     showPlayEnabling(v.choice);
 
     // Families 3 and 4 have no list of their own: the lists stay as they are.
     if (p->frame_mode == 2) {
-        showIndex(cbb_frame_db, p->frame_style);
-        rb_frame_db->setChecked(true);
+        showIndex(m_dualBorderBox, p->frame_style);
+        m_dualBorderRadio->setChecked(true);
     } else if (p->frame_mode != 3 && p->frame_mode != 4) {
-        rb_frame_single->setChecked(true);
-        showIndex(cbb_frame_single, p->frame_style);
-        showIndex(cbb_frame_color, p->frame_color);
-        showIndex(cbb_action, p->frame_action[0]);
+        m_singleBorderRadio->setChecked(true);
+        showIndex(m_singleBorderBox, p->frame_style);
+        showIndex(m_borderColourBox, p->frame_color);
+        showIndex(m_borderEffectBox, p->frame_action[0]);
     }
-    showIndex(cbb_frame_speed, p->frame_speed[0]);
-    chk_win_frame->setChecked(p->frame);
-    enableGroup(grp_frame, p->frame);
+    showIndex(m_borderSpeedBox, p->frame_speed[0]);
+    m_borderCheck->setChecked(p->frame);
+    enableGroup(m_borderGroup, p->frame);
     if (p->frame) {
         const bool dual = p->frame_mode == 2;
-        cbb_frame_single->setEnabled(!dual);
-        cbb_frame_color->setEnabled(!dual);
-        cbb_frame_db->setEnabled(dual);
+        m_singleBorderBox->setEnabled(!dual);
+        m_borderColourBox->setEnabled(!dual);
+        m_dualBorderBox->setEnabled(dual);
     }
 }
 
@@ -214,7 +215,7 @@ void ProgramPage::onPlayChoice(PlayChoice choice) {
         return;
     showPlayEnabling(choice);
     m_session.push(new PlaySettingsCommand(m_session, node().program,
-                                           panel::playSettings(choice, edt_counts->value(), edt_time->value())));
+                                           panel::playSettings(choice, m_countsEdit->value(), m_timeEdit->value())));
     m_session.endGesture();
 }
 
@@ -224,7 +225,7 @@ void ProgramPage::onCount(int value) {
         return;
     auto* c = new PlaySettingsCommand(
         m_session, node().program,
-        panel::playSettings(p->play_mode == 3 ? PlayChoice::Always : PlayChoice::ByCount, value, edt_time->value()));
+        panel::playSettings(p->play_mode == 3 ? PlayChoice::Always : PlayChoice::ByCount, value, m_timeEdit->value()));
     c->setMergeable(true);
     m_session.push(c);
 }
@@ -234,7 +235,7 @@ void ProgramPage::onSeconds(int value) {
     if (updating() || !p || p->play_mode != 2)
         return;
     auto* c = new PlaySettingsCommand(m_session, node().program,
-                                      panel::playSettings(PlayChoice::ByTime, edt_counts->value(), value));
+                                      panel::playSettings(PlayChoice::ByTime, m_countsEdit->value(), value));
     c->setMergeable(true);
     m_session.push(c);
 }
@@ -248,8 +249,8 @@ void ProgramPage::onBorderSwitched(bool on) {
     const program_struct* p = program();
     if (updating() || !p)
         return;
-    enableGroup(grp_frame, on);
-    pushBorder(panel::borderSwitched(BorderSettings::load(*p), on, std::max(0, cbb_frame_single->currentIndex()),
+    enableGroup(m_borderGroup, on);
+    pushBorder(panel::borderSwitched(BorderSettings::load(*p), on, std::max(0, m_singleBorderBox->currentIndex()),
                                      screenColour()));
 }
 
@@ -257,7 +258,7 @@ void ProgramPage::onSingleFamily() {
     const program_struct* p = program();
     if (updating() || !p || p->frame_mode == 1)
         return;
-    pushBorder(panel::borderWithPattern(BorderSettings::load(*p), std::max(0, cbb_frame_single->currentIndex()),
+    pushBorder(panel::borderWithPattern(BorderSettings::load(*p), std::max(0, m_singleBorderBox->currentIndex()),
                                         screenColour()));
 }
 
@@ -272,7 +273,7 @@ void ProgramPage::onColour(int index) {
     const program_struct* p = program();
     if (updating() || !p || index < 0)
         return;
-    pushBorder(panel::borderWithColour(BorderSettings::load(*p), index, std::max(0, cbb_frame_single->currentIndex()),
+    pushBorder(panel::borderWithColour(BorderSettings::load(*p), index, std::max(0, m_singleBorderBox->currentIndex()),
                                        screenColour()));
 }
 

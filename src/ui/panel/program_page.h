@@ -19,7 +19,7 @@ public:
 
     // The colour list follows the screen's colour mode.
     void setColourMode(int screen_color);
-    QGroupBox* borderGroup() const { return grp_frame; }
+    QGroupBox* borderGroup() const { return m_borderGroup; }
 
 protected:
     void fill(EditorCommands::Node node) override;
@@ -39,22 +39,22 @@ private:
     void pushBorder(const BorderSettings& b);
     void showPlayEnabling(panel::PlayChoice choice);
 
-    QRadioButton* rb_counts;
-    RangeSpinBox* edt_counts;
-    QRadioButton* rb_time;
-    RangeSpinBox* edt_time;
-    QRadioButton* rb_always;
-    QGroupBox* grp_play_period;
-    QGroupBox* grp_play_time;
-    QCheckBox* chk_win_frame;
-    QGroupBox* grp_frame;
-    QRadioButton* rb_frame_single;
-    BorderPatternList* cbb_frame_single;
-    QRadioButton* rb_frame_db;
-    QComboBox* cbb_frame_db;
-    ColourList* cbb_frame_color;
-    QComboBox* cbb_action;
-    QComboBox* cbb_frame_speed;
+    QRadioButton* m_countsRadio;
+    RangeSpinBox* m_countsEdit;
+    QRadioButton* m_timeRadio;
+    RangeSpinBox* m_timeEdit;
+    QRadioButton* m_alwaysRadio;
+    QGroupBox* m_playPeriodGroup;
+    QGroupBox* m_playTimeGroup;
+    QCheckBox* m_borderCheck;
+    QGroupBox* m_borderGroup;
+    QRadioButton* m_singleBorderRadio;
+    BorderPatternList* m_singleBorderBox;
+    QRadioButton* m_dualBorderRadio;
+    QComboBox* m_dualBorderBox;
+    ColourList* m_borderColourBox;
+    QComboBox* m_borderEffectBox;
+    QComboBox* m_borderSpeedBox;
 };
 
 } // namespace ledsmith

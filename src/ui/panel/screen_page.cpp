@@ -14,42 +14,42 @@ namespace ledsmith {
 
 ScreenPage::ScreenPage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::screenPage);
-    strgd_screen = new QTableWidget(4, 2, this);
-    strgd_screen->setObjectName(names::screenGrid);
-    strgd_screen->setAccessibleName(QCoreApplication::translate("ScreenPage", "显示屏"));
-    strgd_screen->horizontalHeader()->hide();
-    strgd_screen->verticalHeader()->hide();
-    strgd_screen->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    strgd_screen->setSelectionMode(QAbstractItemView::NoSelection);
-    strgd_screen->setColumnWidth(0, 100);
+    m_screenGrid = new QTableWidget(4, 2, this);
+    m_screenGrid->setObjectName(names::screenGrid);
+    m_screenGrid->setAccessibleName(QCoreApplication::translate("ScreenPage", "显示屏"));
+    m_screenGrid->horizontalHeader()->hide();
+    m_screenGrid->verticalHeader()->hide();
+    m_screenGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_screenGrid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_screenGrid->setColumnWidth(0, 100);
     // Column 1 takes the rest of the grid's width.
-    strgd_screen->horizontalHeader()->setStretchLastSection(true);
+    m_screenGrid->horizontalHeader()->setStretchLastSection(true);
     const QStringList titles = panel::screenSummaryTitles();
     for (int r = 0; r < 4; ++r) {
-        strgd_screen->setRowHeight(r, 24);
+        m_screenGrid->setRowHeight(r, 24);
         auto* title = new QTableWidgetItem(titles[r]);
         title->setBackground(palette().button());
-        strgd_screen->setItem(r, 0, title);
-        strgd_screen->setItem(r, 1, new QTableWidgetItem);
+        m_screenGrid->setItem(r, 0, title);
+        m_screenGrid->setItem(r, 1, new QTableWidgetItem);
     }
-    strgd_screen->setFixedHeight(4 * 24 + 2 * strgd_screen->frameWidth());
-    strgd_screen->setMaximumWidth(520);
+    m_screenGrid->setFixedHeight(4 * 24 + 2 * m_screenGrid->frameWidth());
+    m_screenGrid->setMaximumWidth(520);
 
-    btn_setting = new QPushButton(QCoreApplication::translate("ScreenPage", "设置屏参"), this);
-    btn_setting->setObjectName(names::screenSetting);
-    connect(btn_setting, &QPushButton::clicked, this, &ScreenPage::screenParametersRequested);
+    m_parametersButton = new QPushButton(QCoreApplication::translate("ScreenPage", "设置屏参"), this);
+    m_parametersButton->setObjectName(names::screenSetting);
+    connect(m_parametersButton, &QPushButton::clicked, this, &ScreenPage::screenParametersRequested);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(strgd_screen);
+    layout->addWidget(m_screenGrid);
     auto* row = new QHBoxLayout;
-    row->addWidget(btn_setting);
+    row->addWidget(m_parametersButton);
     row->addStretch();
     layout->addLayout(row);
     layout->addStretch();
 }
 
 QString ScreenPage::summary(int row) const {
-    const QTableWidgetItem* item = strgd_screen->item(row, 1);
+    const QTableWidgetItem* item = m_screenGrid->item(row, 1);
     return item ? item->text() : QString();
 }
 
@@ -59,7 +59,7 @@ void ScreenPage::fill(EditorCommands::Node) {
         return;
     const QStringList values = panel::screenSummary(*pl);
     for (int r = 0; r < 4; ++r)
-        strgd_screen->item(r, 1)->setText(values[r]);
+        m_screenGrid->item(r, 1)->setText(values[r]);
 }
 
 } // namespace ledsmith

@@ -13,7 +13,7 @@ class ScreenPage : public PanelPage {
     Q_OBJECT
 public:
     explicit ScreenPage(EditorSession& session, QWidget* parent = nullptr);
-    QTableWidget* grid() const { return strgd_screen; }
+    QTableWidget* grid() const { return m_screenGrid; }
     QString summary(int row) const;
 
 Q_SIGNALS:
@@ -23,8 +23,8 @@ protected:
     void fill(EditorCommands::Node node) override;
 
 private:
-    QTableWidget* strgd_screen;
-    QPushButton* btn_setting;
+    QTableWidget* m_screenGrid;
+    QPushButton* m_parametersButton;
 };
 
 } // namespace ledsmith

@@ -85,114 +85,114 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
     setObjectName(QStringLiteral("ts_single"));
     setAccessibleName(QCoreApplication::translate("SubtitlePage", "字幕"));
 
-    sbtn_open_single = new QToolButton(this);
-    sbtn_open_single->setObjectName(QStringLiteral("sbtn_open_single"));
-    sbtn_open_single->setIcon(uiIcon(QStringLiteral("open")));
-    sbtn_open_single->setToolTip(QCoreApplication::translate("SubtitlePage", "打开字幕文档"));
-    sbtn_open_single->setAccessibleName(QCoreApplication::translate("SubtitlePage", "打开字幕文档"));
-    sbtn_saveas_single = new QToolButton(this);
-    sbtn_saveas_single->setObjectName(QStringLiteral("sbtn_saveas_single"));
-    sbtn_saveas_single->setText(QCoreApplication::translate("SubtitlePage", "另存"));
-    sbtn_saveas_single->setToolTip(QCoreApplication::translate("SubtitlePage", "把未保存的字幕文本保存到另一个文件"));
-    sbtn_saveas_single->setAccessibleName(QCoreApplication::translate("SubtitlePage", "另存"));
-    sbtn_saveas_single->setStyleSheet(QStringLiteral("color: red;"));
-    sbtn_saveas_single->hide();
+    m_openButton = new QToolButton(this);
+    m_openButton->setObjectName(QStringLiteral("sbtn_open_single"));
+    m_openButton->setIcon(uiIcon(QStringLiteral("open")));
+    m_openButton->setToolTip(QCoreApplication::translate("SubtitlePage", "打开字幕文档"));
+    m_openButton->setAccessibleName(QCoreApplication::translate("SubtitlePage", "打开字幕文档"));
+    m_saveAsButton = new QToolButton(this);
+    m_saveAsButton->setObjectName(QStringLiteral("sbtn_saveas_single"));
+    m_saveAsButton->setText(QCoreApplication::translate("SubtitlePage", "另存"));
+    m_saveAsButton->setToolTip(QCoreApplication::translate("SubtitlePage", "把未保存的字幕文本保存到另一个文件"));
+    m_saveAsButton->setAccessibleName(QCoreApplication::translate("SubtitlePage", "另存"));
+    m_saveAsButton->setStyleSheet(QStringLiteral("color: red;"));
+    m_saveAsButton->hide();
 
-    redt_single = new QTextEdit(this);
-    redt_single->setObjectName(QStringLiteral("redt_single"));
-    redt_single->setAccessibleName(QCoreApplication::translate("SubtitlePage", "字幕文本"));
-    redt_single->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    redt_single->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
-    redt_single->setMinimumHeight(60);
+    m_subtitleText = new QTextEdit(this);
+    m_subtitleText->setObjectName(QStringLiteral("redt_single"));
+    m_subtitleText->setAccessibleName(QCoreApplication::translate("SubtitlePage", "字幕文本"));
+    m_subtitleText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_subtitleText->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
+    m_subtitleText->setMinimumHeight(60);
     // A tab means nothing on a scrolling line; Tab leaves the editor (and saves).
-    redt_single->setTabChangesFocus(true);
-    redt_single->setCurrentCharFormat(startFormat());
-    redt_single->installEventFilter(this);
-    redt_single->viewport()->installEventFilter(this);
-    m_format = new FormatBar(*redt_single, QStringLiteral("btn_single_"), this);
+    m_subtitleText->setTabChangesFocus(true);
+    m_subtitleText->setCurrentCharFormat(startFormat());
+    m_subtitleText->installEventFilter(this);
+    m_subtitleText->viewport()->installEventFilter(this);
+    m_format = new FormatBar(*m_subtitleText, QStringLiteral("btn_single_"), this);
 
-    cbb_tj_single = list(this, "cbb_tj_single", shown("Catalogue", subtitleEffectList()), 0);
-    cbb_speed_single = list(this, "cbb_speed_single", shown("Catalogue", ledsmith::speedList()), 4);
-    ud_stay_single = number(this, "edt_stay_single");
-    ud_single_enter_stay = number(this, "edt_single_enter_stay");
-    cbb_v_align = list(this, "cbb_v_align",
-                       {QCoreApplication::translate("SubtitlePage", "不分段"),
-                        QCoreApplication::translate("SubtitlePage", "分段,居中"),
-                        QCoreApplication::translate("SubtitlePage", "分段,间隔")},
-                       1);
-    cbb_align =
+    m_effectBox = list(this, "cbb_tj_single", shown("Catalogue", subtitleEffectList()), 0);
+    m_speedBox = list(this, "cbb_speed_single", shown("Catalogue", ledsmith::speedList()), 4);
+    m_spacingSpin = number(this, "edt_stay_single");
+    m_lineStaySpin = number(this, "edt_single_enter_stay");
+    m_segmentBox = list(this, "cbb_v_align",
+                        {QCoreApplication::translate("SubtitlePage", "不分段"),
+                         QCoreApplication::translate("SubtitlePage", "分段,居中"),
+                         QCoreApplication::translate("SubtitlePage", "分段,间隔")},
+                        1);
+    m_verticalAlignBox =
         list(this, "cbb_align",
              {QCoreApplication::translate("SubtitlePage", "靠上"), QCoreApplication::translate("SubtitlePage", "居中"),
               QCoreApplication::translate("SubtitlePage", "靠下")},
              0);
-    cbb_rotate = list(this, "cbb_rotate",
-                      {QCoreApplication::translate("SubtitlePage", "不旋转"),
-                       QCoreApplication::translate("SubtitlePage", "旋转90度"),
-                       QCoreApplication::translate("SubtitlePage", "旋转180度"),
-                       QCoreApplication::translate("SubtitlePage", "旋转270度")},
-                      0);
+    m_rotateBox = list(this, "cbb_rotate",
+                       {QCoreApplication::translate("SubtitlePage", "不旋转"),
+                        QCoreApplication::translate("SubtitlePage", "旋转90度"),
+                        QCoreApplication::translate("SubtitlePage", "旋转180度"),
+                        QCoreApplication::translate("SubtitlePage", "旋转270度")},
+                       0);
 
     auto* bar = new QHBoxLayout;
-    bar->addWidget(sbtn_open_single);
+    bar->addWidget(m_openButton);
     bar->addWidget(m_format->fontLabel);
-    bar->addWidget(m_format->cbb_font_name);
+    bar->addWidget(m_format->fontNameBox);
     bar->addWidget(m_format->sizeLabel);
-    bar->addWidget(m_format->edt_font_size);
-    bar->addWidget(m_format->ud_font_size_up);
-    bar->addWidget(m_format->ud_font_size_down);
+    bar->addWidget(m_format->fontSizeEdit);
+    bar->addWidget(m_format->largerButton);
+    bar->addWidget(m_format->smallerButton);
     bar->addWidget(m_format->colourLabel);
-    bar->addWidget(m_format->cbb_color);
-    bar->addWidget(m_format->btn_b);
-    bar->addWidget(m_format->btn_i);
-    bar->addWidget(m_format->btn_u);
-    bar->addWidget(sbtn_saveas_single);
+    bar->addWidget(m_format->colourBox);
+    bar->addWidget(m_format->boldButton);
+    bar->addWidget(m_format->italicButton);
+    bar->addWidget(m_format->underlineButton);
+    bar->addWidget(m_saveAsButton);
     bar->addStretch();
 
     auto* settings = new QGridLayout;
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "特技"), cbb_tj_single), 0, 0);
-    settings->addWidget(cbb_tj_single, 0, 1);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "速度"), cbb_speed_single), 0, 2);
-    settings->addWidget(cbb_speed_single, 0, 3);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "间隔(列)"), ud_stay_single), 0, 4);
-    settings->addWidget(ud_stay_single, 0, 5);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "停留(秒)"), ud_single_enter_stay,
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "特技"), m_effectBox), 0, 0);
+    settings->addWidget(m_effectBox, 0, 1);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "速度"), m_speedBox), 0, 2);
+    settings->addWidget(m_speedBox, 0, 3);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "间隔(列)"), m_spacingSpin), 0, 4);
+    settings->addWidget(m_spacingSpin, 0, 5);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "停留(秒)"), m_lineStaySpin,
                               QCoreApplication::translate("SubtitlePage", "每一行内容的停留时间")),
                         0, 6);
-    settings->addWidget(ud_single_enter_stay, 0, 7);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "分段显示"), cbb_v_align,
+    settings->addWidget(m_lineStaySpin, 0, 7);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "分段显示"), m_segmentBox,
                               QCoreApplication::translate("SubtitlePage", "每段内容分开显示")),
                         1, 0);
-    settings->addWidget(cbb_v_align, 1, 1);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "垂直对齐"), cbb_align), 1, 2);
-    settings->addWidget(cbb_align, 1, 3);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "文本旋转"), cbb_rotate), 1, 4);
-    settings->addWidget(cbb_rotate, 1, 5);
+    settings->addWidget(m_segmentBox, 1, 1);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "垂直对齐"), m_verticalAlignBox), 1, 2);
+    settings->addWidget(m_verticalAlignBox, 1, 3);
+    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "文本旋转"), m_rotateBox), 1, 4);
+    settings->addWidget(m_rotateBox, 1, 5);
     settings->setColumnStretch(8, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(redt_single, 1);
+    layout->addWidget(m_subtitleText, 1);
     layout->addLayout(settings);
 
-    connect(sbtn_open_single, &QToolButton::clicked, this, &SubtitlePage::openDocument);
-    connect(sbtn_saveas_single, &QToolButton::clicked, this, &SubtitlePage::saveTextAs);
-    connect(redt_single, &QTextEdit::textChanged, this, &SubtitlePage::textChanged);
-    connect(redt_single, &QTextEdit::cursorPositionChanged, this, &SubtitlePage::SyncSubtitleToolbar);
-    connect(cbb_tj_single, &QComboBox::activated, this,
+    connect(m_openButton, &QToolButton::clicked, this, &SubtitlePage::openDocument);
+    connect(m_saveAsButton, &QToolButton::clicked, this, &SubtitlePage::saveTextAs);
+    connect(m_subtitleText, &QTextEdit::textChanged, this, &SubtitlePage::textChanged);
+    connect(m_subtitleText, &QTextEdit::cursorPositionChanged, this, &SubtitlePage::SyncSubtitleToolbar);
+    connect(m_effectBox, &QComboBox::activated, this,
             [this](int i) { pushSettings([i](FileSettings& s) { s.in_action = i; }, false); });
-    connect(cbb_speed_single, &QComboBox::activated, this,
+    connect(m_speedBox, &QComboBox::activated, this,
             [this](int i) { pushSettings([i](FileSettings& s) { s.in_speed = i; }, false); });
-    connect(ud_stay_single, &QSpinBox::valueChanged, this,
+    connect(m_spacingSpin, &QSpinBox::valueChanged, this,
             [this](int v) { pushSettings([v](FileSettings& s) { s.stay = v; }, true); });
-    connect(ud_single_enter_stay, &QSpinBox::valueChanged, this,
+    connect(m_lineStaySpin, &QSpinBox::valueChanged, this,
             [this](int v) { pushSettings([v](FileSettings& s) { s.enter_stay = v; }, true); });
-    connect(cbb_v_align, &QComboBox::activated, this,
+    connect(m_segmentBox, &QComboBox::activated, this,
             [this](int i) { pushSettings([i](FileSettings& s) { s.v_align = i; }, false); });
-    connect(cbb_align, &QComboBox::activated, this,
+    connect(m_verticalAlignBox, &QComboBox::activated, this,
             [this](int i) { pushSettings([i](FileSettings& s) { s.align = i; }, false); });
-    connect(cbb_rotate, &QComboBox::activated, this,
+    connect(m_rotateBox, &QComboBox::activated, this,
             [this](int i) { pushSettings([i](FileSettings& s) { s.rotate = i; }, false); });
-    for (QSpinBox* s : {ud_stay_single, ud_single_enter_stay})
+    for (QSpinBox* s : {m_spacingSpin, m_lineStaySpin})
         connect(s, &QSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
 
     // The canvas renders the unsaved text of our document.
@@ -258,7 +258,7 @@ void SubtitlePage::LoadSubtitlePage() {
     const Updating guard(*this);
     m_inLoad = true;
     if (const play_list_struct* pl = m_session.playList())
-        if (pl->screen_color != m_format->colourMode() || m_format->cbb_color->count() == 0)
+        if (pl->screen_color != m_format->colourMode() || m_format->colourBox->count() == 0)
             m_format->setColourMode(pl->screen_color);
     panel_struct* w = window();
     const play_list_struct* pl = m_session.playList();
@@ -272,19 +272,19 @@ void SubtitlePage::LoadSubtitlePage() {
     }
     const file_struct* f = w ? w->fileAt(0) : nullptr;
     for (QWidget* c :
-         std::initializer_list<QWidget*>{cbb_tj_single, cbb_speed_single, ud_stay_single, ud_single_enter_stay,
-                                         cbb_v_align, cbb_align, cbb_rotate, redt_single, sbtn_open_single})
-        c->setEnabled(f != nullptr || c == sbtn_open_single);
+         std::initializer_list<QWidget*>{m_effectBox, m_speedBox, m_spacingSpin, m_lineStaySpin, m_segmentBox,
+                                         m_verticalAlignBox, m_rotateBox, m_subtitleText, m_openButton})
+        c->setEnabled(f != nullptr || c == m_openButton);
     if (f) {
-        const QSignalBlocker b1(cbb_tj_single), b2(cbb_speed_single), b3(ud_stay_single), b4(ud_single_enter_stay),
-            b5(cbb_v_align), b6(cbb_align), b7(cbb_rotate);
-        cbb_tj_single->setCurrentIndex(f->in_action);
-        cbb_speed_single->setCurrentIndex(f->in_speed);
-        ud_stay_single->setValue(f->stay);
-        ud_single_enter_stay->setValue(f->enter_stay);
-        cbb_v_align->setCurrentIndex(f->v_align);
-        cbb_align->setCurrentIndex(f->align);
-        cbb_rotate->setCurrentIndex(f->rotate);
+        const QSignalBlocker b1(m_effectBox), b2(m_speedBox), b3(m_spacingSpin), b4(m_lineStaySpin), b5(m_segmentBox),
+            b6(m_verticalAlignBox), b7(m_rotateBox);
+        m_effectBox->setCurrentIndex(f->in_action);
+        m_speedBox->setCurrentIndex(f->in_speed);
+        m_spacingSpin->setValue(f->stay);
+        m_lineStaySpin->setValue(f->enter_stay);
+        m_segmentBox->setCurrentIndex(f->v_align);
+        m_verticalAlignBox->setCurrentIndex(f->align);
+        m_rotateBox->setCurrentIndex(f->rotate);
     }
     // Unsaved text of this very document stays where it is.
     const QString path = f ? f->file_name : QString();
@@ -297,7 +297,7 @@ void SubtitlePage::LoadSubtitlePage() {
 
 void SubtitlePage::loadEditor(const QString& path) {
     m_loadingText = true;
-    QTextDocument* doc = redt_single->document();
+    QTextDocument* doc = m_subtitleText->document();
     QString why;
     if (path.isEmpty()) {
         doc->clear();
@@ -307,11 +307,11 @@ void SubtitlePage::loadEditor(const QString& path) {
                                  QCoreApplication::translate("SubtitlePage", "无法读取字幕文档 %1: %2").arg(path, why));
     }
     if (doc->isEmpty())
-        redt_single->setCurrentCharFormat(startFormat());
+        m_subtitleText->setCurrentCharFormat(startFormat());
     m_path = path;
     m_modified = false;
     m_reported = false;
-    sbtn_saveas_single->hide();
+    m_saveAsButton->hide();
     doc->setModified(false);
     m_loadingText = false;
     SyncSubtitleToolbar();
@@ -338,7 +338,7 @@ bool SubtitlePage::editedDocument(const QString& path, QTextDocument& doc) const
     if (!m_modified || path != m_path)
         return false;
     // Through our own writer and reader: the canvas shows exactly what a save would keep.
-    return readRtf(writeRtf(*redt_single->document()), doc);
+    return readRtf(writeRtf(*m_subtitleText->document()), doc);
 }
 
 void SubtitlePage::keepUnsaved(const QString& why) {
@@ -348,13 +348,13 @@ void SubtitlePage::keepUnsaved(const QString& why) {
             QCoreApplication::translate("SubtitlePage", "字幕文档 %1 %2; 修改仍在编辑框中, 请用“另存”保存到其他文件")
                 .arg(m_path, why));
     m_reported = true;
-    sbtn_saveas_single->show();
+    m_saveAsButton->show();
 }
 
 bool SubtitlePage::saveText() {
     if (!m_modified || m_saving || m_sessionGone)
         return !m_modified;
-    const QByteArray bytes = writeRtf(*redt_single->document());
+    const QByteArray bytes = writeRtf(*m_subtitleText->document());
     const panel_struct* w = m_address.windowIn(m_session.root());
     const file_struct* f = w ? w->fileAt(0) : nullptr;
     if (!QFile::exists(m_path)) {
@@ -383,8 +383,8 @@ bool SubtitlePage::saveText() {
     }
     m_modified = false;
     m_reported = false;
-    sbtn_saveas_single->hide();
-    redt_single->document()->setModified(false);
+    m_saveAsButton->hide();
+    m_subtitleText->document()->setModified(false);
     return true;
 }
 
@@ -397,7 +397,7 @@ bool SubtitlePage::saveTextAs() {
     if (path.isEmpty())
         return false;
     QString error;
-    if (!writeFile(path, writeRtf(*redt_single->document()), &error)) {
+    if (!writeFile(path, writeRtf(*m_subtitleText->document()), &error)) {
         m_session.reporter().message(QCoreApplication::translate("SubtitlePage", "无法保存 %1: %2").arg(path, error));
         return false;
     }
@@ -405,7 +405,7 @@ bool SubtitlePage::saveTextAs() {
     m_path = path;
     m_modified = false;
     m_reported = false;
-    sbtn_saveas_single->hide();
+    m_saveAsButton->hide();
     if (w && w->file_count > 0) {
         m_saving = true;
         m_session.push(
@@ -422,11 +422,11 @@ void SubtitlePage::openDocument() {
     if (!w || !m_session.playList())
         return;
     static const QString filter = QStringLiteral("All(*.rtf *.txt)");
-    sbtn_open_single->setEnabled(false);
+    m_openButton->setEnabled(false);
     const QString path = m_choose ? m_choose(filter, false)
                                   : QFileDialog::getOpenFileName(
                                         this, QCoreApplication::translate("SubtitlePage", "打开"), QString(), filter);
-    sbtn_open_single->setEnabled(true);
+    m_openButton->setEnabled(true);
     if (path.isEmpty())
         return;
     QString message;
@@ -448,7 +448,7 @@ void SubtitlePage::openDocument() {
 bool SubtitlePage::eventFilter(QObject* watched, QEvent* e) {
     if (!m_alive || m_sessionGone)
         return PanelPage::eventFilter(watched, e);
-    if (watched == redt_single) {
+    if (watched == m_subtitleText) {
         switch (e->type()) {
         case QEvent::FocusOut:
         case QEvent::Leave:
@@ -460,7 +460,7 @@ bool SubtitlePage::eventFilter(QObject* watched, QEvent* e) {
         default:
             break;
         }
-    } else if (watched == redt_single->viewport()) {
+    } else if (watched == m_subtitleText->viewport()) {
         if (e->type() == QEvent::Wheel && m_format->wheel(static_cast<QWheelEvent*>(e), false))
             return true;
         if (e->type() == QEvent::MouseButtonPress)

@@ -45,16 +45,16 @@ public:
 
     bool modified() const { return m_modified; }
     QString documentPath() const { return m_path; }
-    QTextEdit* editor() const { return redt_single; }
+    QTextEdit* editor() const { return m_subtitleText; }
     FormatBar* formatBar() const { return m_format; }
-    QToolButton* saveAsButton() const { return sbtn_saveas_single; }
-    QComboBox* effectList() const { return cbb_tj_single; }
-    QComboBox* speedList() const { return cbb_speed_single; }
-    QSpinBox* spacingBox() const { return ud_stay_single; }
-    QSpinBox* lineStayBox() const { return ud_single_enter_stay; }
-    QComboBox* segmentList() const { return cbb_v_align; }
-    QComboBox* alignList() const { return cbb_align; }
-    QComboBox* rotateList() const { return cbb_rotate; }
+    QToolButton* saveAsButton() const { return m_saveAsButton; }
+    QComboBox* effectList() const { return m_effectBox; }
+    QComboBox* speedList() const { return m_speedBox; }
+    QSpinBox* spacingBox() const { return m_spacingSpin; }
+    QSpinBox* lineStayBox() const { return m_lineStaySpin; }
+    QComboBox* segmentList() const { return m_segmentBox; }
+    QComboBox* alignList() const { return m_verticalAlignBox; }
+    QComboBox* rotateList() const { return m_rotateBox; }
 
 protected:
     void fill(EditorCommands::Node node) override;
@@ -69,17 +69,17 @@ private:
     bool editedDocument(const QString& path, QTextDocument& doc) const;
     void keepUnsaved(const QString& why);
 
-    QToolButton* sbtn_open_single = nullptr;
-    QToolButton* sbtn_saveas_single = nullptr;
-    QTextEdit* redt_single = nullptr;
+    QToolButton* m_openButton = nullptr;
+    QToolButton* m_saveAsButton = nullptr;
+    QTextEdit* m_subtitleText = nullptr;
     FormatBar* m_format = nullptr;
-    QComboBox* cbb_tj_single = nullptr;
-    QComboBox* cbb_speed_single = nullptr;
-    QSpinBox* ud_stay_single = nullptr;
-    QSpinBox* ud_single_enter_stay = nullptr;
-    QComboBox* cbb_v_align = nullptr;
-    QComboBox* cbb_align = nullptr;
-    QComboBox* cbb_rotate = nullptr;
+    QComboBox* m_effectBox = nullptr;
+    QComboBox* m_speedBox = nullptr;
+    QSpinBox* m_spacingSpin = nullptr;
+    QSpinBox* m_lineStaySpin = nullptr;
+    QComboBox* m_segmentBox = nullptr;
+    QComboBox* m_verticalAlignBox = nullptr;
+    QComboBox* m_rotateBox = nullptr;
 
     QString m_path;             // the loaded document
     ModelAddress m_address;     // the window it belongs to

@@ -30,10 +30,10 @@ WindowStrip::WindowStrip(EditorSession& session, QWidget* parent) : PanelPage(se
     form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "宽度:"), m_w, this), m_w);
     form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "高度:"), m_h, this), m_h);
 
-    tmr_key.setObjectName(names::renderTimer);
-    tmr_key.setSingleShot(true);
-    tmr_key.setInterval(panel::kRenderDelayMs);
-    connect(&tmr_key, &QTimer::timeout, this, &WindowStrip::renderCurrentWindow);
+    m_renderTimer.setObjectName(names::renderTimer);
+    m_renderTimer.setSingleShot(true);
+    m_renderTimer.setInterval(panel::kRenderDelayMs);
+    connect(&m_renderTimer, &QTimer::timeout, this, &WindowStrip::renderCurrentWindow);
 
     connect(m_name, &QLineEdit::textEdited, this, &WindowStrip::onName);
     connect(m_x, &QSpinBox::valueChanged, this, [this](int v) { onGeometry(Field::Left, v); });
@@ -105,7 +105,7 @@ void WindowStrip::fill(EditorCommands::Node node) {
 }
 
 void WindowStrip::geometryChangedElsewhere() {
-    if (tmr_key.isActive())
+    if (m_renderTimer.isActive())
         renderCurrentWindow();
 }
 
@@ -148,11 +148,11 @@ void WindowStrip::onGeometry(Field field, int value) {
     const bool pushed = m_session.push(command);
     m_pushing = false;
     if (pushed && resize)
-        tmr_key.start(); // restarted by every keystroke: one render after the last
+        m_renderTimer.start(); // restarted by every keystroke: one render after the last
 }
 
 void WindowStrip::renderCurrentWindow() {
-    tmr_key.stop();
+    m_renderTimer.stop();
     if (panel_struct* w = currentWindow())
         m_session.commands().requestRender(w);
 }

@@ -22,7 +22,7 @@ public:
     RangeSpinBox* yEdit() const { return m_y; }
     RangeSpinBox* widthEdit() const { return m_w; }
     RangeSpinBox* heightEdit() const { return m_h; }
-    QTimer& renderTimer() { return tmr_key; }
+    QTimer& renderTimer() { return m_renderTimer; }
 
     // The geometry changed elsewhere (a canvas drag, undo): a size typed a moment ago is rendered
     // now rather than left waiting.
@@ -44,7 +44,7 @@ private:
     RangeSpinBox* m_y;
     RangeSpinBox* m_w;
     RangeSpinBox* m_h;
-    QTimer tmr_key;
+    QTimer m_renderTimer;
     bool m_pushing = false;
 };
 
