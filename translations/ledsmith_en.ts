@@ -1034,6 +1034,25 @@
     </message>
 </context>
 <context>
+    <name>Fonts</name>
+    <message>
+        <source>(系统默认字体)</source>
+        <translation>(the system default font)</translation>
+    </message>
+    <message>
+        <source>字体 %1 的替代字体 %2 未安装,改用 %3;在其他电脑上生成的文件可能不同</source>
+        <translation>Font %1: its substitute %2 is not installed, using %3; files generated on other computers may differ</translation>
+    </message>
+    <message>
+        <source>字体 %1 未安装,改用 %2;在其他电脑上生成的文件可能不同</source>
+        <translation>Font %1 is not installed, using %2; files generated on other computers may differ</translation>
+    </message>
+    <message>
+        <source>(默认)</source>
+        <translation>(default)</translation>
+    </message>
+</context>
+<context>
     <name>FormatBar</name>
     <message>
         <source>字体</source>

@@ -1,6 +1,7 @@
 #include "render/fonts.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
@@ -103,15 +104,17 @@ QStringList resolveTargets(const QString& face, const QStringList& targets, bool
             out << cjk;
             break;
         }
-    const QString used = out.isEmpty() ? QStringLiteral("(系统默认字体)") : out.front();
+    const QString used = out.isEmpty() ? QCoreApplication::translate("Fonts", "(系统默认字体)") : out.front();
     if (!known || out.isEmpty() || out.front() != targets.front()) {
         const QString key = face.toLower();
         if (!s.noted.contains(key)) {
             s.noted.insert(key);
-            s.notes << (known
-                            ? QStringLiteral("字体 %1 的替代字体 %2 未安装,改用 %3;在其他电脑上生成的文件可能不同")
-                                  .arg(face, targets.front(), used)
-                            : QStringLiteral("字体 %1 未安装,改用 %2;在其他电脑上生成的文件可能不同").arg(face, used));
+            s.notes << (known ? QCoreApplication::translate(
+                                    "Fonts", "字体 %1 的替代字体 %2 未安装,改用 %3;在其他电脑上生成的文件可能不同")
+                                    .arg(face, targets.front(), used)
+                              : QCoreApplication::translate("Fonts",
+                                                            "字体 %1 未安装,改用 %2;在其他电脑上生成的文件可能不同")
+                                    .arg(face, used));
         }
     }
     return out;
@@ -143,7 +146,8 @@ QStringList pinnedFamilies(const QString& face) {
                 }
         } else {
             // No face at all is the default face, not a fallback.
-            out = resolveTargets(face.isEmpty() ? QStringLiteral("(默认)") : face, defaultTargets(), face.isEmpty(), s);
+            out = resolveTargets(face.isEmpty() ? QCoreApplication::translate("Fonts", "(默认)") : face,
+                                 defaultTargets(), face.isEmpty(), s);
         }
     }
     s.resolved.insert(key, out);
