@@ -200,4 +200,12 @@ bool readEditableDocument(const QString& path, QTextDocument& doc, QString* mess
     return true;
 }
 
+QTextCharFormat newTextFormat() {
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("宋体")});
+    f.setFontPointSize(12);
+    f.setForeground(QColor(255, 0, 0));
+    return f;
+}
+
 } // namespace ledsmith

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <QTextCharFormat>
 
 #include <cstdint>
 #include <optional>
@@ -61,6 +62,10 @@ uint32_t nextWheelColour(uint32_t bgr);
 
 // Only ".rtf" and ".txt" are edited as documents (exact comparison).
 bool isEditableDocument(const QString& path);
+
+// The format new text starts in (宋体, 12 pt, red): the document editor, the subtitle editor and
+// scripted subtitle texts alike.
+QTextCharFormat newTextFormat();
 
 // A new empty document for a window of `programIndex`: the first free name in `docDir`, written
 // empty. On failure returns empty with the operator's message in `message` (every name taken,

@@ -5,6 +5,7 @@
 #include "editor/commands/file_commands.h"
 #include "editor/commands/program_commands.h"
 #include "editor/commands/window_commands.h"
+#include "editor/content_rules.h"
 #include "editor/documents.h"
 #include "editor/editor_session.h"
 #include "model/border.h"
@@ -119,9 +120,7 @@ QByteArray subtitleDocument(const QString& existingPath, const QString& text) {
         c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         format = c.charFormat();
     } else {
-        format.setFontFamilies({QStringLiteral("宋体")});
-        format.setFontPointSize(12);
-        format.setForeground(defaultTextColour());
+        format = newTextFormat();
     }
     QTextDocument doc;
     QTextCursor c(&doc);

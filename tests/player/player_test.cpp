@@ -11,8 +11,10 @@
 #include "render/led_raster.h"
 #include "test_support.h"
 
+#include "sample_support.h"
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,15 +29,9 @@ class SamplePlayer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = std::make_unique<QTemporaryDir>();
-        const ControllerDefinitions defs(test::dataDir() + QStringLiteral("/led.ctl"));
-        screen_list_struct root;
-        createRootScreen(root, defs.defaults());
-        RecordingReporter rep;
-        EditorCommands commands(root, rep);
-        ASSERT_EQ(openProject(commands, test::dataDir() + QStringLiteral("/sample/sample.led")), OpenResult::Opened);
-        const ScreenGenerationResult r = GenerateScreen(*root.playList(), s_dir->filePath(QStringLiteral("tmp")),
-                                                        GenerationContext::withRenderers(&rep));
-        ASSERT_TRUE(r.ok);
+        const auto sample = test::openSample();
+        ASSERT_TRUE(sample->opened);
+        ASSERT_TRUE(test::compileSample(*sample, s_dir->filePath(QStringLiteral("tmp"))).ok);
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 

@@ -14,9 +14,11 @@
 #include "render/led_raster.h"
 #include "test_support.h"
 
+#include "sample_support.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gif_lib.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,13 +31,9 @@ class SampleRecording : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = std::make_unique<QTemporaryDir>();
-        const ControllerDefinitions defs(test::dataDir() + QStringLiteral("/led.ctl"));
-        screen_list_struct root;
-        createRootScreen(root, defs.defaults());
-        RecordingReporter rep;
-        EditorCommands commands(root, rep);
-        ASSERT_EQ(openProject(commands, test::dataDir() + QStringLiteral("/sample/sample.led")), OpenResult::Opened);
-        ASSERT_TRUE(GenerateScreen(*root.playList(), tmp(), GenerationContext::withRenderers(&rep)).ok);
+        const auto sample = test::openSample();
+        ASSERT_TRUE(sample->opened);
+        ASSERT_TRUE(test::compileSample(*sample, tmp()).ok);
     }
     static void TearDownTestSuite() { s_dir.reset(); }
     static QString tmp() { return s_dir->filePath(QStringLiteral("tmp")); }

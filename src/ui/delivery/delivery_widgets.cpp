@@ -1,5 +1,10 @@
 #include "ui/delivery/delivery_widgets.h"
 
+#include "controller_files/screen_generation.h"
+#include "usb/usb_save.h"
+
+#include <QListWidget>
+
 #include "ui/main_window/message_log.h"
 
 #include <QCoreApplication>
@@ -61,6 +66,34 @@ void PortBox::fill(const QStringList& systemPorts, const QString& current) {
         setCurrentText(current);
     else if (count() > 0)
         setCurrentIndex(0);
+}
+
+namespace {
+constexpr int kPathRole = Qt::UserRole + 1;
+} // namespace
+
+void fillPackageList(QListWidget* list, const std::vector<ProgramPackage>& programs) {
+    list->clear();
+    for (const ProgramPackage& p : programs) {
+        auto* item = new QListWidgetItem(p.line, list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(p.checked ? Qt::Checked : Qt::Unchecked);
+        item->setData(kPathRole, p.przPath);
+    }
+}
+
+QString packagePathAt(const QListWidget* list, int row) {
+    const QListWidgetItem* item = list->item(row);
+    return item ? item->data(kPathRole).toString() : QString();
+}
+
+void toggleAllPackages(QListWidget* list) {
+    std::vector<bool> checks;
+    for (int i = 0; i < list->count(); ++i)
+        checks.push_back(list->item(i)->checkState() == Qt::Checked);
+    toggleAllChecked(checks);
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(checks[size_t(i)] ? Qt::Checked : Qt::Unchecked);
 }
 
 } // namespace ledsmith

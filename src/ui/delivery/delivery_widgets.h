@@ -6,10 +6,17 @@
 
 #include "model/reporter.h"
 
+#include <vector>
+
 #include <QComboBox>
 #include <QTextEdit>
 
 class QLabel;
+class QListWidget;
+
+namespace ledsmith {
+struct ProgramPackage;
+}
 
 namespace ledsmith {
 
@@ -38,5 +45,12 @@ public:
     void fill(const QStringList& systemPorts, const QString& current);
     QString port() const { return currentText().trimmed(); }
 };
+
+// The check list of generated programs that the transfer and the USB windows share: one line per
+// package with its size, checked as generated, the package's path behind it.
+void fillPackageList(QListWidget* list, const std::vector<ProgramPackage>& programs);
+QString packagePathAt(const QListWidget* list, int row);
+// Double click: every line checked when one was not, else every line cleared.
+void toggleAllPackages(QListWidget* list);
 
 } // namespace ledsmith

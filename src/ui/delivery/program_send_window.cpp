@@ -21,9 +21,7 @@
 
 namespace ledsmith {
 
-namespace {
-constexpr int kPathRole = Qt::UserRole + 1;
-} // namespace
+namespace {} // namespace
 
 ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QString configPath,
                                      std::function<QString()> port, QWidget* parent)
@@ -99,30 +97,20 @@ void ProgramSendWindow::setOptions(bool autoClear, bool autoClose) {
 }
 
 void ProgramSendWindow::setPrograms(const std::vector<ProgramPackage>& programs) {
-    m_programList->clear();
-    for (const ProgramPackage& p : programs) {
-        auto* item = new QListWidgetItem(p.line, m_programList);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(p.checked ? Qt::Checked : Qt::Unchecked);
-        item->setData(kPathRole, p.przPath);
-    }
+    fillPackageList(m_programList, programs);
 }
 
 std::vector<TransferLine> ProgramSendWindow::lines() const {
     std::vector<TransferLine> out;
     for (int i = 0; i < m_programList->count(); ++i) {
         const QListWidgetItem* item = m_programList->item(i);
-        out.push_back({item->text(), item->data(kPathRole).toString(), item->checkState() == Qt::Checked});
+        out.push_back({item->text(), packagePathAt(m_programList, i), item->checkState() == Qt::Checked});
     }
     return out;
 }
 
 void ProgramSendWindow::toggleAll() {
-    bool all = true;
-    for (int i = 0; i < m_programList->count(); ++i)
-        all = all && m_programList->item(i)->checkState() == Qt::Checked;
-    for (int i = 0; i < m_programList->count(); ++i)
-        m_programList->item(i)->setCheckState(all ? Qt::Unchecked : Qt::Checked);
+    toggleAllPackages(m_programList);
 }
 
 bool ProgramSendWindow::eventFilter(QObject* watched, QEvent* e) {

@@ -29,8 +29,6 @@ namespace ledsmith {
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole + 1;
-
 QCheckBox* check(const QString& name, const QString& text, bool on, QWidget* parent) {
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(name);
@@ -217,22 +215,11 @@ void UsbExportWindow::tickStartup() {
 }
 
 void UsbExportWindow::setPrograms(const std::vector<ProgramPackage>& programs) {
-    m_programList->clear();
-    for (const ProgramPackage& p : programs) {
-        auto* item = new QListWidgetItem(p.line, m_programList);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(p.checked ? Qt::Checked : Qt::Unchecked);
-        item->setData(kPathRole, p.przPath);
-    }
+    fillPackageList(m_programList, programs);
 }
 
 void UsbExportWindow::toggleAll() {
-    std::vector<bool> checks;
-    for (int i = 0; i < m_programList->count(); ++i)
-        checks.push_back(m_programList->item(i)->checkState() == Qt::Checked);
-    toggleAllChecked(checks);
-    for (int i = 0; i < m_programList->count(); ++i)
-        m_programList->item(i)->setCheckState(checks[size_t(i)] ? Qt::Checked : Qt::Unchecked);
+    toggleAllPackages(m_programList);
 }
 
 bool UsbExportWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -286,7 +273,7 @@ UsbOptions UsbExportWindow::options() const {
     o.brightness = m_brightnessCheck->isChecked();
     for (int i = 0; i < m_programList->count(); ++i)
         if (m_programList->item(i)->checkState() == Qt::Checked)
-            o.checked.push_back({i + 1, m_programList->item(i)->data(kPathRole).toString()});
+            o.checked.push_back({i + 1, packagePathAt(m_programList, i)});
     return o;
 }
 

@@ -30,14 +30,6 @@ namespace ledsmith {
 
 namespace {
 
-QTextCharFormat startFormat() {
-    QTextCharFormat f;
-    f.setFontFamilies({QStringLiteral("宋体")});
-    f.setFontPointSize(12);
-    f.setForeground(QColor(255, 0, 0));
-    return f;
-}
-
 bool isBlack(const QBrush& b) {
     return b.style() != Qt::NoBrush && b.color().rgb() == qRgb(0, 0, 0);
 }
@@ -272,7 +264,7 @@ void DocumentEditor::prepare() {
     m_captionFlag = 0;
     QTextDocument* doc = m_text->document();
     if (doc->isEmpty()) {
-        m_text->setCurrentCharFormat(startFormat());
+        m_text->setCurrentCharFormat(newTextFormat());
     } else {
         const QTextCharFormat now = m_text->currentCharFormat();
         if (isBlack(now.foreground())) {
@@ -340,7 +332,7 @@ void DocumentEditor::onNew() {
         run(box);
     }
     m_text->clear();
-    m_text->setCurrentCharFormat(startFormat());
+    m_text->setCurrentCharFormat(newTextFormat());
 }
 
 void DocumentEditor::onOpen() {

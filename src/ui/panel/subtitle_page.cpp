@@ -33,14 +33,6 @@ namespace ledsmith {
 
 namespace {
 
-QTextCharFormat startFormat() {
-    QTextCharFormat f;
-    f.setFontFamilies({QStringLiteral("宋体")});
-    f.setFontPointSize(12);
-    f.setForeground(QColor(255, 0, 0));
-    return f;
-}
-
 QComboBox* list(QWidget* parent, const char* name, const QStringList& items, int current) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -106,7 +98,7 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
     m_subtitleText->setMinimumHeight(60);
     // A tab means nothing on a scrolling line; Tab leaves the editor (and saves).
     m_subtitleText->setTabChangesFocus(true);
-    m_subtitleText->setCurrentCharFormat(startFormat());
+    m_subtitleText->setCurrentCharFormat(newTextFormat());
     m_subtitleText->installEventFilter(this);
     m_subtitleText->viewport()->installEventFilter(this);
     m_format = new FormatBar(*m_subtitleText, QStringLiteral("btn_single_"), this);
@@ -307,7 +299,7 @@ void SubtitlePage::loadEditor(const QString& path) {
                                  QCoreApplication::translate("SubtitlePage", "无法读取字幕文档 %1: %2").arg(path, why));
     }
     if (doc->isEmpty())
-        m_subtitleText->setCurrentCharFormat(startFormat());
+        m_subtitleText->setCurrentCharFormat(newTextFormat());
     m_path = path;
     m_modified = false;
     m_reported = false;
