@@ -39,10 +39,13 @@ int transferPercent(qint64 sent, qint64 size) {
 
 namespace {
 
-bool slotRequest(SerialLink& link, uint8_t slot, uint8_t code) {
+bool slotRequest(SerialLink& link, uint8_t slot, uint8_t code, bool* retried = nullptr) {
     uint8_t frame[10];
     const int len = buildRequest(frame, wire::CmdSlot, slot, 0, &code, 1);
-    return link.sendAcknowledged(frame, len, SerialLink::Retry::Slot);
+    const bool ok = link.sendAcknowledged(frame, len, SerialLink::Retry::Slot);
+    if (retried && link.lastTries() > 1)
+        *retried = true;
+    return ok;
 }
 
 } // namespace
@@ -77,7 +80,10 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         link.close();
         return out;
     };
-    if (autoClear && !slotRequest(link, wire::SlotAll, wire::SlotClear))
+    // Some request of the current program was written more than once: its late answers must not
+    // acknowledge the end of the slot, which the card might never have seen.
+    bool retried = false;
+    if (autoClear && !slotRequest(link, wire::SlotAll, wire::SlotClear, &retried))
         return fail(nullptr);
 
     for (int i = 0; i < count; ++i) {
@@ -118,7 +124,7 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
             view.progress(0, maximum);
         // Data requests: the last one is short, or empty when the size is a multiple of 512.
         out.blocks = int(size / wire::MaxBlock) + 1;
-        if (!autoClear && !slotRequest(link, uint8_t(i), wire::SlotClear))
+        if (!autoClear && !slotRequest(link, uint8_t(i), wire::SlotClear, &retried))
             return fail(&file, i, -1);
 
         qint64 sent = 0;
@@ -135,6 +141,7 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
                 buildRequest(link.tx, wire::CmdData, uint8_t(i), uint16_t(block), link.tx + wire::HeaderSize, int(n));
             if (!link.sendAcknowledged(link.tx, len, SerialLink::Retry::DataBlock))
                 return fail(&file, i, block);
+            retried = retried || link.lastTries() > 1;
             sent += n;
             if (view.progress)
                 view.progress(std::min(block + 1, maximum), maximum);
@@ -150,7 +157,10 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
             ++out.skipped;
             continue;
         }
-        if (!slotRequest(link, uint8_t(i), wire::SlotEnd))
+        if (retried)
+            link.settle();
+        retried = false;
+        if (!slotRequest(link, uint8_t(i), wire::SlotEnd, &retried))
             return fail(&file, i, out.blocks);
         file.close();
         log.log(LogColor::Black, QCoreApplication::translate("ProgramTransfer", "%1 发送成功!").arg(line.text));

@@ -128,10 +128,21 @@ int SerialLink::SendConfirmed(const uint8_t* frame, int length) {
     return 0;
 }
 
+void SerialLink::settle() {
+    int quiet = 0;
+    for (int waited = 0; quiet < SettleQuietMs && waited < SettleMaxMs; waited += SettleSliceMs) {
+        m_pause.pause(SettleSliceMs);
+        quiet = readReply() > 0 ? 0 : quiet + SettleSliceMs;
+    }
+    rx_count = 0;
+}
+
 bool SerialLink::sendAcknowledged(const uint8_t* frame, int length, Retry kind) {
     ack_state = 0;
     bool acknowledged = false;
+    m_last_tries = 0;
     for (int t = 0; t < Tries && !acknowledged; ++t) {
+        ++m_last_tries;
         writeFrame(frame, length);
         if (kind == Retry::DataBlock) {
             m_pause.processEvents();

@@ -76,6 +76,14 @@ public:
     // and of a program data block (5 tries, UI events, 500 ms). No message: the caller reports.
     enum class Retry { Slot, DataBlock };
     bool sendAcknowledged(const uint8_t* frame, int length, Retry kind);
+    // Writes of the last sendAcknowledged: more than one means answers to the earlier writes may
+    // still be on the way.
+    int lastTries() const { return m_last_tries; }
+
+    // Acknowledgements carry nothing that says which request they answer: a late one to a re-sent
+    // request would acknowledge the next request even if the card never saw it. Reads away what
+    // arrives until the line has been quiet for SettleQuietMs, at most SettleMaxMs in all.
+    void settle();
 
     uint8_t tx[wire::BufferSize] = {};
     uint8_t rx[wire::BufferSize] = {};
@@ -90,6 +98,9 @@ public:
     static constexpr int AckPollMs = 10;
     static constexpr int AckTwoExtraMs = 50;
     static constexpr int FastSliceMs = 2;
+    static constexpr int SettleQuietMs = 1500;
+    static constexpr int SettleSliceMs = 50;
+    static constexpr int SettleMaxMs = 4500;
 
 private:
     SerialPort& m_port;
@@ -98,6 +109,7 @@ private:
     Reporter* m_reporter_override = nullptr;
     bool m_session = false;
     bool m_fast = false;
+    int m_last_tries = 0;
     // What fast mode read while waiting: it has arrived, so the next readReply delivers it first.
     uint8_t m_early[wire::BufferSize] = {};
     int m_early_count = 0;

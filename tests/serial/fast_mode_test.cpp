@@ -192,7 +192,11 @@ TEST(FastMode, TransferAndQueriesAsInTheSlowMode) {
         EXPECT_EQ(fast.status.mid(1), slow.status.mid(1)) << c.what;
         EXPECT_EQ(fast.status.size(), 6) << c.what;
         EXPECT_EQ(fast.rep.logTexts(), slow.rep.logTexts()) << c.what;
-        EXPECT_LT(fast.line.now * 3, slow.line.now) << c.what << ": " << fast.line.now << " vs " << slow.line.now;
+        // With lost acknowledgements both programs had a request sent twice, and both modes let the
+        // line settle before ending the slot (nothing comes, so the quiet time exactly).
+        const qint64 settling = c.faults.lose_every ? 2 * SerialLink::SettleQuietMs : 0;
+        EXPECT_LT((fast.line.now - settling) * 3, slow.line.now - settling)
+            << c.what << ": " << fast.line.now << " vs " << slow.line.now;
     }
 }
 

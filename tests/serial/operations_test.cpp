@@ -390,6 +390,43 @@ TEST(Transfer, LostAcknowledgementsAndFailures) {
     }
 }
 
+TEST(Transfer, LateAnswersOfResentRequestsDoNotEndTheSlot) {
+    // Every block is answered 700 ms late, after its first try gave up: the block is sent again and
+    // the first answer acknowledges the second try; the second answer is still on the way.
+    for (const bool endLost : {true, false}) {
+        TransferBench t;
+        const QByteArray package = test::makePackage(100);
+        t.addPackage(package);
+        t.line.answer = [&](const QByteArray& frame) {
+            const uint8_t cmd = uint8_t(frame[2]);
+            if (endLost && cmd == wire::CmdSlot && uint8_t(frame[8]) == wire::SlotEnd)
+                return QByteArray(); // the card never sees the end of the slot
+            const QByteArray a = t.card.receive(frame);
+            if (cmd == wire::CmdData) {
+                t.line.arriveAt(t.line.now + 700, a);
+                return QByteArray();
+            }
+            return a;
+        };
+        const TransferOutcome r = t.send();
+        EXPECT_EQ(t.framesWithCommand(wire::CmdData), 2) << endLost;
+        if (endLost) {
+            // The late answer must not pass for the end's acknowledgement.
+            EXPECT_EQ(r.result, LinkResult::NotAcknowledged);
+            EXPECT_EQ(r.sent, 0);
+            EXPECT_EQ(r.skipped, 1);
+            EXPECT_TRUE(t.card.programs.empty());
+            EXPECT_TRUE(t.rep.logged(LogColor::Red,
+                                     QStringLiteral("节目-1   ( 100 字节 ) 的数据已发完,结束请求未被应答,未完成")));
+        } else {
+            EXPECT_EQ(r.result, LinkResult::Done);
+            EXPECT_EQ(r.sent, 1);
+            EXPECT_EQ(t.card.programs.at(0), package);
+            EXPECT_EQ(t.framesWithCommand(wire::CmdSlot), 2); // begin and end, once each
+        }
+    }
+}
+
 TEST(Transfer, NoSecondExchangeWhileOneRuns) {
     TransferBench t;
     t.addPackage(test::makePackage(2000));

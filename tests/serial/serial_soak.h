@@ -1,0 +1,300 @@
+// Program transfers over a faulty line in virtual time: requests garbled on the way to the card,
+// acknowledgements lost, late, split or behind noise, a card that only answers 1, the port vanishing
+// mid-transfer or refusing to open. Every transfer must end with the card's slot byte for byte the
+// package and success reported, or be reported as failed, within the tries and pauses of its requests.
+// The test runs a few dozen transfers; tools/serial-soak.sh runs thousands through serial_soak.
+#pragma once
+
+#include "model/reporter.h"
+#include "serial/card_emulator.h"
+#include "serial/frames.h"
+#include "serial/pause.h"
+#include "serial/program_transfer.h"
+#include "serial/serial_link.h"
+#include "serial/serial_port.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <random>
+#include <vector>
+
+namespace ledsmith::test {
+
+// How often each fault strikes; the rates are per request, per answer or per transfer.
+struct SoakFaults {
+    double garbleRequest = 0.02; // a byte of the request flipped on the way (the card sees a bad frame)
+    double loseAnswer = 0.04;    // the card's answer never arrives
+    double lateAnswer = 0.04;    // the answer arrives 0.3 to 1.4 s late
+    double noise = 0.04;         // noise bytes (never 1, 2 or 3) before the answer
+    double split = 0.04;         // the answer arrives in two pieces, the second 5 to 60 ms later
+    double onlyOne = 0.08;       // per transfer: the card answers 1 instead of its acknowledgement
+    double ackTwo = 0.3;         // per transfer: the card acknowledges with 2 instead of 3
+    double vanish = 0.06;        // per transfer: the port goes away after a random request
+    double openFails = 0.02;     // per transfer: the port cannot be opened
+    double storm = 0.04;         // per transfer: every request and answer is hit ten times as often
+};
+
+// The faulty line: a port and the pauses of the link, over a card emulator.
+class FaultyLine : public SerialPort, public Pause {
+public:
+    FaultyLine(CardEmulator& card, std::mt19937& rng) : m_card(card), m_rng(rng) {}
+
+    qint64 now = 0; // virtual milliseconds
+    int writes = 0;
+    double scale = 1.0;      // multiplies the per-request and per-answer rates
+    int vanishAfter = -1;    // writes before the port goes away; -1 never
+    bool refuseOpen = false; // the next open fails
+    SoakFaults faults;
+
+    QStringList listPorts() const override { return {QStringLiteral("ttySoak")}; }
+    bool open(const QString& name) override {
+        if (refuseOpen)
+            return false;
+        m_name = name;
+        m_open = true;
+        return true;
+    }
+    void close() override {
+        // What arrives at a closed port is lost.
+        m_open = false;
+        m_arriving.clear();
+    }
+    bool isOpen() const override { return m_open; }
+    QString portName() const override { return m_name; }
+
+    void write(const uint8_t* data, int length) override {
+        ++writes;
+        if (!m_open || gone())
+            return;
+        QByteArray bytes(reinterpret_cast<const char*>(data), length);
+        if (chance(faults.garbleRequest) && !bytes.isEmpty()) {
+            const int at = pick(0, int(bytes.size()) - 1);
+            bytes[at] = char(uint8_t(bytes[at]) ^ uint8_t(pick(1, 255)));
+        }
+        QByteArray answer = m_card.receive(bytes);
+        if (answer.isEmpty() || chance(faults.loseAnswer))
+            return;
+        qint64 at = now + pick(1, 40);
+        if (chance(faults.lateAnswer))
+            at = now + pick(300, 1400);
+        if (chance(faults.noise)) {
+            static const char junk[] = {'\x00', '\x13', '\x55', '\x7E', '\xAA', '\xFF', '\x80'};
+            QByteArray n;
+            for (int i = pick(1, 6); i > 0; --i)
+                n.append(junk[pick(0, int(sizeof junk) - 1)]);
+            answer.prepend(n);
+        }
+        if (answer.size() > 1 && chance(faults.split)) {
+            const int cut = pick(1, int(answer.size()) - 1);
+            arrive(at, answer.left(cut));
+            arrive(at + pick(5, 60), answer.mid(cut));
+        } else {
+            arrive(at, answer);
+        }
+    }
+    int read(uint8_t* data, int maxLength) override {
+        if (!m_open || gone())
+            return 0;
+        std::stable_sort(m_arriving.begin(), m_arriving.end(),
+                         [](const Pending& a, const Pending& b) { return a.at < b.at; });
+        int n = 0;
+        while (!m_arriving.empty() && m_arriving.front().at <= now && n < maxLength) {
+            QByteArray& b = m_arriving.front().bytes;
+            const int take = std::min<int>(int(b.size()), maxLength - n);
+            std::memcpy(data + n, b.constData(), size_t(take));
+            n += take;
+            b.remove(0, take);
+            if (b.isEmpty())
+                m_arriving.pop_front();
+        }
+        return n;
+    }
+    void pause(int ms) override { now += std::max(ms, 0); }
+
+private:
+    struct Pending {
+        qint64 at;
+        QByteArray bytes;
+    };
+    CardEmulator& m_card;
+    std::mt19937& m_rng;
+    std::deque<Pending> m_arriving;
+    QString m_name;
+    bool m_open = false;
+
+    bool gone() const { return vanishAfter >= 0 && writes > vanishAfter; }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_rng) < p * scale; }
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+    void arrive(qint64 at, const QByteArray& bytes) { m_arriving.push_back({at, bytes}); }
+};
+
+struct SoakStats {
+    int transfers = 0;
+    int programs = 0;         // checked programs offered
+    int reportedSent = 0;     // programs reported as sent
+    int reportedFailed = 0;   // transfers that reported a failure
+    int wrongSlots = 0;       // programs reported as sent whose slot differs from the package: must stay 0
+    int inconsistent = 0;     // sent + not sent differs from the checked programs, or a failure without its message
+    int overTime = 0;         // transfers that took longer than their requests' tries and pauses allow
+    qint64 virtualMs = 0;     // line time of all transfers
+    qint64 longestMs = 0;     // longest transfer
+    int faultedTransfers = 0; // transfers that met a fault (vanish, refusal, 1-only, storm)
+    QStringList problems;     // the first few violations, described
+};
+
+// A package the card accepts, of random content: "gui_kdxw" header and byte 9 making the XOR 0.
+inline QByteArray randomPackage(std::mt19937& rng, int size) {
+    QByteArray p(size, '\0');
+    for (char& c : p)
+        c = char(rng() & 0xFF);
+    std::memcpy(p.data(), "gui_kdxw", 8);
+    p[9] = 0;
+    uint8_t x = 0;
+    for (char c : p)
+        x ^= uint8_t(c);
+    p[9] = char(x);
+    return p;
+}
+
+// The longest a transfer of these lines may take: every request with all its tries, each try its
+// pause and the two polls of WaitAck with the pause after a 2, and the settling before the end.
+inline qint64 transferBound(const std::vector<int>& sizes, const std::vector<bool>& checked, bool autoClear) {
+    const qint64 polls = 2 * (SerialLink::AckPollMs + SerialLink::AckTwoExtraMs);
+    const qint64 slot = SerialLink::Tries * (SerialLink::SlotPauseMs + polls);
+    const qint64 block = SerialLink::Tries * (SerialLink::ConfirmPauseMs + polls);
+    qint64 bound = autoClear ? slot : 0;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        if (checked[i])
+            bound += (autoClear ? 0 : slot) + (sizes[i] / wire::MaxBlock + 1) * block + SerialLink::SettleMaxMs + slot;
+    return bound;
+}
+
+// Runs the transfers; packages are written under dir. maxSize bounds the package size.
+inline SoakStats runSerialSoak(int transfers, uint32_t seed, int maxSize, const QString& dir,
+                               const SoakFaults& faults = {}) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    SoakStats stats;
+    CardEmulator card;
+    FaultyLine line(card, rng);
+    line.faults = faults;
+    RecordingReporter log;
+    SerialLink link(line, line, log);
+    QDir().mkpath(dir);
+    auto problem = [&](const QString& text) {
+        if (stats.problems.size() < 10)
+            stats.problems << text;
+    };
+
+    for (int t = 0; t < transfers; ++t) {
+        ++stats.transfers;
+        log.clear();
+        // What this transfer meets.
+        card.faults = {};
+        card.faults.only_one = chance(faults.onlyOne);
+        card.faults.ack_code = chance(faults.ackTwo) ? 2 : 3;
+        line.scale = chance(faults.storm) ? 10.0 : 1.0;
+        line.refuseOpen = chance(faults.openFails);
+        line.writes = 0;
+        line.vanishAfter = chance(faults.vanish) ? pick(0, 40) : -1;
+        if (card.faults.only_one || line.scale > 1 || line.refuseOpen || line.vanishAfter >= 0)
+            ++stats.faultedTransfers;
+        link.setFast(chance(0.5));
+        const bool autoClear = chance(0.5);
+
+        const int count = pick(1, 4);
+        std::vector<TransferLine> lines;
+        std::vector<QByteArray> packages;
+        std::vector<int> sizes;
+        std::vector<bool> checked;
+        for (int i = 0; i < count; ++i) {
+            int size = pick(32, maxSize);
+            if (chance(0.15)) // a whole number of blocks: the last request is an empty block
+                size = std::max(1, size / wire::MaxBlock) * wire::MaxBlock;
+            if (chance(0.03))
+                size = wire::MaxPackageSize;
+            size = std::min(size, wire::MaxPackageSize);
+            packages.push_back(randomPackage(rng, size));
+            sizes.push_back(size);
+            const QString path = QStringLiteral("%1/t%2_%3.prz").arg(dir).arg(t).arg(i);
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(packages.back()) != size) {
+                problem(QStringLiteral("cannot write %1").arg(path));
+                return stats;
+            }
+            f.close();
+            checked.push_back(!chance(0.15));
+            lines.push_back({QStringLiteral("节目%1   ( %2 字节 )").arg(i + 1).arg(size), path, checked.back()});
+            if (checked.back())
+                ++stats.programs;
+        }
+
+        std::vector<bool> sent(size_t(count), false);
+        TransferView view;
+        view.sent = [&](int i) { sent[size_t(i)] = true; };
+        const qint64 start = line.now;
+        const TransferOutcome out = SendPrograms(link, log, QStringLiteral("ttySoak"), lines, autoClear, view);
+        const qint64 took = line.now - start;
+        stats.virtualMs += took;
+        stats.longestMs = std::max(stats.longestMs, took);
+        if (took > transferBound(sizes, checked, autoClear)) {
+            ++stats.overTime;
+            problem(QStringLiteral("transfer %1 took %2 ms").arg(t).arg(took));
+        }
+
+        int reported = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!sent[size_t(i)])
+                continue;
+            ++reported;
+            const auto held = card.programs.find(i);
+            if (!checked[size_t(i)] || held == card.programs.end() || held->second != packages[size_t(i)]) {
+                ++stats.wrongSlots;
+                problem(QStringLiteral("transfer %1 (seed %2): slot %3 reported sent but holds %4 bytes, package %5")
+                            .arg(t)
+                            .arg(seed)
+                            .arg(i)
+                            .arg(held == card.programs.end() ? -1 : held->second.size())
+                            .arg(packages[size_t(i)].size()));
+            }
+        }
+        stats.reportedSent += reported;
+        const int offered = int(std::count(checked.begin(), checked.end(), true));
+        const bool failed = out.result != LinkResult::Done;
+        if (failed)
+            ++stats.reportedFailed;
+        const bool messageShown =
+            out.result == LinkResult::PortFailed ? log.messages.contains(msg::cannotOpen(QStringLiteral("ttySoak")))
+            : out.result == LinkResult::NotAcknowledged ? log.messages.count(msg::commError()) == 1
+                                                        : true;
+        // A port that cannot be opened sends nothing and counts nothing.
+        const bool counted = out.result == LinkResult::PortFailed
+                                 ? out.sent == 0 && reported == 0
+                                 : out.sent == reported && out.sent + out.skipped == offered;
+        if (!messageShown || !counted || (!failed && reported != offered) ||
+            (failed && out.result != LinkResult::PortFailed && out.result != LinkResult::NotAcknowledged)) {
+            ++stats.inconsistent;
+            problem(QStringLiteral("transfer %1: result %2, sent %3 (%4 seen), skipped %5 of %6, messages %7")
+                        .arg(t)
+                        .arg(int(out.result))
+                        .arg(out.sent)
+                        .arg(reported)
+                        .arg(out.skipped)
+                        .arg(offered)
+                        .arg(log.messages.join(u'|')));
+        }
+        for (const TransferLine& l : lines)
+            QFile::remove(l.path);
+    }
+    return stats;
+}
+
+} // namespace ledsmith::test

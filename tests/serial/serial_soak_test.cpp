@@ -1,0 +1,40 @@
+// A seeded run of program transfers over a faulty line (see serial_soak.h): no program reported as
+// sent unless the card holds it byte for byte, every failure reported, no transfer beyond its tries.
+#include "serial_soak.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ledsmith;
+
+TEST(SerialSoak, FaultyLineNeverReportsAWrongSlotAsSent) {
+    QTemporaryDir dir;
+    const test::SoakStats s = test::runSerialSoak(50, 20240316, 6 * wire::MaxBlock, dir.path());
+    EXPECT_EQ(s.transfers, 50);
+    EXPECT_EQ(s.wrongSlots, 0) << s.problems.join(u'\n').toStdString();
+    EXPECT_EQ(s.inconsistent, 0) << s.problems.join(u'\n').toStdString();
+    EXPECT_EQ(s.overTime, 0) << s.problems.join(u'\n').toStdString();
+    // The faults both let most programs through and stop some transfers: both outcomes were met.
+    EXPECT_GT(s.reportedSent, s.programs / 2);
+    EXPECT_GT(s.reportedFailed, 0);
+    EXPECT_GT(s.faultedTransfers, 0);
+}
+
+TEST(SerialSoak, StormyLineStillNeverReportsAWrongSlot) {
+    // Every fault ten to twenty times as often as usual: most transfers fail, none may lie.
+    test::SoakFaults f;
+    f.garbleRequest = 0.2;
+    f.loseAnswer = 0.3;
+    f.lateAnswer = 0.3;
+    f.noise = 0.3;
+    f.split = 0.3;
+    f.onlyOne = 0.3;
+    f.vanish = 0.2;
+    QTemporaryDir dir;
+    const test::SoakStats s = test::runSerialSoak(30, 7, 4 * wire::MaxBlock, dir.path(), f);
+    EXPECT_EQ(s.wrongSlots, 0) << s.problems.join(u'\n').toStdString();
+    EXPECT_EQ(s.inconsistent, 0) << s.problems.join(u'\n').toStdString();
+    EXPECT_EQ(s.overTime, 0) << s.problems.join(u'\n').toStdString();
+    EXPECT_GT(s.reportedFailed, 0);
+}
