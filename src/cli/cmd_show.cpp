@@ -20,7 +20,7 @@ int runShow(Context& ctx, QStringList args) {
     ctx.reporter.quiet = json;
     QString detail;
     const OpenResult r = openProject(*ctx.commands, args.front(), &detail);
-    if (r == OpenResult::Damaged && !detail.isEmpty())
+    if ((r == OpenResult::Damaged || r == OpenResult::TooLarge) && !detail.isEmpty())
         ctx.err << "ledsmith-cli: " << detail << "\n";
     if (json) {
         QJsonObject o = modelToJson(ctx.root);

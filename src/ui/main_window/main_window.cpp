@@ -242,7 +242,8 @@ bool MainWindow::startUp(const QString& project) {
     m_delivery->startUp(settings, opening);
     if (opening) {
         QString detail;
-        if (m_session->open(toOpen, &detail) == OpenResult::Damaged && !detail.isEmpty())
+        const OpenResult r = m_session->open(toOpen, &detail);
+        if ((r == OpenResult::Damaged || r == OpenResult::TooLarge) && !detail.isEmpty())
             m_reporter.log(LogColor::Red, detail);
     } else if (!project.isEmpty()) {
         m_reporter.message(QCoreApplication::translate("MainWindow", "无法打开 ") + project);
@@ -345,7 +346,8 @@ void MainWindow::onOpenProject() {
     if (path.isEmpty())
         return;
     QString detail;
-    if (m_session->open(path, &detail) == OpenResult::Damaged && !detail.isEmpty())
+    const OpenResult r = m_session->open(path, &detail);
+    if ((r == OpenResult::Damaged || r == OpenResult::TooLarge) && !detail.isEmpty())
         m_reporter.log(LogColor::Red, detail);
     if (!m_zoomChosen)
         fitZoom();
