@@ -43,8 +43,9 @@ bool makeFolder(const QString& path, Reporter* reporter) {
     return false;
 }
 
-// A program's files are generated in a hidden sibling folder and swapped in whole, so an
-// interrupted compile (a kill, a closed terminal) leaves the previous complete set in prgK.
+// A program's files are generated in a hidden sibling folder and swapped in whole when they are
+// complete, so an interrupted or failed compile (a kill, a closed terminal, a full disk) leaves the
+// previous complete set in prgK.
 QString partialFolder(const QString& tmpDir, int k) {
     return QDir(tmpDir).filePath(QStringLiteral(".prg%1.partial").arg(k));
 }
@@ -132,7 +133,14 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
                 pkg.size = pack.size;
                 pkg.ok = prg.ok && pack.ok;
             }
-            if (installFolder(work, pkg.folder, ctx.reporter)) {
+            // A program that failed (a refused picture, a full disk) leaves its previous complete
+            // set: its half-written files never take that set's place.
+            if (!pkg.ok) {
+                QDir(work).removeRecursively();
+                pkg.prgPath.clear();
+                pkg.przPath.clear();
+                pkg.size = 0;
+            } else if (installFolder(work, pkg.folder, ctx.reporter)) {
                 pkg.prgPath = installedPath(pkg.prgPath, work, pkg.folder);
                 pkg.przPath = installedPath(pkg.przPath, work, pkg.folder);
             } else {

@@ -177,6 +177,38 @@ TEST_F(PackageTest, ScreenGenerationFailuresAreNotShipped) {
     EXPECT_TRUE(none.programs.empty());
 }
 
+TEST_F(PackageTest, AFailedProgramLeavesItsPreviousSet) {
+    program_struct& p = borderAndTwoWindows(QStringLiteral("a"));
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(GenerateScreen(screen.pl, tmp, ctx()).ok);
+    const QString prz = tmp + QStringLiteral("/prg1/prg1.prz");
+    const QByteArray before = readAll(prz);
+    ASSERT_FALSE(before.isEmpty());
+    // Now a picture of the window is refused halfway through its files (as a full disk or a
+    // decompression bomb would be): the window file is written, but the program has failed.
+    Screen::addFile(*p.windowAt(1), QStringLiteral("refused.png"), 1);
+    GenerationContext failing = ctx();
+    const auto frames = failing.sources.imageTextFrames;
+    failing.sources.imageTextFrames = [frames](const panel_struct& w, const file_struct& f, int mode,
+                                               const FrameSink& sink, Progress* progress, QString* failure) {
+        if (f.file_name == QStringLiteral("refused.png")) {
+            *failure = QStringLiteral("无法读取图片 refused.png");
+            return -1;
+        }
+        return frames(w, f, mode, sink, progress, failure);
+    };
+    const ScreenGenerationResult r = GenerateScreen(screen.pl, tmp, failing);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.programs.size(), 1u);
+    EXPECT_FALSE(r.programs[0].checked);
+    EXPECT_TRUE(r.programs[0].przPath.isEmpty());
+    EXPECT_TRUE(reporter.logged(LogColor::Red, QStringLiteral("无法读取图片 refused.png")));
+    EXPECT_EQ(readAll(prz), before);
+    EXPECT_TRUE(checksumIsZero(tmp + QStringLiteral("/prg1/prg1.prg")));
+    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("prg1")});
+}
+
 TEST_F(PackageTest, PreviewWritesOnlyTheCurrentProgram) {
     for (const char* name : {"一", "二", "三"})
         borderAndTwoWindows(QString::fromUtf8(name));
