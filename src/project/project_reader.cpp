@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace ledsmith {
@@ -295,7 +296,15 @@ OpenResult openProject(EditorCommands& commands, const QString& path, QString* d
         return tooLarge(QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));
     QString error;
     bool refused = false;
-    std::unique_ptr<XmlElement> root = parseXmlTree(file.read(limits.maxBytes + 1), &error, limits, &refused);
+    // Read in pieces: asking for the whole limit at once reserves it for every file, however small.
+    QByteArray data;
+    while (data.size() <= limits.maxBytes) {
+        const QByteArray piece = file.read(std::min<qint64>(1 << 20, limits.maxBytes + 1 - data.size()));
+        if (piece.isEmpty())
+            break;
+        data += piece;
+    }
+    std::unique_ptr<XmlElement> root = parseXmlTree(data, &error, limits, &refused);
     if (!root)
         return refused ? tooLarge(error) : damaged(error);
     if (root->name != QLatin1String("Media")) {
