@@ -324,3 +324,31 @@ TEST(Editor, PreviewWritesTheCurrentProgramAndReportsAMissingPlayer) {
     EXPECT_FALSE(ed.w().progressWindow()->isVisible());
     EXPECT_FALSE(ed.w().playerRunning());
 }
+
+TEST(Editor, AProjectTooLargeToOpenIsRefusedWithItsReason) {
+    // Beyond the byte limit, refused by its size (sparse: it costs no disk).
+    Editor ed;
+    const QString big = ed.dir.filePath(QStringLiteral("big.led"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Media Version=\"1.0.0\"/>\n");
+        ASSERT_TRUE(f.resize(qint64(200) * 1024 * 1024));
+    }
+    auto refusedWithReason = [&] {
+        EXPECT_EQ(ed.shown.count(QStringLiteral("项目文件太大, 无法打开")), 1) << ed.shown.join(u'|').toStdString();
+        const QStringList log = ed.w().messageLog()->lines();
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(log.last().contains(QStringLiteral("bytes"))) << log.last().toStdString();
+        ed.shown.clear();
+    };
+    // Named on the command line at start-up ...
+    ASSERT_TRUE(ed.start(big));
+    refusedWithReason();
+    // ... and chosen with 打开.
+    ed.chosenFile = big;
+    QAction* open = ed.w().findChild<QAction*>(QStringLiteral("act_open"));
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    refusedWithReason();
+}
