@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <limits>
 
 namespace ledsmith {
@@ -296,15 +295,9 @@ OpenResult openProject(EditorCommands& commands, const QString& path, QString* d
         return tooLarge(QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));
     QString error;
     bool refused = false;
-    // Read in pieces: asking for the whole limit at once reserves it for every file, however small.
-    QByteArray data;
-    while (data.size() <= limits.maxBytes) {
-        const QByteArray piece = file.read(std::min<qint64>(1 << 20, limits.maxBytes + 1 - data.size()));
-        if (piece.isEmpty())
-            break;
-        data += piece;
-    }
-    std::unique_ptr<XmlElement> root = parseXmlTree(data, &error, limits, &refused);
+    // Parsed as it is read: reading the whole limit first reserved 64 MB for every file, however
+    // small, and a file of a million elements cost its size several times over before its refusal.
+    std::unique_ptr<XmlElement> root = parseXmlTree(&file, &error, limits, &refused);
     if (!root)
         return refused ? tooLarge(error) : damaged(error);
     if (root->name != QLatin1String("Media")) {

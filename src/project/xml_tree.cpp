@@ -4,10 +4,9 @@
 
 namespace ledsmith {
 
-std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error, const XmlLimits& limits,
-                                         bool* tooLarge) {
-    if (tooLarge)
-        *tooLarge = false;
+namespace {
+
+std::unique_ptr<XmlElement> parse(QXmlStreamReader& xml, QString* error, const XmlLimits& limits, bool* tooLarge) {
     auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -18,9 +17,6 @@ std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error,
             *tooLarge = true;
         return fail(why);
     };
-    if (data.size() > limits.maxBytes)
-        return refuse(QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));
-    QXmlStreamReader xml(data);
     xml.setNamespaceProcessing(false);
     std::unique_ptr<XmlElement> root;
     std::vector<XmlElement*> stack;
@@ -34,6 +30,8 @@ std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error,
         case QXmlStreamReader::StartElement: {
             if (++elements > limits.maxElements)
                 return refuse(QStringLiteral("more than %1 elements").arg(limits.maxElements));
+            if (xml.characterOffset() > limits.maxBytes)
+                return refuse(QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));
             if (int(stack.size()) >= limits.maxDepth)
                 return fail(QStringLiteral("elements nested too deeply"));
             auto e = std::make_unique<XmlElement>();
@@ -66,6 +64,30 @@ std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error,
     if (!root)
         return fail(QStringLiteral("no root element"));
     return root;
+}
+
+} // namespace
+
+std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error, const XmlLimits& limits,
+                                         bool* tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
+    if (data.size() > limits.maxBytes) {
+        if (tooLarge)
+            *tooLarge = true;
+        if (error)
+            *error = QStringLiteral("larger than %1 bytes").arg(limits.maxBytes);
+        return nullptr;
+    }
+    QXmlStreamReader xml(data);
+    return parse(xml, error, limits, tooLarge);
+}
+
+std::unique_ptr<XmlElement> parseXmlTree(QIODevice* device, QString* error, const XmlLimits& limits, bool* tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
+    QXmlStreamReader xml(device);
+    return parse(xml, error, limits, tooLarge);
 }
 
 } // namespace ledsmith

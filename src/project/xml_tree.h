@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QXmlStreamAttributes>
 
@@ -29,6 +30,10 @@ struct XmlLimits {
 // Parses a whole document; returns the root element, or nullptr with an error text. `tooLarge` is
 // set when the document was refused for its size or element count rather than for a fault.
 std::unique_ptr<XmlElement> parseXmlTree(const QByteArray& data, QString* error, const XmlLimits& limits = {},
+                                         bool* tooLarge = nullptr);
+// The same, reading from an open device as it parses: a file refused for its element count costs
+// only what was read up to the refusal.
+std::unique_ptr<XmlElement> parseXmlTree(QIODevice* device, QString* error, const XmlLimits& limits = {},
                                          bool* tooLarge = nullptr);
 
 } // namespace ledsmith
