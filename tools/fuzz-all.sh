@@ -2,6 +2,7 @@
 # Builds every libFuzzer harness with clang and runs each in turn, one job at a time.
 #   tools/fuzz-all.sh [SECONDS_EACH]             run each harness for a time (default 60)
 #   FUZZ_RUNS=1000000 tools/fuzz-all.sh          run each harness for a number of executions instead
+#   FUZZ_RUNS=1000000 tools/fuzz-all.sh 3600     ... but stop a harness after an hour if it is not there
 #   FUZZ_ONLY="rtf_reader_fuzz picture_fuzz" ... only these
 # Each harness runs in one process (one job), niced, one after another: the machine is shared.
 # The seeds and dictionaries in fuzz/ are read, never written: new inputs go to
@@ -10,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+time_cap="${1:-}"
 build="${FUZZ_BUILD_DIR:-$PWD/build-fuzz}"
 out="${FUZZ_DIR:-$build/fuzz-out}"
 harnesses=(project_reader_fuzz profile_fuzz rtf_reader_fuzz picture_fuzz controller_file_fuzz scan_file_fuzz
@@ -41,16 +43,40 @@ for h in "${harnesses[@]}"; do
   args=(-timeout=1 -rss_limit_mb=2048 -print_final_stats=1
     -artifact_prefix="$out/findings/$h/")
   [[ "$dict" != "-" ]] && args+=(-dict="fuzz/dict/$dict.dict")
-  if [[ -n "${FUZZ_RUNS:-}" ]]; then args+=(-runs="$FUZZ_RUNS"); else args+=(-max_total_time="$seconds"); fi
+  [[ -z "${FUZZ_RUNS:-}" ]] && args+=(-max_total_time="$seconds")
+  [[ -n "${FUZZ_RUNS:-}" && -n "$time_cap" ]] && args+=(-max_total_time="$time_cap")
   log="$out/$h.log"
   start=$(date +%s)
-  if nice "$build/bin/$h" "${args[@]}" "$out/corpus/$h" "fuzz/corpus/$corpus" >"$log" 2>&1; then
-    result=ok
-  else
+  total=0
+  note=""
+  result=ok
+  # A niced process on a loaded machine can be held off the processor for a second: a timeout
+  # whose input runs at once when tried again is noted, set aside, and the run goes on.
+  for segment in 1 2 3 4; do
+    runs=()
+    [[ -n "${FUZZ_RUNS:-}" ]] && runs=(-runs=$((FUZZ_RUNS - total)))
+    if nice "$build/bin/$h" "${args[@]}" "${runs[@]}" "$out/corpus/$h" "fuzz/corpus/$corpus" >"$log.$segment" 2>&1; then
+      failed=0
+    else
+      failed=1
+    fi
+    cat "$log.$segment" >>"$log.all"
+    mv "$log.$segment" "$log"
+    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+    total=$((total + ${execs:-0}))
+    ((failed)) || break
+    artifact=$(grep -o "Test unit written to .*" "$log" | sed 's/Test unit written to //' | tail -1)
+    if [[ "$(basename "${artifact:-x}")" == timeout-* ]] && timeout 10 "$build/bin/$h" -timeout=1 "$artifact" >/dev/null 2>&1; then
+      mkdir -p "$out/findings/$h/unreproduced"
+      mv "$artifact" "$out/findings/$h/unreproduced/"
+      note="$note (timeout at $total did not reproduce)"
+      [[ -n "${FUZZ_RUNS:-}" ]] || break
+      continue
+    fi
     result="FAILED (see $log and $out/findings/$h)"
     status=1
-  fi
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
-  echo "$h ${execs:-?} executions $(($(date +%s) - start)) s $result"
+    break
+  done
+  echo "$h $total executions $(($(date +%s) - start)) s $result$note"
 done
 exit $status
