@@ -84,7 +84,7 @@ void decodeImageText(const QByteArray& b, DecodedDataFile& d) {
     if (r.bpr != rowBytes(r.width))
         d.problems << QStringLiteral("bytes per row %1, expected %2").arg(r.bpr).arg(rowBytes(r.width));
     if (r.planeSize != uint32_t(r.bpr) * uint32_t(r.height))
-        d.problems << QStringLiteral("plane size %1, expected %2").arg(r.planeSize).arg(r.bpr * r.height);
+        d.problems << QStringLiteral("plane size %1, expected %2").arg(r.planeSize).arg(qint64(r.bpr) * r.height);
     const qsizetype frameSize = qsizetype(r.planes) * r.planeSize;
     qsizetype p = kWindowBodyOffset;
     while (p < b.size()) {

@@ -12,6 +12,7 @@
 #include "screen_fixture.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -301,6 +302,20 @@ TEST(DecoderTest, DamagedFilesAreReportedNeverReadOutOfBounds) {
     const QByteArray good = readAll(pack.path);
     ASSERT_TRUE(decodeControllerFile(good).ok());
 
+    // The image-text window's file with its largest width, height and row length: the plane size
+    // it would need does not fit 32 bits and is reported, not overflowed (found by the fuzzer).
+    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("pnl*.pnl")})) {
+        QByteArray pnl = readAll(dir.filePath(name));
+        if (decodeDataFile(pnl).kind != DataKind::ImageText)
+            continue;
+        for (int at : {96, 98, 103}) { // width, height, bytes per row
+            pnl[at] = '\xFF';
+            pnl[at + 1] = '\xFF';
+        }
+        const DecodedDataFile d = decodeDataFile(pnl);
+        EXPECT_TRUE(d.problems.join(u'|').contains(QStringLiteral("expected 4294836225")))
+            << d.problems.join(u'|').toStdString();
+    }
     // Every truncation is noticed.
     for (qsizetype n = 1; n < good.size(); ++n)
         EXPECT_FALSE(decodeControllerFile(good.left(n)).ok()) << n;
