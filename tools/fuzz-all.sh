@@ -36,6 +36,9 @@ CC="${CC:-clang}" CXX="${CXX:-clang++}" cmake -S . -B "$build" -G Ninja -DCMAKE_
   -DLEDSMITH_BUILD_FUZZ=ON >/dev/null
 cmake --build "$build" -j"${FUZZ_BUILD_JOBS:-2}" --target "${harnesses[@]}" >/dev/null
 
+# An undefined-behaviour report stops the run and leaves its input, as a crash does.
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+
 status=0
 for h in "${harnesses[@]}"; do
   read -r corpus dict <<<"$(seeds "$h")"
