@@ -47,7 +47,15 @@ public:
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return fail(path, hint, size, modified, file.errorString());
-        QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
+        // In pieces: asking for the whole limit at once reserves 256 MB for every picture.
+        QByteArray bytes;
+        while (bytes.size() <= kMaxPictureFileBytes) {
+            const QByteArray piece =
+                file.read(std::min<qint64>(qint64(1) << 20, kMaxPictureFileBytes + 1 - bytes.size()));
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+        }
         file.close();
         if (bytes.size() > kMaxPictureFileBytes)
             return fail(path, hint, size, modified, tooLargeFile());
