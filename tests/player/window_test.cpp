@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -136,5 +137,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Qt's pool threads (image scaling) idle on after the tests; they end first, so the leak check
+    // at exit never has to stop a thread that is winding down.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }

@@ -1,5 +1,6 @@
 // Shared test entry: a GUI application on the offscreen platform, so fonts and painting work headless.
 #include <QGuiApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -7,5 +8,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Qt's pool threads (image scaling) idle on after the tests; they end first, so the leak check
+    // at exit never has to stop a thread that is winding down.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }

@@ -1,5 +1,6 @@
 // Widget tests: a QApplication on the offscreen platform.
 #include <QApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -9,5 +10,9 @@ int main(int argc, char** argv) {
     // Tests close editors without an event loop to leave.
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Qt's pool threads (image scaling) idle on after the tests; they end first, so the leak check
+    // at exit never has to stop a thread that is winding down.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }
