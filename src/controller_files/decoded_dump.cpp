@@ -80,6 +80,16 @@ template <class Container, class F> Field listOf(const QString& key, const Conta
     return l;
 }
 
+// What every content item of an image-text or subtitle file starts with.
+template <class Item> Field itemHead(const Item& it) {
+    return Field::object()
+        .add(QStringLiteral("in_action"), it.in_action)
+        .add(QStringLiteral("in_speed"), it.in_speed)
+        .add(QStringLiteral("align"), it.align)
+        .add(QStringLiteral("rotate"), it.rotate)
+        .add(QStringLiteral("stay"), it.stay);
+}
+
 Field dataFields(const DecodedDataFile& d, const QString& key = QStringLiteral("data")) {
     Field o = Field::object(key);
     o.add(QStringLiteral("kind"), QString::fromLatin1(dataKindName(d.kind)));
@@ -107,15 +117,8 @@ Field dataFields(const DecodedDataFile& d, const QString& key = QStringLiteral("
         o.add(QStringLiteral("planes"), t.planes);
         o.add(QStringLiteral("bpr"), t.bpr);
         o.add(QStringLiteral("plane_size"), qint64(t.planeSize));
-        o.add(listOf(QStringLiteral("files"), t.items, [](const auto& it) {
-            return Field::object()
-                .add(QStringLiteral("in_action"), it.in_action)
-                .add(QStringLiteral("in_speed"), it.in_speed)
-                .add(QStringLiteral("align"), it.align)
-                .add(QStringLiteral("rotate"), it.rotate)
-                .add(QStringLiteral("stay"), it.stay)
-                .add(QStringLiteral("frames"), int(it.frames.size()));
-        }));
+        o.add(listOf(QStringLiteral("files"), t.items,
+                     [](const auto& it) { return itemHead(it).add(QStringLiteral("frames"), int(it.frames.size())); }));
         break;
     }
     case DataKind::Subtitle: {
@@ -124,12 +127,7 @@ Field dataFields(const DecodedDataFile& d, const QString& key = QStringLiteral("
         o.add(QStringLiteral("height"), t.height);
         o.add(QStringLiteral("total_frames"), qint64(t.total_frames));
         o.add(listOf(QStringLiteral("files"), t.items, [](const auto& it) {
-            return Field::object()
-                .add(QStringLiteral("in_action"), it.in_action)
-                .add(QStringLiteral("in_speed"), it.in_speed)
-                .add(QStringLiteral("align"), it.align)
-                .add(QStringLiteral("rotate"), it.rotate)
-                .add(QStringLiteral("stay"), it.stay)
+            return itemHead(it)
                 .add(QStringLiteral("enter_stay"), it.enter_stay)
                 .add(QStringLiteral("v_align"), it.v_align)
                 .add(listOf(QStringLiteral("glyphs"), it.glyphs, [](const SubtitleGlyph& g) {

@@ -119,7 +119,6 @@ OpenResult EditorSession::open(const QString& path, QString* detail) {
         for (int w = 0; w < program->window_count; ++w)
             countImageTextFrames(*program->windowAt(w));
     }
-    m_stack.clear();
     return r;
 }
 

@@ -206,11 +206,6 @@ private:
                                       {QStringLiteral("before"), before}});
     }
 
-    void push(EditCommand* c, const EditOption& o) {
-        if (!m_s.push(c) && m_strict)
-            fail(QStringLiteral("%1 was refused").arg(o.name));
-    }
-
     void programOption(const ModelAddress& a, const EditOption& o, std::optional<int> mode, std::optional<int> count) {
         program_struct* p = a.programIn(m_s.root());
         if (o.name == QLatin1String("--name")) {
@@ -299,7 +294,13 @@ private:
                 giveOwnDocument(a);
             const QString path = w->fileAt(0)->file_name;
             record(o, path);
-            m_s.push(new SubtitleTextCommand(m_s, a, subtitleDocument(path, text)));
+            const QByteArray document = subtitleDocument(path, text);
+            // Unchanged text is no step; a document that could not be written is an error, not a success.
+            if (!m_s.push(new SubtitleTextCommand(m_s, a, document))) {
+                QFile written(path);
+                if (!written.open(QIODevice::ReadOnly) || written.readAll() != document)
+                    fail(QStringLiteral("%1: cannot write %2").arg(o.name, path));
+            }
         } else if (o.name == QLatin1String("--add-file")) {
             requireKind(*w, PanelImageText, o.name);
             const QFileInfo info(o.value);
@@ -312,14 +313,16 @@ private:
             if (w->file_count >= m_s.root().current_screen->max_files)
                 fail(QStringLiteral("--add-file: the window holds %1 files already, its most").arg(w->file_count));
             record(o, QString::number(w->file_count));
-            m_s.push(new AddFileCommand(m_s, a, info.absoluteFilePath()));
+            if (!m_s.push(new AddFileCommand(m_s, a, info.absoluteFilePath())))
+                fail(QStringLiteral("--add-file: %1 was refused").arg(o.value));
         } else if (o.name == QLatin1String("--remove-file")) {
             requireKind(*w, PanelImageText, o.name);
             const int n = number(o.value, o.name);
             if (n < 1 || n > w->file_count)
                 fail(QStringLiteral("--remove-file: %1 is outside 1..%2").arg(n).arg(w->file_count));
             record(o, w->fileAt(n - 1)->file_name);
-            m_s.push(new RemoveFileCommand(m_s, ModelAddress::ofFile(a.program, a.window, n - 1)));
+            if (!m_s.push(new RemoveFileCommand(m_s, ModelAddress::ofFile(a.program, a.window, n - 1))))
+                fail(QStringLiteral("--remove-file: file %1 could not be removed").arg(n));
         } else if (o.name == QLatin1String("--clock-format")) {
             requireKind(*w, PanelClock, o.name);
             checkClockFormat(o.value);
@@ -376,7 +379,6 @@ private:
     const EditContext& m_context;
     QJsonArray* m_changes;
     QString m_label;
-    bool m_strict = false;
     QSet<QString> m_newDocuments; // made by this script: written over freely
 };
 

@@ -310,3 +310,16 @@ TEST(Cli, CompileSaysWhichFaceStoodInForAMissingOne) {
             << command << ": " << r.err.toStdString();
     }
 }
+
+TEST(Cli, ASubtitleDocumentThatCannotBeWrittenIsAnErrorAndNothingIsSaved) {
+    CliFixture f;
+    // A folder where the document should be: neither readable nor writable as a file, even for root.
+    const QString subtitle = f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"));
+    ASSERT_TRUE(QFile::remove(subtitle));
+    ASSERT_TRUE(QDir().mkpath(subtitle));
+    const QByteArray project = test::readAll(f.sample());
+    const CliRun r = f.run({QStringLiteral("edit"), f.sample(), QStringLiteral("--window"), QStringLiteral("1/字幕-1"),
+                            QStringLiteral("--text"), QStringLiteral("今日特价")});
+    EXPECT_EQ(r.status, 2) << r.err.toStdString();
+    EXPECT_EQ(test::readAll(f.sample()), project);
+}
