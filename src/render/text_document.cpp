@@ -98,7 +98,9 @@ bool loadTextDocument(const QString& path, QTextDocument& doc, QString* error) {
         return false;
     }
     const QByteArray bytes = file.readAll();
-    if (path.endsWith(QLatin1String(".rtf"))) {
+    // The document editor saves rich text under a ".txt" name too; read as plain, its markup
+    // would go to the sign.
+    if (path.endsWith(QLatin1String(".rtf")) || bytes.trimmed().startsWith("{\\rtf")) {
         if (!readRtf(bytes, doc, error))
             return false;
     } else {

@@ -3,6 +3,7 @@
 #include "render/fonts.h"
 #include "render/led_raster.h"
 #include "render/render_window.h"
+#include "render/rtf_writer.h"
 #include "render/subtitle_text.h"
 #include "render/text_document.h"
 #include "render/text_render.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <gtest/gtest.h>
@@ -156,6 +158,28 @@ TEST(ImageText, LongLineGetsItsOwnPage) {
     QImage box;
     RenderWindow(win.w, box, RenderContext{});
     EXPECT_EQ(win.f.frame_count, 3);
+}
+
+TEST(ImageText, RichTextSavedUnderATxtNameShowsItsTextNotItsMarkup) {
+    // The document editor saves rich text under a ".txt" name as well.
+    QTextDocument source;
+    QTextCharFormat green;
+    green.setFontFamilies({QStringLiteral("宋体")});
+    green.setFontPointSize(12);
+    green.setForeground(QColor(0, 255, 0));
+    QTextCursor(&source).insertText(QStringLiteral("绿色 Green"), green);
+    const QByteArray rtf = writeRtf(source);
+    QTemporaryDir dir;
+    test::writeAll(dir.filePath(QStringLiteral("a.rtf")), rtf);
+    test::writeAll(dir.filePath(QStringLiteral("a.txt")), rtf);
+    QTextDocument loaded;
+    ASSERT_TRUE(loadTextDocument(dir.filePath(QStringLiteral("a.txt")), loaded));
+    EXPECT_EQ(loaded.toPlainText(), QStringLiteral("绿色 Green"));
+    Window asRtf(PanelImageText, 96, 32, dir.filePath(QStringLiteral("a.rtf")));
+    Window asTxt(PanelImageText, 96, 32, dir.filePath(QStringLiteral("a.txt")));
+    const auto expected = frames(asRtf.w, asRtf.f, 2);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(frames(asTxt.w, asTxt.f, 2), expected);
 }
 
 TEST(Subtitle, CharacterModelAndGlyphRecords) {
