@@ -114,11 +114,21 @@ void requireKind(const panel_struct& w, int kind, const QString& option) {
 QByteArray subtitleDocument(const QString& existingPath, const QString& text) {
     QTextDocument old;
     QTextCharFormat format;
-    if (!existingPath.isEmpty() && QFileInfo::exists(existingPath) && loadTextDocument(existingPath, old)) {
+    // Read as stored, not as laid out for the sign: the sign's faces and pixel sizes must not
+    // replace the document's own font.
+    if (!existingPath.isEmpty() && QFileInfo::exists(existingPath) &&
+        readEditableDocument(existingPath, old, nullptr)) {
         QTextCursor c(&old);
         c.movePosition(QTextCursor::Start);
         c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         format = c.charFormat();
+        // Plain text has no font of its own: keep the look the sign gave it.
+        if (!format.hasProperty(QTextFormat::FontFamilies)) {
+            format.setFontFamilies({QStringLiteral("Tahoma")});
+            format.setFontPointSize(8);
+        }
+        if (!format.hasProperty(QTextFormat::ForegroundBrush))
+            format.setForeground(defaultTextColour());
     } else {
         format = newTextFormat();
     }

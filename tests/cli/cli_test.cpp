@@ -5,6 +5,7 @@
 #include "editor/scripted_edit.h"
 #include "model/reporter.h"
 #include "project/project_reader.h"
+#include "render/rtf_reader.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,15 @@ TEST(Cli, EditWritesASubtitleThatCompilesAndShows) {
         f.run({QStringLiteral("edit"), f.sample(), QStringLiteral("--window"), QStringLiteral("1/字幕-1"),
                QStringLiteral("--text"), QStringLiteral("今日特价 鸡蛋 3.99 元")});
     ASSERT_EQ(edit.status, 0) << edit.err.toStdString();
+    // The new text keeps the document's own font (宋体 12 pt, red), not the face the sign draws it in.
+    QTextDocument written;
+    ASSERT_TRUE(readRtf(test::readAll(f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"))), written));
+    EXPECT_EQ(written.toPlainText(), QStringLiteral("今日特价 鸡蛋 3.99 元"));
+    QTextCursor first(&written);
+    first.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    EXPECT_EQ(first.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("宋体"));
+    EXPECT_EQ(first.charFormat().fontPointSize(), 12.0);
+    EXPECT_EQ(first.charFormat().foreground().color(), QColor(255, 0, 0));
     const CliRun show = f.run({QStringLiteral("show"), QStringLiteral("--json"), f.sample()});
     ASSERT_EQ(show.status, 0) << show.err.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(show.out).object()[QStringLiteral("result")].toString(),
