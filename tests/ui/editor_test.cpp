@@ -1,6 +1,7 @@
 // The editor driven as an operator would: command buttons, tree clicks, mouse on the canvas.
 #include "ui_fixture.h"
 
+#include "ui/document/left_modifiers.h"
 #include "ui/main_window/input_box.h"
 #include "ui/main_window/message_log.h"
 #include "ui/main_window/program_tree.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -309,6 +311,29 @@ TEST(Editor, ScreenParametersAreBehindThePassword) {
     ed.shown.clear();
     ed.w().onScreenParameters(); // cancelled: nothing more
     EXPECT_EQ(ed.shown, QStringList{QStringLiteral("提示")});
+}
+
+TEST(Editor, OnlyTheLeftCtrlOpensScreenParametersWithoutThePassword) {
+    Editor ed;
+    ASSERT_TRUE(ed.start());
+    ed.w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed.w()));
+    // Through the window system, so the application's modifier state follows (no side given: left).
+    QTest::keyPress(ed.w().windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+    ed.answers = {pressOk()};
+    ed.w().onScreenParameters();
+    EXPECT_EQ(ed.shown, QStringList{QStringLiteral("屏参设置")});
+
+    // Ctrl held again, but the right one: the window system names no side, the key event does.
+    QTest::keyPress(ed.w().windowHandle(), Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 0, LeftModifiers::kControlRight, 0);
+    QObject receiver; // not a widget: the event does not touch the application's modifier state
+    QApplication::sendEvent(&receiver, &right);
+    ed.shown.clear();
+    ed.w().onScreenParameters(); // the password box, cancelled
+    EXPECT_EQ(ed.shown, QStringList{QStringLiteral("提示")});
+    QTest::keyRelease(ed.w().windowHandle(), Qt::Key_Control, Qt::ControlModifier);
 }
 
 TEST(Editor, PreviewWritesTheCurrentProgramAndReportsAMissingPlayer) {

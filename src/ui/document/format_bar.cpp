@@ -67,6 +67,8 @@ QStringList FormatBar::fontFamilies() {
 }
 
 FormatBar::FormatBar(QTextEdit& edit, const QString& prefix, QWidget* parent) : QObject(parent), m_edit(edit) {
+    // The watcher must see the Ctrl key go down, which happens before the first wheel turn.
+    LeftModifiers::instance();
     fontLabel = new QLabel(QCoreApplication::translate("FormatBar", "字体"), parent);
     fontNameBox = new QComboBox(parent);
     fontNameBox->setObjectName(QStringLiteral("cbb_font_name"));

@@ -8,6 +8,7 @@
 #include "project/project_reader.h"
 #include "ui/canvas/display_canvas.h"
 #include "ui/delivery/delivery_windows.h"
+#include "ui/document/left_modifiers.h"
 #include "ui/icons.h"
 #include "ui/main_window/about_window.h"
 #include "ui/main_window/message_log.h"
@@ -53,6 +54,8 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
     setWindowIcon(uiIcon(QStringLiteral("logo")));
     resize(951, 695);
     m_session = std::make_unique<EditorSession>(m_root, m_reporter);
+    // Watches which Ctrl key is held from the start (设置屏参 and the wheel gestures want the left one).
+    LeftModifiers::instance();
 
     // The windows in their fixed order: tree, canvas, message log, progress, about.
     m_tree = new ProgramTree(commands());
@@ -443,7 +446,7 @@ void MainWindow::onUsbExport() {
 }
 
 void MainWindow::onScreenParameters() {
-    if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) {
+    if ((QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) && LeftModifiers::instance().leftCtrl()) {
         openParameterWindow();
         return;
     }
