@@ -2,11 +2,14 @@
 // acknowledgements lost, late, split or behind noise, a card that only answers 1, the port vanishing
 // mid-transfer or refusing to open. Every transfer must end with the card's slot byte for byte the
 // package and success reported, or be reported as failed, within the tries and pauses of its requests.
-// The test runs a few dozen transfers; tools/serial-soak.sh runs thousands through serial_soak.
+// The same line carries identification and status queries, whose answers may also come with a
+// damaged byte: a query either shows the card's own values or reports that it found nothing.
+// The test runs a few dozen transfers and queries; tools/serial-soak.sh runs thousands through serial_soak.
 #pragma once
 
 #include "model/reporter.h"
 #include "serial/card_emulator.h"
+#include "serial/device_list.h"
 #include "serial/frames.h"
 #include "serial/pause.h"
 #include "serial/program_transfer.h"
@@ -39,6 +42,7 @@ struct SoakFaults {
     double vanish = 0.06;        // per transfer: the port goes away after a random request
     double openFails = 0.02;     // per transfer: the port cannot be opened
     double storm = 0.04;         // per transfer: every request and answer is hit ten times as often
+    double damageAnswer = 0;     // a byte of the answer changed on the way (a bad check byte for a reply)
 };
 
 // The faulty line: a port and the pauses of the link, over a card emulator.
@@ -52,6 +56,7 @@ public:
     int vanishAfter = -1;    // writes before the port goes away; -1 never
     bool refuseOpen = false; // the next open fails
     SoakFaults faults;
+    std::vector<QByteArray> cardAnswers; // what the card sent, before the line's faults
 
     QStringList listPorts() const override { return {QStringLiteral("ttySoak")}; }
     bool open(const QString& name) override {
@@ -79,8 +84,15 @@ public:
             bytes[at] = char(uint8_t(bytes[at]) ^ uint8_t(pick(1, 255)));
         }
         QByteArray answer = m_card.receive(bytes);
+        if (!answer.isEmpty())
+            cardAnswers.push_back(answer);
         if (answer.isEmpty() || chance(faults.loseAnswer))
             return;
+        // Only drawn when asked for, so the transfer soak's seeds meet the faults they always met.
+        if (faults.damageAnswer > 0 && chance(faults.damageAnswer)) {
+            const int at = pick(0, int(answer.size()) - 1);
+            answer[at] = char(uint8_t(answer[at]) ^ uint8_t(pick(1, 255)));
+        }
         qint64 at = now + pick(1, 40);
         if (chance(faults.lateAnswer))
             at = now + pick(300, 1400);
@@ -293,6 +305,140 @@ inline SoakStats runSerialSoak(int transfers, uint32_t seed, int maxSize, const 
         }
         for (const TransferLine& l : lines)
             QFile::remove(l.path);
+    }
+    return stats;
+}
+
+struct QuerySoakStats {
+    int queries = 0;
+    int searches = 0;
+    int statusReads = 0;
+    int answered = 0;    // queries that showed the card's values
+    int nothing = 0;     // queries that reported nothing found or a failure
+    int wrongValues = 0; // queries that showed values the card never sent: must stay 0
+    int overTime = 0;    // queries longer than their two tries and pauses
+    qint64 longestMs = 0;
+    QStringList problems;
+};
+
+// The longest a query may take: two tries, each its pause (and the pause's last slice).
+inline qint64 queryBound() {
+    return 2 * (SerialLink::QueryPauseMs + SerialLink::FastSliceMs);
+}
+
+// Identification (search) and status queries to a card whose identity and state change between
+// queries, over the faulty line with damaged answers on top.
+inline QuerySoakStats runQuerySoak(int queries, uint32_t seed, SoakFaults faults = {}) {
+    if (faults.damageAnswer <= 0)
+        faults.damageAnswer = 0.08;
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    QuerySoakStats stats;
+    CardEmulator card;
+    FaultyLine line(card, rng);
+    line.faults = faults;
+    RecordingReporter log;
+    SerialLink link(line, line, log);
+    const QString port = QStringLiteral("ttySoak");
+    auto problem = [&](const QString& text) {
+        if (stats.problems.size() < 10)
+            stats.problems << text;
+    };
+    static const QStringList names = {QStringLiteral("显示屏1"), QStringLiteral("东门"), QStringLiteral("Gate B"),
+                                      QStringLiteral("收费站出口显示屏第二块长名字")};
+    static const QStringList scans = {QStringLiteral("通用P10单红"), QStringLiteral("P16 1/4"), QString()};
+    // The answers the card sent, as frames the locator reads.
+    auto payloadsSent = [&](int minimum) {
+        std::vector<QByteArray> out;
+        for (const QByteArray& a : line.cardAnswers) {
+            const ReplyLocation r = locateReply(reinterpret_cast<const uint8_t*>(a.constData()), int(a.size()));
+            if (r.valid && r.length >= minimum)
+                out.push_back(a.mid(r.payload, r.length));
+        }
+        return out;
+    };
+
+    for (int q = 0; q < queries; ++q) {
+        ++stats.queries;
+        log.clear();
+        line.cardAnswers.clear();
+        card.identity.name = names[pick(0, int(names.size()) - 1)];
+        card.identity.model_code = uint8_t(pick(0, 255));
+        card.identity.width = uint16_t(pick(8, 4096));
+        card.identity.height = uint16_t(pick(8, 1024));
+        card.identity.color = uint8_t(pick(0, 2));
+        card.identity.oe = uint8_t(pick(0, 2));
+        card.identity.da = uint8_t(pick(0, 2));
+        card.identity.scan = scans[pick(0, int(scans.size()) - 1)];
+        card.run.clock_offset_s = pick(-100000000, 100000000);
+        card.run.max_programs = uint8_t(pick(1, 255));
+        card.run.playing = uint8_t(pick(0, 15));
+        card.run.fps = uint8_t(pick(1, 60));
+        card.run.load = uint8_t(pick(0, 100));
+        card.faults = {};
+        line.scale = chance(faults.storm) ? 10.0 : 1.0;
+        line.refuseOpen = chance(faults.openFails);
+        line.writes = 0;
+        line.vanishAfter = chance(faults.vanish) ? pick(0, 1) : -1;
+        link.setFast(chance(0.5));
+
+        const bool search = chance(0.5);
+        const qint64 start = line.now;
+        bool shown = false, wrong = false;
+        QString what;
+        if (search) {
+            ++stats.searches;
+            std::vector<DeviceItem> items;
+            SearchCards(link, log, items);
+            shown = !items.empty();
+            if (items.size() > 1)
+                wrong = true;
+            for (const DeviceItem& item : items) {
+                bool matches = false;
+                for (const QByteArray& p : payloadsSent(128)) {
+                    const DeviceItem sent =
+                        deviceItemFromIdentity(reinterpret_cast<const uint8_t*>(p.constData()), int(p.size()), port);
+                    matches = matches || (sent.caption == item.caption && sent.sub == item.sub);
+                }
+                if (!matches) {
+                    wrong = true;
+                    what = item.caption + u'|' + item.sub.join(u'|');
+                }
+            }
+        } else {
+            ++stats.statusReads;
+            QStringList lines;
+            const LinkResult r = ReadStatus(link, log, port, lines);
+            shown = r == LinkResult::Done;
+            if (shown != !lines.isEmpty())
+                wrong = true;
+            if (shown) {
+                bool matches = false;
+                for (const QByteArray& p : payloadsSent(32))
+                    matches =
+                        matches || statusLines(reinterpret_cast<const uint8_t*>(p.constData()), int(p.size())) == lines;
+                if (!matches) {
+                    wrong = true;
+                    what = lines.join(u'|');
+                }
+            }
+        }
+        const qint64 took = line.now - start;
+        stats.longestMs = std::max(stats.longestMs, took);
+        if (took > queryBound()) {
+            ++stats.overTime;
+            problem(QStringLiteral("query %1 took %2 ms").arg(q).arg(took));
+        }
+        if (wrong) {
+            ++stats.wrongValues;
+            problem(QStringLiteral("query %1 (seed %2, %3) showed values the card never sent: %4")
+                        .arg(q)
+                        .arg(seed)
+                        .arg(search ? QStringLiteral("search") : QStringLiteral("status"))
+                        .arg(what));
+        }
+        ++(shown ? stats.answered : stats.nothing);
     }
     return stats;
 }

@@ -1,6 +1,7 @@
-// serial_soak [--transfers N] [--seed S] [--max-size BYTES]: the faulty-line transfer soak at length.
+// serial_soak [--transfers N] [--queries N] [--seed S] [--max-size BYTES]: the faulty-line soak at length.
 // Prints the figures; exits 1 when a program was reported as sent with a different slot, a transfer
-// was counted wrongly or took longer than its tries and pauses allow.
+// was counted wrongly or took longer than its tries and pauses allow, or a search or status query
+// showed values the card never sent or outlasted its two tries.
 #include "serial_soak.h"
 
 #include <QCoreApplication>
@@ -14,17 +15,20 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int transfers = 1000;
+    int queries = 0;
     uint32_t seed = 1;
     int maxSize = ledsmith::wire::MaxPackageSize;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--transfers"))
             transfers = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--queries"))
+            queries = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--seed"))
             seed = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
         else if (!std::strcmp(argv[i], "--max-size"))
             maxSize = std::atoi(argv[i + 1]);
         else {
-            std::fprintf(stderr, "usage: serial_soak [--transfers N] [--seed S] [--max-size BYTES]\n");
+            std::fprintf(stderr, "usage: serial_soak [--transfers N] [--queries N] [--seed S] [--max-size BYTES]\n");
             return 2;
         }
     }
@@ -41,5 +45,17 @@ int main(int argc, char** argv) {
                 double(clock.elapsed()) / 1000);
     for (const QString& p : s.problems)
         std::printf("  %s\n", qPrintable(p));
-    return s.wrongSlots || s.inconsistent || s.overTime ? 1 : 0;
+    int failed = s.wrongSlots || s.inconsistent || s.overTime;
+    if (queries > 0) {
+        clock.restart();
+        const ledsmith::test::QuerySoakStats q = ledsmith::test::runQuerySoak(queries, seed);
+        std::printf("seed %u: %d queries (%d searches, %d status reads), %d showed the card's values, %d found "
+                    "nothing, %d showed values the card never sent, %d over time (longest %.2f s), run %.1f s\n",
+                    seed, q.queries, q.searches, q.statusReads, q.answered, q.nothing, q.wrongValues, q.overTime,
+                    double(q.longestMs) / 1000, double(clock.elapsed()) / 1000);
+        for (const QString& p : q.problems)
+            std::printf("  %s\n", qPrintable(p));
+        failed = failed || q.wrongValues || q.overTime;
+    }
+    return failed ? 1 : 0;
 }

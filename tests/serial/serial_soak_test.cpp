@@ -38,3 +38,15 @@ TEST(SerialSoak, StormyLineStillNeverReportsAWrongSlot) {
     EXPECT_EQ(s.overTime, 0) << s.problems.join(u'\n').toStdString();
     EXPECT_GT(s.reportedFailed, 0);
 }
+
+TEST(SerialSoak, QueriesShowTheCardsValuesOrNothing) {
+    // Searches and status reads with damaged, lost, late, split and noisy answers: whatever is shown
+    // is what the card sent, and a query ends within its two tries.
+    const test::QuerySoakStats s = test::runQuerySoak(400, 99);
+    EXPECT_EQ(s.wrongValues, 0) << s.problems.join(u'\n').toStdString();
+    EXPECT_EQ(s.overTime, 0) << s.problems.join(u'\n').toStdString();
+    EXPECT_GT(s.searches, 0);
+    EXPECT_GT(s.statusReads, 0);
+    EXPECT_GT(s.answered, s.queries / 2);
+    EXPECT_GT(s.nothing, 0);
+}
