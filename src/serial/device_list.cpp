@@ -110,7 +110,7 @@ LinkResult SearchCards(SerialLink& link, Reporter& log, std::vector<DeviceItem>&
             if (link.readReply() < 128)
                 continue;
             const ReplyLocation r = locateReply(link.rx, link.rx_count);
-            if (r.valid) {
+            if (r.valid && r.length >= wire::IdentityFieldsSize) {
                 items.push_back(deviceItemFromIdentity(link.rx + r.payload, r.length, p));
                 link.close();
                 break;
@@ -199,7 +199,7 @@ LinkResult ReadStatus(SerialLink& link, Reporter& log, const QString& port, QStr
         if (link.readReply() < 32)
             continue;
         const ReplyLocation r = locateReply(link.rx, link.rx_count);
-        if (r.valid) {
+        if (r.valid && r.length >= wire::StatusFieldsSize) {
             lines << statusLines(link.rx + r.payload, r.length);
             result = LinkResult::Done;
             break;

@@ -22,6 +22,10 @@ constexpr int ClockDataSize = 10;
 constexpr int BrightnessDataSize = 17;
 constexpr int ScanFileSize = 1536;
 constexpr int MaxPackageSize = 131072;
+// Payload bytes a reply must carry to hold every field its query reads. A shorter frame whose check
+// byte happens to match (a damaged length byte can make one) would show zeros as the card's values.
+constexpr int IdentityFieldsSize = 119;
+constexpr int StatusFieldsSize = 12;
 
 constexpr uint8_t CmdParameter = 0x90;
 constexpr uint8_t SubParameter = 0x09;

@@ -41,8 +41,9 @@ TEST(SerialSoak, StormyLineStillNeverReportsAWrongSlot) {
 
 TEST(SerialSoak, QueriesShowTheCardsValuesOrNothing) {
     // Searches and status reads with damaged, lost, late, split and noisy answers: whatever is shown
-    // is what the card sent, and a query ends within its two tries.
-    const test::QuerySoakStats s = test::runQuerySoak(400, 99);
+    // is what the card sent, and a query ends within its two tries. (This seed meets answers whose
+    // damaged length byte left a frame too short for the fields, with a matching check byte.)
+    const test::QuerySoakStats s = test::runQuerySoak(2000, 2);
     EXPECT_EQ(s.wrongValues, 0) << s.problems.join(u'\n').toStdString();
     EXPECT_EQ(s.overTime, 0) << s.problems.join(u'\n').toStdString();
     EXPECT_GT(s.searches, 0);
