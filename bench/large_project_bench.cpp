@@ -2,101 +2,18 @@
 // model allows), every window with N pictures. Built, edited, saved, opened and compiled through
 // the editor's session and the generator, for N = 3 (the files a window may legally hold) up to
 // 200 (the limit raised for the run), to show that every step grows linearly with the files.
-#include "app/controller_definitions.h"
+#include "large_project.h"
+
 #include "controller_files/screen_generation.h"
-#include "editor/commands/file_commands.h"
-#include "editor/commands/screen_commands.h"
-#include "editor/editor_session.h"
-#include "editor/field_groups.h"
-#include "model/records.h"
-#include "model/reporter.h"
 #include "project/project_reader.h"
 
-#include <QCoreApplication>
-#include <QImage>
-#include <QPainter>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <sys/resource.h>
-
 using namespace ledsmith;
+using namespace ledsmith::bench;
 
 namespace {
-
-constexpr int Programs = 6;
-constexpr int WindowsPerProgram = 8;
-
-double peakRssMb() {
-    struct rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
-// A handful of small pictures the windows cycle through.
-QStringList pictures(const QTemporaryDir& dir) {
-    QStringList out;
-    for (int i = 0; i < 4; ++i) {
-        QImage img(64, 32, QImage::Format_RGB32);
-        img.fill(Qt::black);
-        QPainter p(&img);
-        p.setPen(QColor::fromHsv(i * 90, 255, 255));
-        p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("图%1").arg(i));
-        p.end();
-        const QString path = dir.filePath(QStringLiteral("pic%1.png").arg(i));
-        img.save(path);
-        out << path;
-    }
-    return out;
-}
-
-struct LargeProject {
-    QTemporaryDir dir;
-    QStringList pics = pictures(dir);
-    screen_list_struct root;
-    RecordingReporter reporter;
-    std::unique_ptr<EditorSession> session;
-
-    LargeProject() {
-        const QString app = QCoreApplication::applicationDirPath();
-        createRootScreen(root, ControllerDefinitions(app + QStringLiteral("/led.ctl")).defaults());
-        session = std::make_unique<EditorSession>(root, reporter);
-    }
-
-    // The whole project through the operator's commands; false if the model refused a step.
-    bool build(int files) {
-        session->newProject();
-        // Each build starts a fresh history, as opening a project does.
-        session->undoStack().clear();
-        ScreenParameters sp = ScreenParameters::load(*root.current_screen);
-        sp.screen_width = 256;
-        sp.screen_height = 64;
-        sp.screen_w_max = WindowsPerProgram;
-        sp.max_files = std::max(files, sp.max_files);
-        session->push(new ScreenParametersCommand(*session, sp));
-        for (int p = 0; p < Programs; ++p) {
-            if (!session->addProgram())
-                return false;
-            session->select(EditorSession::Node::programNode(p));
-            for (int w = 0; w < WindowsPerProgram; ++w) {
-                session->select(EditorSession::Node::programNode(p));
-                if (!session->addWindow(PanelImageText))
-                    return false;
-                const ModelAddress window = ModelAddress::ofWindow(p, w);
-                if (!session->setGeometry(window, {(w % 4) * 64, (w / 4) * 32, 64, 32}))
-                    return false;
-                for (int f = 0; f < files; ++f)
-                    if (!session->push(new AddFileCommand(*session, window, pics[(p + w + f) % pics.size()])))
-                        return false;
-                session->rename(window, QStringLiteral("窗口%1-%2").arg(p + 1).arg(w + 1));
-            }
-        }
-        const play_list_struct* pl = session->playList();
-        return pl && pl->program_count == Programs && pl->programAt(Programs - 1)->window_count == WindowsPerProgram &&
-               pl->programAt(Programs - 1)->windowAt(WindowsPerProgram - 1)->file_count == files;
-    }
-};
 
 void setCounters(benchmark::State& state, int files) {
     state.counters["files"] = double(Programs * WindowsPerProgram * files);
