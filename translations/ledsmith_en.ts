@@ -1993,6 +1993,10 @@
         <source>节目 %1 生成失败</source>
         <translation>Generating program %1 failed</translation>
     </message>
+    <message>
+        <source>%1: 找不到文件 %2, 已跳过</source>
+        <translation>%1: file %2 not found, skipped</translation>
+    </message>
 </context>
 <context>
     <name>ScreenPage</name>

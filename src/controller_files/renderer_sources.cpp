@@ -1,8 +1,26 @@
 // Kept apart from the writers so that a program or test feeding its own frames does not link the
 // renderers.
 #include "controller_files/generation_context.h"
+#include "model/records.h"
+#include "model/reporter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace ledsmith {
+
+namespace {
+
+// A content file that is gone gives its window no frames, as the editor's file list shows; the
+// one compiling from a shell hears of it too.
+void reportMissing(const panel_struct& w, const file_struct& f, Reporter* reporter) {
+    if (reporter && !f.file_name.isEmpty() && !QFileInfo::exists(f.file_name))
+        reporter->log(LogColor::Yellow, QCoreApplication::translate("ScreenGeneration", "%1: 找不到文件 %2, 已跳过")
+                                            .arg(w.panel_name.text(), QDir::toNativeSeparators(f.file_name)));
+}
+
+} // namespace
 
 WindowSources WindowSources::renderers() {
     WindowSources s;
@@ -17,7 +35,18 @@ WindowSources WindowSources::renderers() {
 }
 
 GenerationContext GenerationContext::withRenderers(Reporter* reporter, Progress* progress) {
-    return {WindowSources::renderers(), reporter, progress};
+    WindowSources s = WindowSources::renderers();
+    s.imageTextFrames = [frames = s.imageTextFrames, reporter](const panel_struct& w, const file_struct& f, int color,
+                                                               const FrameSink& sink, Progress* p, QString* failure) {
+        reportMissing(w, f, reporter);
+        return frames(w, f, color, sink, p, failure);
+    };
+    s.subtitleGlyphs = [glyphs = s.subtitleGlyphs, reporter](const panel_struct& w, const file_struct& f,
+                                                             const GlyphSink& sink, Progress* p) {
+        reportMissing(w, f, reporter);
+        return glyphs(w, f, sink, p);
+    };
+    return {s, reporter, progress};
 }
 
 } // namespace ledsmith

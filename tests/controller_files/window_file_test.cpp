@@ -256,6 +256,29 @@ TEST_F(WindowFileTest, UnreadableContentIsNamedAndFailsTheWindow) {
     EXPECT_TRUE(red[1].contains(deep)) << red[1].toStdString();
 }
 
+TEST_F(WindowFileTest, MissingContentIsSkippedAndNamed) {
+    // Files that are gone give no frames and do not fail the window, but each is named in yellow.
+    const QString fine = sourceDir() + QStringLiteral("/tests/render/fixtures/pictures/still.png");
+    const QString gonePicture = dir.filePath(QStringLiteral("gone.png"));
+    const QString goneText = dir.filePath(QStringLiteral("gone.rtf"));
+    panel_struct& pictures = Screen::addWindow(program, PanelImageText, 0, 0, 40, 16, QStringLiteral("图文-1"));
+    for (const QString& f : {gonePicture, fine})
+        Screen::addFile(pictures, f, 1);
+    panel_struct& subtitle = Screen::addWindow(program, PanelSubtitle, 0, 16, 40, 16, QStringLiteral("字幕-1"));
+    Screen::addFile(subtitle, goneText, 1);
+    const GenerationContext real = GenerationContext::withRenderers(&reporter);
+    const WindowFileResult r = WriteWindowFile(pictures, ColorDual, dir.path(), QStringLiteral("pnl1"), real);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.frames, 1);
+    EXPECT_TRUE(WriteWindowFile(subtitle, ColorDual, dir.path(), QStringLiteral("pnl2"), real).ok);
+    QStringList yellow;
+    for (const auto& line : reporter.lines)
+        if (line.color == LogColor::Yellow)
+            yellow << line.text;
+    EXPECT_EQ(yellow, (QStringList{QStringLiteral("图文-1: 找不到文件 %1, 已跳过").arg(gonePicture),
+                                   QStringLiteral("字幕-1: 找不到文件 %1, 已跳过").arg(goneText)}));
+}
+
 TEST_F(WindowFileTest, MoreFramesThanTheCountHoldsAreRefused) {
     // 8 x 1 dual-colour frames are 2 bytes: 65536 of them cost nothing, and one is too many.
     panel_struct& w = Screen::addWindow(program, PanelImageText, 0, 0, 8, 1, QStringLiteral("长文"));
