@@ -1,11 +1,15 @@
 // ledsmith-cli compile: generates every program of a project into tmp/prgK/ under the application
 // folder, as the send commands do, and prints the size report. --preview writes only the current
-// program's file and prints the player's command line instead.
+// program's file and prints the player's command line instead; --json prints the report for scripts.
 #include "cli/cli.h"
 #include "controller_files/screen_generation.h"
 #include "model/progress.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace ledsmith::cli {
 
@@ -38,9 +42,10 @@ private:
 int runCompile(Context& ctx, QStringList args) {
     const bool preview = takeFlag(args, QStringLiteral("--preview"));
     const bool quiet = takeFlag(args, QStringLiteral("--quiet"));
+    const bool json = takeFlag(args, QStringLiteral("--json"));
     const QString mode = takeOption(args, QStringLiteral("--mode"));
-    if (args.size() != 1) {
-        ctx.err << "usage: ledsmith-cli compile [--quiet] [--preview [--mode 0..3]] PROJECT.led\n";
+    if (args.size() != 1 || (json && preview)) {
+        ctx.err << "usage: ledsmith-cli compile [--quiet] [--json | --preview [--mode 0..3]] PROJECT.led\n";
         return 2;
     }
     if (!ctx.openProjectFile(args.front()))
@@ -69,15 +74,28 @@ int runCompile(Context& ctx, QStringList args) {
     if (pl->program_count == 0)
         ctx.err << "ledsmith-cli: the project has no program\n";
     const ScreenGenerationResult result = GenerateScreen(*pl, tmp, gen);
+    QJsonArray programs;
     for (const ProgramPackage& p : result.programs) {
-        ctx.out << p.line << "\n";
+        if (json)
+            programs.append(QJsonObject{{QStringLiteral("name"), p.name},
+                                        {QStringLiteral("ok"), p.ok},
+                                        {QStringLiteral("bytes"), double(p.size)},
+                                        {QStringLiteral("package"), p.przPath},
+                                        {QStringLiteral("fits_serial"), p.ok && p.size <= kSerialPackageLimit}});
+        else
+            ctx.out << p.line << "\n";
         if (p.ok && p.size > kSerialPackageLimit)
             ctx.reporter.log(LogColor::Yellow,
                              QCoreApplication::translate("CmdFilesCompile", "%1 超过 %2 字节, 串口无法发送")
                                  .arg(p.name)
                                  .arg(kSerialPackageLimit));
     }
-    if (!quiet)
+    if (json)
+        ctx.out << QJsonDocument(QJsonObject{{QStringLiteral("project"), QFileInfo(args.front()).absoluteFilePath()},
+                                             {QStringLiteral("ok"), result.ok},
+                                             {QStringLiteral("programs"), programs}})
+                       .toJson(QJsonDocument::Indented);
+    if (!quiet && !json)
         for (const ProgramPackage& p : result.programs)
             if (!p.przPath.isEmpty())
                 ctx.err << "  " << p.przPath << "\n";
@@ -85,7 +103,8 @@ int runCompile(Context& ctx, QStringList args) {
     return result.ok ? 0 : 1;
 }
 
-Registration reg({QStringLiteral("compile"), QStringLiteral("compile [--quiet] [--preview [--mode 0..3]] PROJECT.led"),
+Registration reg({QStringLiteral("compile"),
+                  QStringLiteral("compile [--quiet] [--json | --preview [--mode 0..3]] PROJECT.led"),
                   QStringLiteral("generate every program's controller files and packages into tmp/prgK/"), runCompile});
 
 } // namespace

@@ -161,10 +161,23 @@ TEST(Cli, EditWritesASubtitleThatCompilesAndShows) {
     ASSERT_EQ(show.status, 0) << show.err.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(show.out).object()[QStringLiteral("result")].toString(),
               QStringLiteral("opened"));
-    const CliRun compile = f.run({QStringLiteral("compile"), QStringLiteral("--quiet"), f.sample()});
+    const CliRun compile =
+        f.run({QStringLiteral("compile"), QStringLiteral("--quiet"), QStringLiteral("--json"), f.sample()});
     ASSERT_EQ(compile.status, 0) << compile.err.toStdString();
     const QString prz = f.dir.filePath(QStringLiteral("tmp/prg1/prg1.prz"));
     ASSERT_TRUE(QFile::exists(prz));
+    // The report for scripts: every program with its package and size.
+    const QJsonObject report = QJsonDocument::fromJson(compile.out).object();
+    EXPECT_TRUE(report[QStringLiteral("ok")].toBool());
+    const QJsonArray programs = report[QStringLiteral("programs")].toArray();
+    ASSERT_EQ(programs.size(), 2);
+    const QJsonObject welcome = programs[0].toObject();
+    EXPECT_EQ(welcome[QStringLiteral("name")].toString(), QStringLiteral("欢迎光临"));
+    EXPECT_TRUE(welcome[QStringLiteral("ok")].toBool());
+    EXPECT_TRUE(welcome[QStringLiteral("fits_serial")].toBool());
+    EXPECT_EQ(QFileInfo(welcome[QStringLiteral("package")].toString()).canonicalFilePath(),
+              QFileInfo(prz).canonicalFilePath());
+    EXPECT_EQ(welcome[QStringLiteral("bytes")].toInteger(), QFileInfo(prz).size());
     const CliRun inspect = f.run({QStringLiteral("inspect"), QStringLiteral("--json"), prz});
     EXPECT_EQ(inspect.status, 0) << inspect.err.toStdString();
     EXPECT_FALSE(QJsonDocument::fromJson(inspect.out).isNull());
