@@ -188,18 +188,26 @@ inline qint64 transferBound(const std::vector<int>& sizes, const std::vector<boo
     return bound;
 }
 
+// The card, the faulty line over it and the link, drawing every fault from one seeded generator.
+struct SoakRig {
+    std::mt19937 rng;
+    CardEmulator card;
+    FaultyLine line{card, rng};
+    RecordingReporter log;
+    SerialLink link{line, line, log};
+    SoakRig(uint32_t seed, const SoakFaults& faults) : rng(seed) { line.faults = faults; }
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
+};
+
 // Runs the transfers; packages are written under dir. maxSize bounds the package size.
 inline SoakStats runSerialSoak(int transfers, uint32_t seed, int maxSize, const QString& dir,
                                const SoakFaults& faults = {}) {
-    std::mt19937 rng(seed);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    SoakRig rig(seed, faults);
+    auto& [rng, card, line, log, link] = rig;
+    auto pick = [&](int lo, int hi) { return rig.pick(lo, hi); };
+    auto chance = [&](double p) { return rig.chance(p); };
     SoakStats stats;
-    CardEmulator card;
-    FaultyLine line(card, rng);
-    line.faults = faults;
-    RecordingReporter log;
-    SerialLink link(line, line, log);
     QDir().mkpath(dir);
     auto problem = [&](const QString& text) {
         if (stats.problems.size() < 10)
@@ -331,15 +339,11 @@ inline qint64 queryBound() {
 inline QuerySoakStats runQuerySoak(int queries, uint32_t seed, SoakFaults faults = {}) {
     if (faults.damageAnswer <= 0)
         faults.damageAnswer = 0.08;
-    std::mt19937 rng(seed);
-    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    SoakRig rig(seed, faults);
+    auto& [rng, card, line, log, link] = rig;
+    auto pick = [&](int lo, int hi) { return rig.pick(lo, hi); };
+    auto chance = [&](double p) { return rig.chance(p); };
     QuerySoakStats stats;
-    CardEmulator card;
-    FaultyLine line(card, rng);
-    line.faults = faults;
-    RecordingReporter log;
-    SerialLink link(line, line, log);
     const QString port = QStringLiteral("ttySoak");
     auto problem = [&](const QString& text) {
         if (stats.problems.size() < 10)
