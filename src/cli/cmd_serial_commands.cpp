@@ -13,6 +13,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <cstdio>
@@ -214,8 +217,8 @@ private:
 
 int runSend(Context& ctx, QStringList args) {
     const char* usage =
-        "send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast]\n"
-        "       ledsmith-cli send --port P [--clear] [--programs 1,3] [--fast] (--dir TMP | PACKAGE.prz...)";
+        "send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast] [--json]\n"
+        "       ledsmith-cli send --port P [--clear] [--programs 1,3] [--fast] [--json] (--dir TMP | PACKAGE.prz...)";
     // Packages alone need no led.ctl: the model starts only for a project.
     bool loaded = false;
     const bool project =
@@ -225,6 +228,7 @@ int runSend(Context& ctx, QStringList args) {
     const QString port = loaded ? portOf(ctx, args) : takeOption(args, QStringLiteral("--port"));
     const bool clear = takeFlag(args, QStringLiteral("--clear"));
     const bool fast = takeFast(ctx, args);
+    const bool json = takeFlag(args, QStringLiteral("--json"));
     const QString programs = takeOption(args, QStringLiteral("--programs"));
     const QString dir = takeOption(args, QStringLiteral("--dir"));
     const int sources = int(loaded) + int(!dir.isEmpty()) + int(!args.isEmpty());
@@ -289,12 +293,30 @@ int runSend(Context& ctx, QStringList args) {
     TransferProgress progress;
     ProgressReporter log(ctx.reporter, progress);
     TransferView view;
+    std::vector<bool> sent(lines.size(), false);
+    view.sent = [&](int i) { sent[size_t(i)] = true; };
     view.selectLine = [&](int i) { progress.begin(lines[size_t(i)].text); };
     view.progress = [&](int value, int maximum) { progress.blocks(value, maximum); };
     view.percent = [&](const QString& p) { progress.percent(p.chopped(1).toInt()); };
     const TransferOutcome r = SendPrograms(l.link, log, port, lines, clear, view);
     progress.finish();
-    ctx.out << r.sent << " sent, " << r.skipped << " not sent\n";
+    if (json) {
+        // Line i goes to slot i: program number i + 1.
+        QJsonArray list;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].checked)
+                list.append(QJsonObject{{QStringLiteral("program"), int(i) + 1},
+                                        {QStringLiteral("package"), lines[i].path},
+                                        {QStringLiteral("sent"), bool(sent[i])}});
+        ctx.out << QJsonDocument(QJsonObject{{QStringLiteral("port"), port},
+                                             {QStringLiteral("ok"), r.result == LinkResult::Done && r.skipped == 0},
+                                             {QStringLiteral("sent"), r.sent},
+                                             {QStringLiteral("not_sent"), r.skipped},
+                                             {QStringLiteral("programs"), list}})
+                       .toJson(QJsonDocument::Indented);
+    } else {
+        ctx.out << r.sent << " sent, " << r.skipped << " not sent\n";
+    }
     ctx.out.flush();
     return r.result == LinkResult::Done && r.skipped == 0 ? 0 : 1;
 }
@@ -440,9 +462,9 @@ Registration setTime({QStringLiteral("set-time"),
                       QStringLiteral("set a card's clock to this computer's time"), runSetTime});
 Registration
     send({QStringLiteral("send"),
-          QStringLiteral(
-              "send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast]\n"
-              "       ledsmith-cli send --port P [--clear] [--programs 1,3] [--fast] (--dir TMP | PACKAGE.prz...)"),
+          QStringLiteral("send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast] [--json]\n"
+                         "       ledsmith-cli send --port P [--clear] [--programs 1,3] [--fast] [--json] (--dir TMP | "
+                         "PACKAGE.prz...)"),
           QStringLiteral("compile a project (or take packages) and send the programs to a card's slots"), runSend});
 Registration params({QStringLiteral("params"),
                      QStringLiteral("params --port P [PROJECT.led] [--name N --width W --height H --color 0-2 --oe 0-2 "

@@ -348,3 +348,34 @@ TEST(Cli, ASubtitleDocumentThatCannotBeWrittenIsAnErrorAndNothingIsSaved) {
     EXPECT_EQ(r.status, 2) << r.err.toStdString();
     EXPECT_EQ(test::readAll(f.sample()), project);
 }
+
+TEST(Cli, SendReportsEachProgramAsJson) {
+    CliFixture f;
+    // The emulated card on a pseudo-terminal, as an operator would start it.
+    QProcess card;
+    card.setProgram(test::dataDir() + QStringLiteral("/ledsmith-cli"));
+    card.setArguments({QStringLiteral("simulate-card")});
+    card.start();
+    ASSERT_TRUE(card.waitForStarted(10000));
+    QByteArray line;
+    while (!line.contains('\n') && card.waitForReadyRead(10000))
+        line += card.readAllStandardOutput();
+    const QString port = QString::fromUtf8(line.trimmed());
+    ASSERT_TRUE(port.startsWith(QStringLiteral("/dev/"))) << line.toStdString();
+
+    const CliRun send =
+        f.run({QStringLiteral("send"), f.sample(), QStringLiteral("--port"), port, QStringLiteral("--fast"),
+               QStringLiteral("--programs"), QStringLiteral("2"), QStringLiteral("--json")});
+    card.terminate();
+    card.waitForFinished(10000);
+    ASSERT_EQ(send.status, 0) << send.err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(send.out).object();
+    EXPECT_EQ(report[QStringLiteral("port")].toString(), port);
+    EXPECT_TRUE(report[QStringLiteral("ok")].toBool());
+    EXPECT_EQ(report[QStringLiteral("sent")].toInt(), 1);
+    EXPECT_EQ(report[QStringLiteral("not_sent")].toInt(), 0);
+    const QJsonArray programs = report[QStringLiteral("programs")].toArray();
+    ASSERT_EQ(programs.size(), 1); // only the chosen program is offered
+    EXPECT_EQ(programs[0].toObject()[QStringLiteral("program")].toInt(), 2);
+    EXPECT_TRUE(programs[0].toObject()[QStringLiteral("sent")].toBool());
+}
