@@ -544,6 +544,25 @@ TEST(AttributePanel, UndoKeysWorkFromNonTextControls) {
     EXPECT_EQ(p.frame, 1);
 }
 
+TEST(AttributePanel, UndoKeysInAGeometryFieldUndoTheTypedValue) {
+    PanelEditor ed;
+    ed.w().show();
+    ed.click("sbtn_program");
+    ed.click("sbtn_clock");
+    const int before = ed.window().panel_width;
+    auto* width = ed.find<QSpinBox>(names::windowWidth);
+    QApplication::setActiveWindow(&ed.w());
+    ed.type(width, QStringLiteral("100"));
+    ASSERT_EQ(ed.window().panel_width, 100);
+    ASSERT_TRUE(width->hasFocus());
+    QTest::keyClick(width, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed.window().panel_width, before);
+    EXPECT_EQ(width->value(), before);
+    QTest::keyClick(width, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(ed.window().panel_width, 100);
+    EXPECT_EQ(width->value(), 100);
+}
+
 TEST(AttributePanel, EveryControlHasAnAccessibleName) {
     PanelEditor ed;
     ed.click("sbtn_program");

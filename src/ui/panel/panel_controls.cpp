@@ -5,6 +5,7 @@
 #include "render/fonts.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -18,6 +19,19 @@ RangeSpinBox::RangeSpinBox(const QString& name, panel::Range range, QWidget* par
     setValue(range.initial);
     setAccelerated(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+}
+
+bool RangeSpinBox::event(QEvent* e) {
+    // Every typed value is already a step on the editor's stack: Ctrl+Z and Ctrl+Y go there, not to
+    // the field's own text history, which knows nothing of the model.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Redo)) {
+            e->ignore();
+            return true;
+        }
+    }
+    return QSpinBox::event(e);
 }
 
 void RangeSpinBox::showValue(int value) {

@@ -23,6 +23,7 @@ public:
     void showValue(int value);
 
 protected:
+    bool event(QEvent* e) override;
     QValidator::State validate(QString& text, int& pos) const override;
     void fixup(QString& text) const override;
 };
