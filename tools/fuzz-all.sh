@@ -46,8 +46,9 @@ for h in "${harnesses[@]}"; do
   args=(-timeout=1 -rss_limit_mb=2048 -print_final_stats=1
     -artifact_prefix="$out/findings/$h/")
   [[ "$dict" != "-" ]] && args+=(-dict="fuzz/dict/$dict.dict")
-  [[ -z "${FUZZ_RUNS:-}" ]] && args+=(-max_total_time="$seconds")
-  [[ -n "${FUZZ_RUNS:-}" && -n "$time_cap" ]] && args+=(-max_total_time="$time_cap")
+  # The time a harness may take: SECONDS, or with FUZZ_RUNS the optional cap; shared by its segments.
+  limit=$seconds
+  [[ -n "${FUZZ_RUNS:-}" ]] && limit=$time_cap
   log="$out/$h.log"
   start=$(date +%s)
   total=0
@@ -55,9 +56,15 @@ for h in "${harnesses[@]}"; do
   result=ok
   # A niced process on a loaded machine can be held off the processor for a second: a timeout
   # whose input runs at once when tried again is noted, set aside, and the run goes on.
-  for segment in 1 2 3 4; do
+  # Up to 50 such timeouts are set aside; a run that stops before its count says so.
+  for ((segment = 1; segment <= 50; segment++)); do
     runs=()
     [[ -n "${FUZZ_RUNS:-}" ]] && runs=(-runs=$((FUZZ_RUNS - total)))
+    if [[ -n "$limit" ]]; then
+      left=$((limit - ($(date +%s) - start)))
+      ((left > 0)) || break
+      runs+=(-max_total_time="$left")
+    fi
     if nice "$build/bin/$h" "${args[@]}" "${runs[@]}" "$out/corpus/$h" "fuzz/corpus/$corpus" >"$log.$segment" 2>&1; then
       failed=0
     else
@@ -80,6 +87,7 @@ for h in "${harnesses[@]}"; do
     status=1
     break
   done
+  [[ "$result" == ok && -n "${FUZZ_RUNS:-}" && $total -lt $FUZZ_RUNS ]] && result="stopped short of $FUZZ_RUNS"
   echo "$h $total executions $(($(date +%s) - start)) s $result$note"
 done
 exit $status
