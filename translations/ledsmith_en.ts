@@ -1586,6 +1586,10 @@
         <source>图片 %1×%2 像素, 超过 %3 像素的上限</source>
         <translation>the picture is %1×%2 pixels, more than the limit of %3 pixels</translation>
     </message>
+    <message>
+        <source>动画 %1 帧 × %2×%3 像素, 超过 %4 像素的上限</source>
+        <translation>animation of %1 frames × %2×%3 pixels, beyond the limit of %4 pixels</translation>
+    </message>
 </context>
 <context>
     <name>PlayerEngine</name>

@@ -87,6 +87,11 @@ public:
             error_ = tooManyPixels(declared);
             return false;
         }
+        if (format_ == "gif" && declared.isValid() &&
+            qint64(frameCount()) * declared.width() * declared.height() > kMaxAnimationPixels) {
+            error_ = tooLongAnimation(declared, frameCount());
+            return false;
+        }
         if (frame(0).isNull()) {
             error_ = reader_->errorString();
             if (error_.isEmpty())
@@ -175,6 +180,14 @@ private:
             .arg(size.width())
             .arg(size.height())
             .arg(kMaxPicturePixels);
+    }
+
+    static QString tooLongAnimation(QSize size, int frames) {
+        return QCoreApplication::translate("Picture", "动画 %1 帧 × %2×%3 像素, 超过 %4 像素的上限")
+            .arg(frames)
+            .arg(size.width())
+            .arg(size.height())
+            .arg(kMaxAnimationPixels);
     }
 
     // File times are coarse (two seconds on a FAT stick): a file changed shortly before or after

@@ -31,6 +31,9 @@ constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;
 // Largest picture in pixels, declared or decoded: the work raster holds 4 bytes a pixel, so this
 // keeps a decoded frame within the allocation limit whatever depth the file declares.
 constexpr qint64 kMaxPicturePixels = (qint64(kPictureAllocationLimitMiB) << 20) / 4;
+// Largest animation: frames x screen pixels of a GIF, every frame being composed on the whole
+// screen. About a minute and a half of decoding; a tiny file may declare far more.
+constexpr qint64 kMaxAnimationPixels = qint64(1) << 32;
 
 // What loading a picture file found, for callers that must say why nothing was painted.
 struct PictureStatus {

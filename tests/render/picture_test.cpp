@@ -354,6 +354,9 @@ TEST_F(PictureTest, HugeDeclaredPicturesAreRefusedWithAReason) {
         {"mono1.png", test::declaredPng(30000, 30000, 1, 0)},
         {"rgb8.png", test::declaredPng(30000, 30000, 8, 2)},
         {"screen.gif", test::writeGif(65535, 65535, {qRgb(0, 0, 0)}, {test::GifFrame{0, 0, 1, 1, {0}}})},
+        // A screen within the limit, but 129 one-dot frames each composed on all of it: 4.3 G pixels.
+        {"long.gif", test::writeGif(8192, 4096, {qRgb(0, 0, 0)},
+                                    std::vector<test::GifFrame>(129, test::GifFrame{0, 0, 1, 1, {0}}))},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(c.name);
