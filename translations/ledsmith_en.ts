@@ -1590,6 +1590,10 @@
         <source>动画 %1 帧 × %2×%3 像素, 超过 %4 像素的上限</source>
         <translation>animation of %1 frames × %2×%3 pixels, beyond the limit of %4 pixels</translation>
     </message>
+    <message>
+        <source>图片已损坏: 数据块超出文件末尾</source>
+        <translation>damaged picture: a chunk runs past the end of the file</translation>
+    </message>
 </context>
 <context>
     <name>PlayerEngine</name>

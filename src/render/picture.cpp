@@ -79,6 +79,10 @@ public:
             error_ = QCoreApplication::translate("Picture", "不是可识别的图片");
             return false;
         }
+        if (format_ == "png" && !pngChunksFit(bytes_)) {
+            error_ = QCoreApplication::translate("Picture", "图片已损坏: 数据块超出文件末尾");
+            return false;
+        }
         openReader();
         // The declared size decides before anything is allocated: the work raster takes 4 bytes
         // a pixel whatever the file's own depth.
@@ -169,6 +173,25 @@ private:
             return QSize(u16(6), u16(8));
         }
         return reader_->size();
+    }
+
+    // The PNG decoder reserves a text or other side chunk whole, at the length the file declares:
+    // a few hundred bytes could ask for gigabytes. Such a chunk running past the end of the file
+    // is damage; image data may be cut short, as a partly copied file is.
+    static bool pngChunksFit(const QByteArray& png) {
+        const auto u32 = [&](qsizetype at) {
+            return quint32(uchar(png[at])) << 24 | quint32(uchar(png[at + 1])) << 16 |
+                   quint32(uchar(png[at + 2])) << 8 | quint32(uchar(png[at + 3]));
+        };
+        qsizetype at = 8;
+        while (at + 8 <= png.size()) {
+            const qint64 length = u32(at);
+            const bool imageData = png.mid(at + 4, 4) == "IDAT";
+            if (!imageData && at + 12 + length > png.size())
+                return false;
+            at += 12 + length;
+        }
+        return true;
     }
 
     static bool sizeAllowed(QSize size) { return qint64(size.width()) * qint64(size.height()) <= kMaxPicturePixels; }

@@ -368,6 +368,14 @@ TEST_F(PictureTest, HugeDeclaredPicturesAreRefusedWithAReason) {
         EXPECT_EQ(DrawPicture(path, 0, target, 4, 4), 0) << c.name;
         EXPECT_TRUE(untouched(target)) << c.name;
     }
+    // A 4 x 3 PNG whose text chunk declares a gigabyte: refused before the decoder reserves it.
+    QByteArray text = test::declaredPng(4, 3, 8, 0);
+    text.chop(12); // IEND
+    text += QByteArray::fromHex("40000000") + "tEXt" + "Comment";
+    const QString textPath = dir.filePath("text.png");
+    ASSERT_TRUE(writeAll(textPath, text));
+    EXPECT_TRUE(checkPicture(textPath).error.contains(QStringLiteral("损坏")))
+        << checkPicture(textPath).error.toStdString();
     // Pictures that decode say nothing; missing ones are -1 without a reason.
     EXPECT_EQ(checkPicture(fixture("still.png")).error, QString());
     EXPECT_EQ(checkPicture(fixture("anim12.gif")).frames, 12);
