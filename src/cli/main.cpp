@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
@@ -118,10 +119,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<QGuiApplication> app =
         windows ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ledsmith"));
+    int status = 2;
     try {
-        return run(app->arguments().mid(1));
+        status = run(app->arguments().mid(1));
     } catch (const cli::UsageError& e) {
         std::fprintf(stderr, "ledsmith-cli: %s\n", e.text.toUtf8().constData());
-        return 2;
     }
+    // Qt's pool threads (text layout, image scaling) end before the program does, so nothing at
+    // exit (a leak check in the sanitizer builds) meets a thread that is still winding down.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
@@ -181,5 +182,8 @@ int main(int argc, char** argv) {
     window.setWindowTitle(QCoreApplication::translate("Main", "预览 - %1").arg(show.engine(0).program().name));
     window.setStayOnTop(o.stayOnTop);
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    // Qt's pool threads end before the program does (see ledsmith-cli's main).
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
@@ -79,5 +80,8 @@ int main(int argc, char** argv) {
                      [&window](QSessionManager&) { window.runShutdown(false); });
     if (!window.startUp(project))
         return 1;
-    return app.exec();
+    const int status = app.exec();
+    // Qt's pool threads end before the program does (see ledsmith-cli's main).
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }
