@@ -4,6 +4,8 @@
 #   FUZZ_RUNS=1000000 tools/fuzz-all.sh          run each harness for a number of executions instead
 #   FUZZ_RUNS=1000000 tools/fuzz-all.sh 3600     ... but stop a harness after an hour if it is not there
 #   FUZZ_ONLY="rtf_reader_fuzz picture_fuzz" ... only these
+#   FUZZ_TIMEOUT=3 ...                           seconds an input may take (default 1); a picture at the
+#                                                size limit takes about 2.5 s under the sanitizers
 # Each harness runs in one process (one job), niced, one after another: the machine is shared.
 # The seeds and dictionaries in fuzz/ are read, never written: new inputs go to
 # $FUZZ_DIR/corpus/NAME and crashes to $FUZZ_DIR/findings/NAME. Prints one line per harness:
@@ -43,7 +45,7 @@ status=0
 for h in "${harnesses[@]}"; do
   read -r corpus dict <<<"$(seeds "$h")"
   mkdir -p "$out/corpus/$h" "$out/findings/$h"
-  args=(-timeout=1 -rss_limit_mb=2048 -print_final_stats=1
+  args=(-timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=2048 -print_final_stats=1
     -artifact_prefix="$out/findings/$h/")
   [[ "$dict" != "-" ]] && args+=(-dict="fuzz/dict/$dict.dict")
   # The time a harness may take: SECONDS, or with FUZZ_RUNS the optional cap; shared by its segments.
@@ -76,7 +78,7 @@ for h in "${harnesses[@]}"; do
     total=$((total + ${execs:-0}))
     ((failed)) || break
     artifact=$(grep -o "Test unit written to .*" "$log" | sed 's/Test unit written to //' | tail -1)
-    if [[ "$(basename "${artifact:-x}")" == timeout-* ]] && timeout 10 "$build/bin/$h" -timeout=1 "$artifact" >/dev/null 2>&1; then
+    if [[ "$(basename "${artifact:-x}")" == timeout-* ]] && timeout 10 "$build/bin/$h" -timeout="${FUZZ_TIMEOUT:-1}" "$artifact" >/dev/null 2>&1; then
       mkdir -p "$out/findings/$h/unreproduced"
       mv "$artifact" "$out/findings/$h/unreproduced/"
       note="$note (timeout at $total did not reproduce)"
