@@ -74,7 +74,7 @@ for h in "${harnesses[@]}"; do
     fi
     cat "$log.$segment" >>"$log.all"
     mv "$log.$segment" "$log"
-    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+    execs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
     total=$((total + ${execs:-0}))
     ((failed)) || break
     artifact=$(grep -o "Test unit written to .*" "$log" | sed 's/Test unit written to //' | tail -1)
