@@ -2,6 +2,7 @@
 // line rate (57600 baud, fast mode) through the transfer window. The card is the emulator on a
 // pseudo-terminal; the figure is the longest gap between two turns of a 1 ms timer.
 #include "app/settings.h"
+#include "card_package.h"
 #include "controller_files/screen_generation.h"
 #include "model/reporter.h"
 #include "serial/card_emulator.h"
@@ -21,19 +22,13 @@ using namespace ledsmith;
 
 namespace {
 
-// A package the card accepts: the common header and an XOR of 0 over all bytes.
+// A package the card accepts, of random content.
 QByteArray package(int size) {
     QByteArray p(size, '\0');
     std::mt19937 rng(7);
     for (char& c : p)
         c = char(rng());
-    p.replace(0, 8, "gui_kdxw");
-    p[9] = 0;
-    uint8_t x = 0;
-    for (char c : p)
-        x ^= uint8_t(c);
-    p[9] = char(x);
-    return p;
+    return test::cardPackage(p);
 }
 
 void BM_TransferEventLoopGap(benchmark::State& state) {

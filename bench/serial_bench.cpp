@@ -2,6 +2,7 @@
 // besides the card's fixed pauses. The settling pause waits only until the card has answered, so
 // those numbers show the line and the code, not the 500 ms the real exchange waits per block.
 // BM_PacedTransfer is the real thing: plain sleeps, the emulator pacing its line at 57600 baud.
+#include "card_package.h"
 #include "model/reporter.h"
 #include "serial/card_emulator.h"
 #include "serial/frames.h"
@@ -53,13 +54,7 @@ QByteArray package(int size) {
     QByteArray p(size, '\0');
     for (int i = 0; i < size; ++i)
         p[i] = char(i * 13 + 1);
-    std::memcpy(p.data(), "gui_kdxw", 8);
-    p[9] = 0;
-    uint8_t x = 0;
-    for (char c : p)
-        x ^= uint8_t(c);
-    p[9] = char(x);
-    return p;
+    return test::cardPackage(p);
 }
 
 // A whole program of state.range(0) bytes through begin, blocks and end, over the pty.

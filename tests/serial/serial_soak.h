@@ -7,6 +7,7 @@
 // The test runs a few dozen transfers and queries; tools/serial-soak.sh runs thousands through serial_soak.
 #pragma once
 
+#include "card_package.h"
 #include "model/reporter.h"
 #include "serial/card_emulator.h"
 #include "serial/device_list.h"
@@ -161,18 +162,12 @@ struct SoakStats {
     QStringList problems;     // the first few violations, described
 };
 
-// A package the card accepts, of random content: "gui_kdxw" header and byte 9 making the XOR 0.
+// A package the card accepts, of random content.
 inline QByteArray randomPackage(std::mt19937& rng, int size) {
     QByteArray p(size, '\0');
     for (char& c : p)
         c = char(rng() & 0xFF);
-    std::memcpy(p.data(), "gui_kdxw", 8);
-    p[9] = 0;
-    uint8_t x = 0;
-    for (char c : p)
-        x ^= uint8_t(c);
-    p[9] = char(x);
-    return p;
+    return cardPackage(p);
 }
 
 // The longest a transfer of these lines may take: every request with all its tries, each try its
