@@ -3,8 +3,10 @@
 #include "model/reporter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace ledsmith {
 
@@ -33,6 +35,63 @@ QString interruptionText(const TransferOutcome& o, const std::vector<TransferLin
         .arg(o.blocks);
 }
 
+QString stopText(const TransferOutcome& o, const std::vector<TransferLine>& lines) {
+    if (o.stoppedLine < 0 || size_t(o.stoppedLine) >= lines.size())
+        return QCoreApplication::translate("ProgramTransfer", "已停止,未发送任何节目");
+    const QString& text = lines[size_t(o.stoppedLine)].text;
+    if (o.stoppedBlock < 0)
+        return QCoreApplication::translate("ProgramTransfer", "已停止: %1 未发送").arg(text);
+    return QCoreApplication::translate("ProgramTransfer", "已停止: %1 已发送 %2 块 (共 %3 块),未完成")
+        .arg(text)
+        .arg(o.stoppedBlock)
+        .arg(o.blocks);
+}
+
+QString transferCountText(const TransferOutcome& o) {
+    return QCoreApplication::translate("ProgramTransfer", "%1 个节目已发送, %2 个未发送").arg(o.sent).arg(o.skipped);
+}
+
+std::vector<TransferRefusal> transferRefusals(const std::vector<TransferLine>& lines) {
+    std::vector<TransferRefusal> out;
+    const int count = int(std::min<size_t>(lines.size(), 255));
+    for (int i = 0; i < count; ++i) {
+        const TransferLine& line = lines[size_t(i)];
+        if (!line.checked)
+            continue;
+        QFile file(line.path);
+        if (line.path.isEmpty() || !QFileInfo(line.path).isFile() || !file.open(QIODevice::ReadOnly))
+            out.push_back({i, false, 0});
+        else if (file.size() > wire::MaxPackageSize)
+            out.push_back({i, true, file.size()});
+    }
+    return out;
+}
+
+bool reportTransferRefusals(const std::vector<TransferLine>& lines, const std::vector<TransferRefusal>& refusals,
+                            Reporter& log) {
+    if (refusals.empty())
+        return true;
+    QStringList named;
+    for (const TransferRefusal& r : refusals) {
+        const QString& text = lines[size_t(r.line)].text;
+        if (r.tooLarge) {
+            named << QCoreApplication::translate("ProgramTransfer", "%1 超出节目最大空间(%2字节)")
+                         .arg(text)
+                         .arg(wire::MaxPackageSize);
+            log.log(LogColor::Red, QCoreApplication::translate("ProgramTransfer", "因 %1 节目过大未能发送!").arg(text));
+        } else {
+            named << QCoreApplication::translate("ProgramTransfer", "%1 的节目文件不存在或无法读取: %2")
+                         .arg(text, QDir::toNativeSeparators(lines[size_t(r.line)].path));
+            log.log(LogColor::Red, QCoreApplication::translate("ProgramTransfer", "节目 %1 打开失败").arg(r.line));
+        }
+    }
+    log.message(
+        QCoreApplication::translate("ProgramTransfer",
+                                    "未发送任何节目,控制卡中的节目未被改动:\n%1\n请修改后重新发送,或取消勾选这些节目。")
+            .arg(named.join(u'\n')));
+    return false;
+}
+
 int transferPercent(qint64 sent, qint64 size) {
     return size > 0 ? int(sent * 100 / size) : 100;
 }
@@ -53,17 +112,31 @@ bool slotRequest(SerialLink& link, uint8_t slot, uint8_t code, bool* retried = n
 TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& port,
                              const std::vector<TransferLine>& lines, bool autoClear, const TransferView& view) {
     TransferOutcome out;
+    // More slots than one byte can address cannot be sent; the list never has that many.
+    const int count = int(std::min<size_t>(lines.size(), 255));
+    // What was offered from line `from` on and will not be sent.
+    auto notSent = [&](int from) {
+        for (int j = std::max(from, 0); j < count; ++j)
+            if (lines[size_t(j)].checked)
+                ++out.skipped;
+    };
     SerialLink::Session session(link, &log);
     if (!session) {
         out.result = LinkResult::Busy;
+        notSent(0);
+        return out;
+    }
+    // Refused before the port is opened: nothing is cleared or sent for a list the card cannot take whole.
+    if (!reportTransferRefusals(lines, transferRefusals(lines), log)) {
+        out.result = LinkResult::Failed;
+        notSent(0);
         return out;
     }
     if (!link.switchPort(port)) {
         out.result = LinkResult::PortFailed;
+        notSent(0);
         return out;
     }
-    // More slots than one byte can address cannot be sent; the list never has that many.
-    const int count = int(std::min<size_t>(lines.size(), 255));
     // The card stopped answering: say where, and count the program it stopped in and every checked
     // one after it as not sent.
     auto fail = [&](QFile* file, int line = -1, int block = -1) {
@@ -74,15 +147,29 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
             file->close();
         log.message(msg::commError());
         log.log(LogColor::Red, interruptionText(out, lines));
-        for (int j = std::max(line, 0); j < count; ++j)
-            if (lines[size_t(j)].checked)
-                ++out.skipped;
+        notSent(line);
         link.close();
         return out;
     };
+    // The operator stopped it: the program under way and every checked one after it are not sent.
+    auto stop = [&](QFile* file, int line, int block) {
+        out.stopped = true;
+        out.stoppedLine = line;
+        out.stoppedBlock = block;
+        out.result = LinkResult::Failed;
+        if (file)
+            file->close();
+        log.log(LogColor::Red, stopText(out, lines));
+        notSent(line);
+        link.close();
+        return out;
+    };
+    auto stopAsked = [&] { return view.stopRequested && view.stopRequested(); };
     // Some request of the current program was written more than once: its late answers must not
     // acknowledge the end of the slot, which the card might never have seen.
     bool retried = false;
+    if (autoClear && stopAsked())
+        return stop(nullptr, -1, -1);
     if (autoClear && !slotRequest(link, wire::SlotAll, wire::SlotClear, &retried))
         return fail(nullptr);
 
@@ -92,6 +179,8 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
             view.selectLine(i);
         if (!line.checked)
             continue;
+        if (stopAsked())
+            return stop(nullptr, i, -1);
         log.log(LogColor::Black, QCoreApplication::translate("ProgramTransfer", "准备发送 %1").arg(line.text));
         QFile file(line.path);
         // The size is taken from the opened file, so the limit and the block count agree with what is read.
@@ -149,6 +238,8 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
                 view.percent(QStringLiteral("%1%").arg(transferPercent(sent, size)));
             if (n < wire::MaxBlock)
                 break;
+            if (stopAsked())
+                return stop(&file, i, block + 1);
         }
         if (readFailed) {
             // The slot was begun but is left without its end: the card discards an unfinished slot.

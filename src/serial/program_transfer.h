@@ -28,6 +28,9 @@ struct TransferView {
     std::function<void(int value, int maximum)> progress;
     std::function<void(const QString& percent)> percent; // "%d%"
     std::function<void(int line)> sent;                  // the line's slot was ended and acknowledged
+    // Asked before each program and between blocks (on the transfer's thread): true ends the transfer
+    // after the block just acknowledged.
+    std::function<bool()> stopRequested;
 };
 
 struct TransferOutcome {
@@ -39,7 +42,29 @@ struct TransferOutcome {
     int stoppedLine = -1;
     int stoppedBlock = -1;
     int blocks = 0; // blocks of the stopped line's package
+    // The operator stopped the transfer: stoppedLine/stoppedBlock say where, as for a failure.
+    bool stopped = false;
 };
+
+// A checked line that cannot go to the card, known before the line is opened.
+struct TransferRefusal {
+    int line = 0;
+    bool tooLarge = false; // else the package is missing or cannot be read
+    qint64 size = 0;
+};
+
+// Every checked line whose package is missing, unreadable or larger than a slot. Any of them refuses
+// the whole transfer: clearing the card, or sending the rest, would leave the sign with part of
+// what the operator chose.
+std::vector<TransferRefusal> transferRefusals(const std::vector<TransferLine>& lines);
+// Says what is refused (one message naming every program and what to do, a red log line each);
+// true when nothing is.
+bool reportTransferRefusals(const std::vector<TransferLine>& lines, const std::vector<TransferRefusal>& refusals,
+                            Reporter& log);
+// Where the operator stopped the transfer, for the log.
+QString stopText(const TransferOutcome& outcome, const std::vector<TransferLine>& lines);
+// "%1 个节目已发送, %2 个未发送".
+QString transferCountText(const TransferOutcome& outcome);
 
 // What the log says about an interrupted transfer: which program stopped at which block.
 QString interruptionText(const TransferOutcome& outcome, const std::vector<TransferLine>& lines);
@@ -47,8 +72,9 @@ QString interruptionText(const TransferOutcome& outcome, const std::vector<Trans
 // Percentage shown after s of size bytes; an empty file counts as complete.
 int transferPercent(qint64 sent, qint64 size);
 
-// The whole transfer: port switch, optional clear-all, then every checked line. Log lines go to log
-// (black progress, red problems); messages too.
+// The whole transfer: the refusals above, port switch, optional clear-all, then every checked line.
+// Log lines go to log (black progress, red problems); messages too. Whatever was checked and did not
+// reach the end of its slot counts as skipped, a refused or unopened transfer included.
 TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& port,
                              const std::vector<TransferLine>& lines, bool autoClear, const TransferView& view = {});
 

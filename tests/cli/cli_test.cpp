@@ -1,4 +1,5 @@
 // ledsmith-cli run as a process on copies of the sample project: exit codes, output and files.
+#include "card_package.h"
 #include "editor/commands/program_commands.h"
 #include "editor/commands/window_commands.h"
 #include "editor/editor_session.h"
@@ -389,4 +390,96 @@ TEST(Cli, SendReportsEachProgramAsJson) {
     ASSERT_EQ(programs.size(), 1); // only the chosen program is offered
     EXPECT_EQ(programs[0].toObject()[QStringLiteral("program")].toInt(), 2);
     EXPECT_TRUE(programs[0].toObject()[QStringLiteral("sent")].toBool());
+}
+
+namespace {
+
+// `ledsmith-cli simulate-card` as an operator starts it, keeping what it holds in `store`.
+struct CliCard {
+    QProcess process;
+    QString port;
+    explicit CliCard(const QString& store) {
+        process.setProcessEnvironment(childEnvironment());
+        process.setProgram(test::dataDir() + QStringLiteral("/ledsmith-cli"));
+        process.setArguments({QStringLiteral("simulate-card"), QStringLiteral("--store"), store});
+        process.start();
+        QByteArray line;
+        while (process.waitForStarted(10000) && !line.contains('\n') && process.waitForReadyRead(10000))
+            line += process.readAllStandardOutput();
+        port = QString::fromUtf8(line.trimmed());
+    }
+    ~CliCard() {
+        process.terminate();
+        process.waitForFinished(10000);
+    }
+};
+
+// tmp-like folder with prgK/prgK.prz of the given sizes.
+QString packageFolder(const QString& root, const char* name, std::initializer_list<int> sizes) {
+    const QString dir = QDir(root).filePath(QString::fromLatin1(name));
+    int k = 1;
+    for (int size : sizes) {
+        const QString folder = dir + QStringLiteral("/prg%1").arg(k);
+        QDir().mkpath(folder);
+        test::writeAll(folder + QStringLiteral("/prg%1.prz").arg(k),
+                       test::cardPackage(QByteArray(size, char('a' + k))));
+        ++k;
+    }
+    return dir;
+}
+
+} // namespace
+
+// What was offered and not sent is counted as not sent, and a program the card cannot take is
+// refused before the card is cleared or sent anything.
+TEST(Cli, SendCountsWhatWasNotSentAndRefusesBeforeClearing) {
+    CliFixture f;
+    const QString store = f.dir.filePath(QStringLiteral("card"));
+    QDir().mkpath(store);
+    CliCard card(store);
+    ASSERT_TRUE(card.port.startsWith(QStringLiteral("/dev/"))) << card.port.toStdString();
+    const QString before = packageFolder(f.dir.path(), "before", {700});
+    const QString huge = packageFolder(f.dir.path(), "huge", {416051, 300}); // an 11,000-character subtitle
+    const QString fine = packageFolder(f.dir.path(), "fine", {300, 400});
+    const QString nowhere = f.dir.filePath(QStringLiteral("no-such-dir/ttyUSB9"));
+    const CliRun first = f.run({QStringLiteral("send"), QStringLiteral("--port"), card.port, QStringLiteral("--fast"),
+                                QStringLiteral("--dir"), before});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QByteArray held = test::readAll(store + QStringLiteral("/slot0.prz"));
+    ASSERT_EQ(held, test::readAll(before + QStringLiteral("/prg1/prg1.prz")));
+
+    struct Case {
+        const char* what;
+        QString port, dir;
+        QString said; // on stderr
+    } cases[] = {
+        {"too large, clearing", card.port, huge, QStringLiteral("超出节目最大空间(131072字节)")},
+        {"port that cannot be opened", nowhere, fine, QStringLiteral("无法打开") + nowhere},
+    };
+    for (const Case& c : cases) {
+        for (const bool json : {false, true}) {
+            QStringList args{QStringLiteral("send"),    QStringLiteral("--port"), c.port, QStringLiteral("--fast"),
+                             QStringLiteral("--clear"), QStringLiteral("--dir"),  c.dir};
+            if (json)
+                args << QStringLiteral("--json");
+            const CliRun r = f.run(args);
+            EXPECT_EQ(r.status, 1) << c.what;
+            EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.said)) << c.what << ": " << r.err.toStdString();
+            if (json) {
+                const QJsonObject report = QJsonDocument::fromJson(r.out).object();
+                EXPECT_FALSE(report[QStringLiteral("ok")].toBool()) << c.what;
+                EXPECT_EQ(report[QStringLiteral("sent")].toInt(), 0) << c.what;
+                EXPECT_EQ(report[QStringLiteral("not_sent")].toInt(), 2) << c.what << r.out.toStdString();
+                const QJsonArray programs = report[QStringLiteral("programs")].toArray();
+                ASSERT_EQ(programs.size(), 2) << c.what;
+                for (const auto& p : programs)
+                    EXPECT_FALSE(p.toObject()[QStringLiteral("sent")].toBool()) << c.what;
+            } else {
+                EXPECT_EQ(r.out, "0 sent, 2 not sent\n") << c.what;
+            }
+            // The card was neither cleared nor sent anything.
+            EXPECT_EQ(test::readAll(store + QStringLiteral("/slot0.prz")), held) << c.what;
+            EXPECT_FALSE(QFile::exists(store + QStringLiteral("/slot1.prz"))) << c.what;
+        }
+    }
 }

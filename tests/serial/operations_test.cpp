@@ -208,7 +208,7 @@ struct TransferBench : Bench {
                       [this](int v, int m) {
                           progress.push_back({v, m});
                       },
-                      [this](const QString& p) { percents << p; }, nullptr};
+                      [this](const QString& p) { percents << p; }, nullptr, nullptr};
     void addPackage(const QByteArray& bytes, bool checked = true) {
         const int i = int(lines.size());
         const QString path = packagePath(dir.path(), i);
@@ -271,10 +271,13 @@ TEST(Transfer, SizesAtTheLimits) {
         }
         if (c.size == 131073) {
             EXPECT_EQ(t.rep.messages,
-                      QStringList{QStringLiteral("当前节目已超出节目最大空间(131072字节),请重新修改后发送!")});
+                      QStringList{QStringLiteral("未发送任何节目,控制卡中的节目未被改动:\n"
+                                                 "节目-1   ( 131073 字节 ) 超出节目最大空间(131072字节)\n"
+                                                 "请修改后重新发送,或取消勾选这些节目。")});
             EXPECT_TRUE(t.rep.logged(LogColor::Red, QStringLiteral("因 节目-1   ( 131073 字节 ) 节目过大未能发送!")));
-            EXPECT_EQ(r.result, LinkResult::Done);
+            EXPECT_EQ(r.result, LinkResult::Failed);
             EXPECT_EQ(r.skipped, 1);
+            EXPECT_EQ(t.line.opens, 0);
         }
         if (c.size == 131072) {
             EXPECT_EQ(t.progress.back(), std::make_pair(256, 256));
@@ -282,24 +285,23 @@ TEST(Transfer, SizesAtTheLimits) {
     }
 }
 
-TEST(Transfer, ClearingUncheckedAndUnreadable) {
-    { // clear-all once, no begin-slot; unchecked slots untouched; an unreadable package is logged
+TEST(Transfer, ClearingAndUnchecked) {
+    { // clear-all once, no begin-slot; unchecked slots untouched
         TransferBench t;
         t.addPackage(test::makePackage(100));
         t.addPackage(test::makePackage(200), false);
         t.addPackage(test::makePackage(300));
-        QFile::remove(t.lines[2].path);
         std::vector<int> selected;
         t.view.selectLine = [&](int i) { selected.push_back(i); };
         const TransferOutcome r = t.send(true);
         EXPECT_EQ(t.line.writes.front().toHex(), "55aaa1ff000000010000");
         EXPECT_EQ(t.card.counters.clears, 1);
-        EXPECT_EQ(t.framesWithCommand(0xA1), 2); // clear-all and one end-slot
+        EXPECT_EQ(t.framesWithCommand(0xA1), 3); // clear-all and two end-slots
         EXPECT_EQ(selected, (std::vector<int>{0, 1, 2}));
-        EXPECT_EQ(r.sent, 1);
-        EXPECT_EQ(r.skipped, 1);
-        EXPECT_TRUE(t.rep.logged(LogColor::Red, QStringLiteral("节目 2 打开失败")));
-        EXPECT_EQ(t.card.programs.size(), 1u);
+        EXPECT_EQ(r.sent, 2);
+        EXPECT_EQ(r.skipped, 0);
+        EXPECT_EQ(t.card.programs.size(), 2u);
+        EXPECT_FALSE(t.card.programs.count(1));
     }
     { // nothing checked: only the port is opened and closed
         TransferBench t;
@@ -380,13 +382,145 @@ TEST(Transfer, LostAcknowledgementsAndFailures) {
         EXPECT_EQ(r.skipped, 2);
         EXPECT_TRUE(t.rep.logged(LogColor::Red, QStringLiteral("清空控制卡节目的请求未被应答,未发送任何节目")));
     }
-    { // port that does not open: nothing sent
+    { // port that does not open: nothing sent, and what was offered counts as not sent
         TransferBench t;
         t.addPackage(test::makePackage(100));
+        t.addPackage(test::makePackage(100), false);
+        t.addPackage(test::makePackage(100));
         t.line.failing << S1;
-        EXPECT_EQ(t.send().result, LinkResult::PortFailed);
+        const TransferOutcome r = t.send();
+        EXPECT_EQ(r.result, LinkResult::PortFailed);
+        EXPECT_EQ(r.sent, 0);
+        EXPECT_EQ(r.skipped, 2);
         EXPECT_EQ(t.rep.messages, QStringList{QStringLiteral("无法打开ttyS1")});
         EXPECT_TRUE(t.line.writes.empty());
+    }
+}
+
+// A program the card cannot take (too large, or its package gone) is refused before the port opens:
+// with clearing on, the card would otherwise be wiped and left with the other programs only.
+TEST(Transfer, RefusalsComeBeforeTheCardIsTouched) {
+    const QByteArray old0 = test::makePackage(700), old2 = test::makePackage(900);
+    enum Line { Fits, Huge, Gone, NoPath };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Line, bool>> lines; // kind, checked
+        bool clear;
+        QStringList named; // what the message names, in order; none: the transfer goes ahead
+    } cases[] = {
+        {"huge first, clearing", {{Huge, true}, {Fits, true}}, true, {QStringLiteral("节目-1   ( 416051 字节 ) 超出")}},
+        {"huge first, no clearing",
+         {{Huge, true}, {Fits, true}},
+         false,
+         {QStringLiteral("节目-1   ( 416051 字节 ) 超出")}},
+        {"huge last", {{Fits, true}, {Huge, true}}, true, {QStringLiteral("节目-2   ( 416051 字节 ) 超出")}},
+        {"package gone and no package",
+         {{Fits, true}, {Gone, true}, {NoPath, true}},
+         true,
+         {QStringLiteral("节目-2   ( 300 字节 ) 的节目文件不存在或无法读取: "),
+          QStringLiteral("节目-3   ( 0 字节 ) 的节目文件")}},
+        {"huge but not checked", {{Huge, false}, {Fits, true}}, true, {}},
+    };
+    for (const Case& c : cases) {
+        TransferBench t;
+        t.card.programs = {{0, old0}, {2, old2}};
+        int checked = 0;
+        for (const auto& [kind, on] : c.lines) {
+            t.addPackage(test::makePackage(kind == Huge ? 416051 : kind == Fits ? 100 : kind == Gone ? 300 : 0), on);
+            if (kind == Gone)
+                QFile::remove(t.lines.back().path);
+            if (kind == NoPath)
+                t.lines.back().path.clear(); // a program that could not be compiled, checked by hand
+            checked += on;
+        }
+        const TransferOutcome r = t.send(c.clear);
+        if (c.named.isEmpty()) {
+            EXPECT_EQ(r.result, LinkResult::Done) << c.what;
+            EXPECT_EQ(r.sent, 1) << c.what;
+            EXPECT_EQ(t.card.counters.clears, 1) << c.what;
+            continue;
+        }
+        EXPECT_EQ(r.result, LinkResult::Failed) << c.what;
+        EXPECT_EQ(r.sent, 0) << c.what;
+        EXPECT_EQ(r.skipped, checked) << c.what;
+        // Nothing reached the line: the card holds what it held.
+        EXPECT_EQ(t.line.opens, 0) << c.what;
+        EXPECT_TRUE(t.line.writes.empty()) << c.what;
+        EXPECT_EQ(t.card.programs, (std::map<int, QByteArray>{{0, old0}, {2, old2}})) << c.what;
+        ASSERT_EQ(t.rep.messages.size(), 1) << c.what;
+        const QString& message = t.rep.messages[0];
+        EXPECT_TRUE(message.startsWith(QStringLiteral("未发送任何节目,控制卡中的节目未被改动:"))) << c.what;
+        qsizetype at = 0;
+        for (const QString& n : c.named) {
+            at = message.indexOf(n, at);
+            EXPECT_GE(at, 0) << c.what << ": " << n.toStdString() << "\n" << message.toStdString();
+        }
+        EXPECT_TRUE(t.rep.logTexts().filter(QStringLiteral("准备发送")).isEmpty()) << c.what;
+    }
+    { // the message names the missing package's path, and the log says it as the transfer always did
+        TransferBench t;
+        t.addPackage(test::makePackage(100));
+        QFile::remove(t.lines[0].path);
+        t.send();
+        ASSERT_EQ(t.rep.messages.size(), 1);
+        EXPECT_TRUE(t.rep.messages[0].contains(QDir::toNativeSeparators(t.lines[0].path)));
+        EXPECT_TRUE(t.rep.logged(LogColor::Red, QStringLiteral("节目 0 打开失败")));
+    }
+}
+
+// 停止 ends the transfer after the block under way; the program it stopped in and the ones after it
+// count as not sent.
+TEST(Transfer, StopEndsAfterTheCurrentBlock) {
+    struct Case {
+        const char* what;
+        bool clear;
+        int stopAtSlot;  // the stop is asked once this slot's block is acknowledged (-1: asked from the start)
+        int stopAtBlock; // -2: once the slot is ended
+        int sent, blocksSentOfStopped, stoppedLine;
+        QString logged;
+    } cases[] = {
+        {"mid program", false, 1, 1, 1, 2, 1,
+         QStringLiteral("已停止: 节目-2   ( 1600 字节 ) 已发送 2 块 (共 4 块),未完成")},
+        {"between programs", true, 0, -2, 1, -1, 1, QStringLiteral("已停止: 节目-2   ( 1600 字节 ) 未发送")},
+        {"before the clearing", true, -1, 0, 0, -1, -1, QStringLiteral("已停止,未发送任何节目")},
+    };
+    for (const Case& c : cases) {
+        TransferBench t;
+        for (int i = 0; i < 3; ++i)
+            t.addPackage(test::makePackage(1600));
+        bool stopAsked = c.stopAtSlot < 0;
+        t.view.stopRequested = [&] { return stopAsked; };
+        t.view.sent = [&](int line) { stopAsked = stopAsked || (c.stopAtBlock == -2 && line == c.stopAtSlot); };
+        size_t writesAtStop = 0;
+        t.line.answer = [&](const QByteArray& frame) {
+            const QByteArray a = t.card.receive(frame);
+            if (uint8_t(frame[2]) == wire::CmdData && int(uint8_t(frame[3])) == c.stopAtSlot &&
+                (uint8_t(frame[4]) << 8 | uint8_t(frame[5])) == c.stopAtBlock) {
+                stopAsked = true;
+                writesAtStop = t.line.writes.size();
+            }
+            return a;
+        };
+        const TransferOutcome r = t.send(c.clear);
+        EXPECT_TRUE(r.stopped) << c.what;
+        EXPECT_EQ(r.result, LinkResult::Failed) << c.what;
+        EXPECT_EQ(r.sent, c.sent) << c.what;
+        EXPECT_EQ(r.skipped, 3 - c.sent) << c.what;
+        EXPECT_EQ(r.stoppedLine, c.stoppedLine) << c.what;
+        EXPECT_EQ(r.stoppedBlock, c.blocksSentOfStopped) << c.what;
+        EXPECT_EQ(int(t.card.programs.size()), c.sent) << c.what;
+        EXPECT_TRUE(t.rep.logged(LogColor::Red, c.logged)) << c.what << "\n"
+                                                           << t.rep.logTexts().join(u'\n').toStdString();
+        EXPECT_EQ(stopText(r, t.lines), c.logged) << c.what;
+        EXPECT_EQ(transferCountText(r), QStringLiteral("%1 个节目已发送, %2 个未发送").arg(c.sent).arg(3 - c.sent));
+        if (writesAtStop > 0) { // nothing written after the block that was under way
+            EXPECT_EQ(t.line.writes.size(), writesAtStop) << c.what;
+        }
+        if (c.stopAtSlot < 0) {
+            EXPECT_TRUE(t.line.writes.empty()) << c.what;
+        }
+        EXPECT_TRUE(t.rep.messages.isEmpty()) << c.what;
+        EXPECT_FALSE(t.line.isOpen()) << c.what;
     }
 }
 
