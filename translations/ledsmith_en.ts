@@ -1695,6 +1695,10 @@
         <source>无法启动预览程序 %1</source>
         <translation>Cannot start the preview program %1</translation>
     </message>
+    <message>
+        <source>内容文件不存在,预览中这些窗口没有内容: %1</source>
+        <translation>Content files missing, these windows preview empty: %1</translation>
+    </message>
 </context>
 <context>
     <name>PreviewRecorder</name>
@@ -1898,6 +1902,40 @@
         <source>正在通信中,请稍后再退出</source>
         <translation>Communication in progress; please wait before closing</translation>
     </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>停止发送</source>
+        <translation>Stop sending</translation>
+    </message>
+    <message>
+        <source>当前块发送完后停止;未发完的节目不算已发送</source>
+        <translation>Stops after the current block; a program not sent to the end does not count as sent</translation>
+    </message>
+    <message>
+        <source>以下窗口的内容文件已不存在,发送后这些窗口没有内容:
+%1
+
+继续发送?</source>
+        <translation>The content files of these windows no longer exist; on the sign these windows will be empty:
+%1
+
+Send anyway?</translation>
+    </message>
+    <message>
+        <source>已取消,未发送任何节目</source>
+        <translation>Cancelled, no program sent</translation>
+    </message>
+    <message>
+        <source>正在停止,当前块发送完后结束...</source>
+        <translation>Stopping after the current block...</translation>
+    </message>
+    <message>
+        <source>点击 &quot;发送选中节目&quot; 可继续发送</source>
+        <translation>Click &quot;Send selected programs&quot; to go on sending</translation>
+    </message>
 </context>
 <context>
     <name>ProgramTransfer</name>
@@ -1940,6 +1978,38 @@
     <message>
         <source>%1 发送成功!</source>
         <translation>%1 sent successfully!</translation>
+    </message>
+    <message>
+        <source>已停止,未发送任何节目</source>
+        <translation>Stopped, no program sent</translation>
+    </message>
+    <message>
+        <source>已停止: %1 未发送</source>
+        <translation>Stopped: %1 not sent</translation>
+    </message>
+    <message>
+        <source>已停止: %1 已发送 %2 块 (共 %3 块),未完成</source>
+        <translation>Stopped: %1 sent %2 of %3 blocks, not complete</translation>
+    </message>
+    <message>
+        <source>%1 个节目已发送, %2 个未发送</source>
+        <translation>%1 programs sent, %2 not sent</translation>
+    </message>
+    <message>
+        <source>%1 超出节目最大空间(%2字节)</source>
+        <translation>%1 exceeds the maximum program size (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>%1 的节目文件不存在或无法读取: %2</source>
+        <translation>The program file of %1 is missing or unreadable: %2</translation>
+    </message>
+    <message>
+        <source>未发送任何节目,控制卡中的节目未被改动:
+%1
+请修改后重新发送,或取消勾选这些节目。</source>
+        <translation>No program was sent and the programs on the card were not changed:
+%1
+Change these programs and send again, or uncheck them.</translation>
     </message>
 </context>
 <context>

@@ -55,4 +55,7 @@ inline const QString windowArea = QStringLiteral("sbx_panel");
 inline const QString statusLabel = QStringLiteral("lbl_status");
 inline const QString infoLabel = QStringLiteral("lbl_info");
 
+// Program send window.
+inline const QString stopSendButton = QStringLiteral("sbtn_stop_send");
+
 } // namespace ledsmith::names

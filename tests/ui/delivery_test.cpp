@@ -1,6 +1,8 @@
 // The delivery windows driven as an operator would: the parameter window's limits, the transfer
 // window against a card on a pseudo-terminal, brightness, and the USB export's rules.
 #include "app/settings.h"
+#include "card_package.h"
+#include "editor/scripted_edit.h"
 #include "serial/card_emulator.h"
 #include "ui/delivery/brightness_window.h"
 #include "ui/delivery/card_channel.h"
@@ -21,6 +23,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
@@ -54,17 +57,29 @@ void shot(QWidget& w, const char* name) {
 struct PtyCard {
     PtyCardEmulator card;
     QTemporaryDir store;
-    PtyCard() {
+    explicit PtyCard(const LinePacing& pacing = {}) {
         QString error;
         EXPECT_TRUE(card.open(&error)) << error.toStdString();
         card.withCard([&](CardEmulator& c) { c.store_dir = store.path(); });
+        card.setPacing(pacing);
         card.start();
     }
     QString path() const { return card.devicePath(); }
     std::map<int, QByteArray> programs() {
         return card.withCard([](CardEmulator& c) { return c.programs; });
     }
+    CardCounters counters() {
+        return card.withCard([](CardEmulator& c) { return c.counters; });
+    }
 };
+
+// Runs the event loop until `done` holds; false after a minute.
+bool waitFor(const std::function<bool()>& done) {
+    QDeadlineTimer limit(60000);
+    while (!done() && !limit.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
 
 // An editor whose exchanges go out in fast mode, so a test does not wait out the fixed pauses.
 struct DeliveryEditor : Editor {
@@ -193,6 +208,145 @@ TEST(ProgramSendWindow, AnInterruptedTransferSaysWhereAndKeepsTheList) {
     EXPECT_TRUE(log.filter(QStringLiteral("发送成功!")).isEmpty());
     for (int i = 0; i < w.programList()->count(); ++i)
         EXPECT_EQ(w.programList()->item(i)->checkState(), Qt::Checked);
+}
+
+// An 11,000-character subtitle makes program 1 far larger than a slot. With 清空 ticked the card
+// must not be cleared for a transfer that is refused anyway: the sign keeps what it had.
+TEST(ProgramSendWindow, AProgramTooLargeIsRefusedBeforeTheCardIsCleared) {
+    PtyCard card;
+    const QByteArray old0 = test::cardPackage("yesterday's first program"), old1 = test::cardPackage("second");
+    card.card.withCard([&](CardEmulator& c) { c.programs = {{0, old0}, {1, old1}}; });
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    ed.pl().screen_com = card.path();
+    std::vector<EditTarget> edit{
+        {true, QStringLiteral("1/字幕-1"), {{QStringLiteral("--text"), QString(11000, QChar(0x4EAE))}}}};
+    QString error;
+    ASSERT_TRUE(applyEdits(ed.w().session(), edit, {ed.w().paths().docDir()}, &error)) << error.toStdString();
+    ProgramSendWindow& w = *ed.d().sendWindow();
+    w.setOptions(true, false);
+    bool ran = false;
+    ed.answers = {[&](QDialog&) {
+                      ran = true;
+                      ASSERT_GE(w.programList()->count(), 2);
+                      EXPECT_EQ(w.programList()->item(0)->checkState(), Qt::Checked);
+                      EXPECT_FALSE(w.sendChecked());
+                      EXPECT_FALSE(ed.channel().busy());
+                      EXPECT_EQ(w.programList()->currentRow(), 0);
+                      shot(w, "program_send_refused");
+                      w.reject();
+                  },
+                  pressOk()};
+    ed.d().send();
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(ed.shown.size(), 2);
+    EXPECT_TRUE(ed.shown[1].startsWith(QStringLiteral("未发送任何节目,控制卡中的节目未被改动:\n欢迎光临   (")))
+        << ed.shown[1].toStdString();
+    EXPECT_TRUE(ed.shown[1].contains(QStringLiteral("超出节目最大空间(131072字节)")));
+    EXPECT_FALSE(w.log()->lines().filter(QStringLiteral("节目过大未能发送!")).isEmpty());
+    // Not a byte reached the card.
+    EXPECT_EQ(card.programs(), (std::map<int, QByteArray>{{0, old0}, {1, old1}}));
+    EXPECT_EQ(card.counters().frames, 0);
+    EXPECT_EQ(card.counters().clears, 0);
+}
+
+// The bar and the percentage start at 0, say what happened after a failure, start again on the next
+// showing; 停止 ends a send after the block under way and counts what did not arrive as not sent.
+TEST(ProgramSendWindow, ProgressTellsTheTruthAndStopEndsTheSend) {
+    PtyCard card({57600, 0}); // a card's line speed, so the stop lands in the first program
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    ed.pl().screen_com = QDir(ed.dir.path()).filePath(QStringLiteral("no-such-port"));
+    ProgramSendWindow& w = *ed.d().sendWindow();
+    ed.answers = {[&](QDialog&) {
+        EXPECT_EQ(w.percentLabel()->text(), QStringLiteral("0%"));
+        EXPECT_EQ(w.progressBar()->value(), 0);
+        EXPECT_FALSE(w.stopButton()->isEnabled());
+        // The port does not open: nothing moved, and both programs count as not sent.
+        ASSERT_TRUE(w.sendChecked());
+        EXPECT_TRUE(ed.channel().waitIdle(60000));
+        EXPECT_EQ(w.percentLabel()->text(), QStringLiteral("0%"));
+        EXPECT_EQ(w.progressBar()->value(), 0);
+        EXPECT_TRUE(w.log()->lines().last().endsWith(QStringLiteral("0 个节目已发送, 2 个未发送")));
+
+        ed.pl().screen_com = card.path();
+        ASSERT_TRUE(w.sendChecked());
+        EXPECT_TRUE(w.stopButton()->isEnabled());
+        EXPECT_EQ(w.progressBar()->value(), 0);
+        ASSERT_TRUE(waitFor([&] { return w.progressBar()->value() >= 2; }));
+        w.stopButton()->click();
+        EXPECT_FALSE(w.stopButton()->isEnabled());
+        EXPECT_TRUE(ed.channel().waitIdle(60000));
+        shot(w, "program_send_stopped");
+        const QStringList log = w.log()->lines();
+        EXPECT_FALSE(log.filter(QStringLiteral("已停止: 欢迎光临")).isEmpty()) << log.join(u'\n').toStdString();
+        EXPECT_TRUE(log.last().endsWith(QStringLiteral("0 个节目已发送, 2 个未发送"))) << log.last().toStdString();
+        EXPECT_TRUE(log.filter(QStringLiteral("发送成功!")).isEmpty());
+        // The bar stays where the card stopped acknowledging.
+        EXPECT_GT(w.progressBar()->value(), 1);
+        EXPECT_LT(w.progressBar()->value(), w.progressBar()->maximum());
+        EXPECT_NE(w.percentLabel()->text(), QStringLiteral("100%"));
+        for (int i = 0; i < w.programList()->count(); ++i)
+            EXPECT_EQ(w.programList()->item(i)->checkState(), Qt::Checked);
+        EXPECT_FALSE(w.stopButton()->isEnabled());
+        EXPECT_TRUE(w.sendButton()->isEnabled());
+        w.reject();
+    }};
+    ed.d().send();
+    EXPECT_TRUE(
+        ed.shown.contains(QStringLiteral("无法打开") + QDir(ed.dir.path()).filePath(QStringLiteral("no-such-port"))));
+    EXPECT_TRUE(card.programs().empty());
+    // Shown again: a fresh bar.
+    ed.answers = {[&](QDialog&) {
+        EXPECT_EQ(w.percentLabel()->text(), QStringLiteral("0%"));
+        EXPECT_EQ(w.progressBar()->value(), 0);
+        w.reject();
+    }};
+    ed.d().send();
+}
+
+// A content file deleted after it was added: sending asks, naming the window and the path; the
+// preview says so on the status line.
+TEST(ProgramSendWindow, AWindowWhoseFileIsGoneIsNamedBeforeSendingAndPreviewing) {
+    PtyCard card;
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    ed.pl().screen_com = card.path();
+    const QString gone = ed.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"));
+    ASSERT_TRUE(QFile::remove(gone));
+    const QString named = QStringLiteral("欢迎光临 / 字幕-1: ") + QDir::toNativeSeparators(gone);
+    ProgramSendWindow& w = *ed.d().sendWindow();
+    ed.answers = {[&](QDialog&) {
+                      // No: nothing starts.
+                      EXPECT_FALSE(w.sendChecked());
+                      EXPECT_FALSE(ed.channel().busy());
+                      // Program 2 alone has every file: no question.
+                      w.programList()->item(0)->setCheckState(Qt::Unchecked);
+                      ASSERT_TRUE(w.sendChecked());
+                      EXPECT_TRUE(ed.channel().waitIdle(60000));
+                      w.programList()->item(0)->setCheckState(Qt::Checked);
+                      // Yes: sent as it is.
+                      ASSERT_TRUE(w.sendChecked());
+                      EXPECT_TRUE(ed.channel().waitIdle(60000));
+                      w.reject();
+                  },
+                  pressCancel(), pressOk()};
+    ed.d().send();
+    const QStringList asked = ed.shown.filter(QStringLiteral("内容文件已不存在"));
+    ASSERT_EQ(asked.size(), 2) << ed.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(asked[0].contains(named)) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("继续发送?")));
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("通知")));
+    EXPECT_EQ(card.programs().size(), 2u);
+
+    // Preview of program 1: the status line names it; with the file back it clears.
+    ed.w().statusBar()->clearMessage();
+    ed.click("sbtn_play");
+    EXPECT_TRUE(ed.w().statusBar()->currentMessage().contains(named))
+        << ed.w().statusBar()->currentMessage().toStdString();
+    test::writeAll(gone, "{\\rtf1 back}");
+    ed.click("sbtn_play");
+    EXPECT_TRUE(ed.w().statusBar()->currentMessage().isEmpty());
 }
 
 TEST(ProgramSendWindow, DoubleClickTogglesAndOptionsPersist) {

@@ -1,6 +1,7 @@
 #include "ui/delivery/delivery_windows.h"
 
 #include "app/settings.h"
+#include "controller_files/missing_content.h"
 #include "controller_files/screen_generation.h"
 #include "editor/editor_session.h"
 #include "model/clock_source.h"
@@ -72,6 +73,7 @@ bool DeliveryWindows::generate() {
     if (m_progress)
         m_progress->hide();
     m_send->setPrograms(result.programs);
+    m_send->setMissingContent(missingContent(*pl));
     m_usb->setPrograms(result.programs);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "model/reporter.h"
 #include "ui/delivery/card_channel.h"
 #include "ui/delivery/delivery_widgets.h"
+#include "ui/object_names.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -21,7 +22,27 @@
 
 namespace ledsmith {
 
-namespace {} // namespace
+namespace {
+
+// What the transfer's rules report before anything starts: lines into the window's log, messages
+// as boxes.
+class WindowReporter : public Reporter {
+public:
+    WindowReporter(CardLog& log, Reporter& boxes) : m_log(log), m_boxes(boxes) {}
+    void log(LogColor color, const QString& text) override { m_log.addLog(text, color); }
+    void message(const QString& text, const QString& title = {}) override { m_boxes.message(text, title); }
+    bool confirm(const QString& text, const QString& title) override { return m_boxes.confirm(text, title); }
+    bool question(const QString& text, const QString& title) override { return m_boxes.question(text, title); }
+    bool input(const QString& title, const QString& prompt, int mode, QString& value) override {
+        return m_boxes.input(title, prompt, mode, value);
+    }
+
+private:
+    CardLog& m_log;
+    Reporter& m_boxes;
+};
+
+} // namespace
 
 ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QString configPath,
                                      std::function<QString()> port, QWidget* parent)
@@ -36,7 +57,7 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     m_progressBar->setObjectName(QStringLiteral("pb1"));
     m_progressBar->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "发送进度"));
     m_progressBar->setTextVisible(false);
-    m_percentLabel = new QLabel(QStringLiteral("100 %"), this);
+    m_percentLabel = new QLabel(this);
     m_percentLabel->setObjectName(QStringLiteral("lbl_percent"));
     m_percentLabel->setMinimumWidth(48);
     m_percentLabel->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "百分比"));
@@ -67,9 +88,16 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
 
     m_sendButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "发送选中节目"), this);
     m_sendButton->setObjectName(QStringLiteral("sbtn_send_all"));
+    m_stopButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "停止"), this);
+    m_stopButton->setObjectName(names::stopSendButton);
+    m_stopButton->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "停止发送"));
+    m_stopButton->setToolTip(
+        QCoreApplication::translate("ProgramSendWindow", "当前块发送完后停止;未发完的节目不算已发送"));
+    m_stopButton->setEnabled(false);
     m_closeButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "关闭"), this);
     m_closeButton->setObjectName(QStringLiteral("sbtn_cancel"));
     connect(m_sendButton, &QPushButton::clicked, this, [this] { sendChecked(); });
+    connect(m_stopButton, &QPushButton::clicked, this, &ProgramSendWindow::requestStop);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* bar = new QHBoxLayout;
@@ -78,6 +106,7 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_sendButton);
+    buttons->addWidget(m_stopButton);
     buttons->addWidget(m_closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -89,6 +118,7 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     layout->addLayout(buttons);
 
     connect(&m_channel, &CardChannel::busyChanged, this, &ProgramSendWindow::setBusy);
+    resetProgress();
 }
 
 void ProgramSendWindow::setOptions(bool autoClear, bool autoClose) {
@@ -98,6 +128,9 @@ void ProgramSendWindow::setOptions(bool autoClear, bool autoClose) {
 
 void ProgramSendWindow::setPrograms(const std::vector<ProgramPackage>& programs) {
     fillPackageList(m_programList, programs);
+    // A new list: nothing of it has been sent yet.
+    if (!m_transferring)
+        resetProgress();
 }
 
 std::vector<TransferLine> ProgramSendWindow::lines() const {
@@ -122,8 +155,16 @@ bool ProgramSendWindow::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
+void ProgramSendWindow::resetProgress() {
+    m_progressBar->setRange(0, 1);
+    m_progressBar->setValue(0);
+    m_percentLabel->setText(QStringLiteral("0%"));
+}
+
 void ProgramSendWindow::showEvent(QShowEvent* e) {
     m_log->clear();
+    if (!m_transferring)
+        resetProgress();
     {
         const QSignalBlocker block(m_fastCheck);
         m_fastCheck->setChecked(Settings(m_configPath).readFastSerial());
@@ -137,8 +178,32 @@ bool ProgramSendWindow::sendChecked() {
         return false;
     }
     const std::vector<TransferLine> list = lines();
+    // What cannot go is refused here, before the card is opened, cleared or sent anything.
+    const std::vector<TransferRefusal> refusals = transferRefusals(list);
+    if (!refusals.empty()) {
+        resetProgress();
+        WindowReporter here(*m_log, m_boxes);
+        reportTransferRefusals(list, refusals, here);
+        m_programList->setCurrentRow(refusals.front().line);
+        return false;
+    }
+    // A window whose file is gone would go to the card empty: the operator decides.
+    std::vector<MissingContent> missing;
+    for (const MissingContent& m : m_missing)
+        if (m.program >= 1 && size_t(m.program) <= list.size() && list[size_t(m.program - 1)].checked)
+            missing.push_back(m);
+    if (!missing.empty() && !m_boxes.question(QCoreApplication::translate(
+                                                  "ProgramSendWindow",
+                                                  "以下窗口的内容文件已不存在,发送后这些窗口没有内容:\n%1\n\n继续发送?")
+                                                  .arg(missingContentLines(missing).join(u'\n')),
+                                              windowTitle())) {
+        m_log->addLog(QCoreApplication::translate("ProgramSendWindow", "已取消,未发送任何节目"), LogColor::Red);
+        return false;
+    }
     const QString port = m_port ? m_port() : QString();
     const bool autoClear = m_autoClearCheck->isChecked();
+    resetProgress();
+    m_stop->store(false);
     auto outcome = std::make_shared<TransferOutcome>();
     QPointer<ProgramSendWindow> self(this);
     // The hooks run on the card's thread; what they show is posted to this window.
@@ -164,6 +229,7 @@ bool ProgramSendWindow::sendChecked() {
     view.percent = [post](const QString& p) { post([p](ProgramSendWindow& w) { w.m_percentLabel->setText(p); }); };
     auto sent = std::make_shared<std::vector<int>>();
     view.sent = [sent](int line) { sent->push_back(line); };
+    view.stopRequested = [stop = m_stop] { return stop->load(); };
     m_transferring = m_channel.start(
         [=](SerialLink& link, Reporter& rep) {
             *outcome = SendPrograms(link, rep, port, list, autoClear, view);
@@ -177,30 +243,49 @@ bool ProgramSendWindow::sendChecked() {
             if (self)
                 self->m_log->addLog(text, color);
         });
+    m_stopButton->setEnabled(m_transferring);
     return m_transferring;
+}
+
+void ProgramSendWindow::requestStop() {
+    if (!m_transferring || m_stop->load())
+        return;
+    m_stop->store(true);
+    m_stopButton->setEnabled(false);
+    m_log->addLog(QCoreApplication::translate("ProgramSendWindow", "正在停止,当前块发送完后结束..."), LogColor::Black);
 }
 
 void ProgramSendWindow::finished(const TransferOutcome& outcome, const std::vector<TransferLine>&,
                                  const std::vector<int>& sent) {
     m_transferring = false;
-    if (outcome.result == LinkResult::NotAcknowledged) {
+    m_stopButton->setEnabled(false);
+    if (outcome.result == LinkResult::NotAcknowledged || outcome.stopped) {
         // Where it stopped is in the log already (the transfer says it).
         // Slots already ended are complete on the card; without clearing first they need not go again.
         if (!m_autoClearCheck->isChecked())
             for (int i : sent)
                 if (i < m_programList->count())
                     m_programList->item(i)->setCheckState(Qt::Unchecked);
-        m_log->addLog(QCoreApplication::translate("ProgramSendWindow", "检查连接后点击 \"发送选中节目\" 可继续发送"),
-                      LogColor::Red);
+        if (outcome.stopped)
+            m_log->addLog(QCoreApplication::translate("ProgramSendWindow", "点击 \"发送选中节目\" 可继续发送"),
+                          LogColor::Black);
+        else
+            m_log->addLog(
+                QCoreApplication::translate("ProgramSendWindow", "检查连接后点击 \"发送选中节目\" 可继续发送"),
+                LogColor::Red);
         if (outcome.stoppedLine >= 0)
             m_programList->setCurrentRow(outcome.stoppedLine);
     }
+    if (outcome.sent + outcome.skipped > 0)
+        m_log->addLog(transferCountText(outcome), outcome.skipped > 0 ? LogColor::Red : LogColor::Black);
     Q_EMIT transferFinished(outcome.result);
     if (outcome.result == LinkResult::Done && m_autoCloseCheck->isChecked())
         reject();
 }
 
 void ProgramSendWindow::setBusy(bool busy) {
+    if (!busy)
+        m_stopButton->setEnabled(false);
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_sendButton, m_closeButton, m_programList, m_autoClearCheck, m_fastCheck})
         w->setEnabled(!busy);

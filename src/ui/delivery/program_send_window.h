@@ -1,13 +1,16 @@
 // "节目发送": the packed programs of the screen go to the card's slots over the serial line, with a
 // progress bar, a percentage and a log. The transfer runs on the card channel; meanwhile the window
-// cannot be closed and the send button is disabled.
+// cannot be closed, the send button is disabled and 停止 ends the transfer after the current block.
 #pragma once
 
+#include "controller_files/missing_content.h"
 #include "serial/program_transfer.h"
 
 #include <QDialog>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -35,9 +38,14 @@ public:
     // The list: one line per program, checked when its package is sound.
     void setPrograms(const std::vector<ProgramPackage>& programs);
     std::vector<TransferLine> lines() const;
+    // The content files gone from disk, as found when the programs were compiled: sending a program
+    // that has any asks first.
+    void setMissingContent(std::vector<MissingContent> missing) { m_missing = std::move(missing); }
 
     // `sbtn_send_allClick`; false when nothing started.
     bool sendChecked();
+    // 停止: the transfer ends after the block under way.
+    void requestStop();
     // `chklst_prgDblClick`: uncheck all when all are checked, else check all.
     void toggleAll();
     bool transferring() const { return m_transferring; }
@@ -50,6 +58,7 @@ public:
     QCheckBox* autoCloseBox() const { return m_autoCloseCheck; }
     QCheckBox* fastBox() const { return m_fastCheck; }
     QPushButton* sendButton() const { return m_sendButton; }
+    QPushButton* stopButton() const { return m_stopButton; }
     QPushButton* closeButton() const { return m_closeButton; }
 
 Q_SIGNALS:
@@ -67,6 +76,8 @@ private:
     // `FormCloseQuery`: refused while the transfer runs, else the options are stored.
     bool mayClose();
     void setBusy(bool busy);
+    // The bar and the percentage of a transfer that has not begun.
+    void resetProgress();
     void finished(const TransferOutcome& outcome, const std::vector<TransferLine>& lines, const std::vector<int>& sent);
 
     CardChannel& m_channel;
@@ -75,6 +86,9 @@ private:
     std::function<QString()> m_port;
     bool m_transferring = false;
     bool m_closing = false;
+    std::vector<MissingContent> m_missing;
+    // Set by 停止, read by the transfer on the card's thread.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 
     QProgressBar* m_progressBar;
     QLabel* m_percentLabel;
@@ -84,6 +98,7 @@ private:
     QCheckBox* m_autoCloseCheck;
     QCheckBox* m_fastCheck;
     QPushButton* m_sendButton;
+    QPushButton* m_stopButton;
     QPushButton* m_closeButton;
 };
 

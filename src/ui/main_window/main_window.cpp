@@ -69,6 +69,12 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
     m_progress = new ProgressWindow(this);
     m_about = new AboutWindow(this);
     m_preview = new PreviewLauncher(m_reporter, this);
+    connect(m_preview, &PreviewLauncher::notice, this, [this](const QString& text) {
+        if (text.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(text);
+    });
     m_delivery = new DeliveryWindows(*m_session, m_reporter, m_paths, m_progress, this);
 
     m_displayBox = new QScrollArea(this);

@@ -1,5 +1,6 @@
 #include "ui/main_window/preview_launcher.h"
 
+#include "controller_files/missing_content.h"
 #include "controller_files/screen_generation.h"
 #include "model/records.h"
 #include "ui/main_window/progress_window.h"
@@ -26,6 +27,14 @@ bool PreviewLauncher::running() const {
 }
 
 void PreviewLauncher::start(play_list_struct& pl, const QString& tmpDir, int previewMode, ProgressWindow* progress) {
+    // A window whose file is gone previews empty; the player would not say why.
+    const std::vector<MissingContent> missing = pl.current_program_index >= 0
+                                                    ? missingContent(pl, pl.current_program_index + 1)
+                                                    : std::vector<MissingContent>{};
+    Q_EMIT notice(missing.empty()
+                      ? QString()
+                      : QCoreApplication::translate("PreviewLauncher", "内容文件不存在,预览中这些窗口没有内容: %1")
+                            .arg(missingContentLines(missing).join(QStringLiteral("; "))));
     if (progress && pl.program_count > 0)
         progress->showCentred();
     const PreviewLaunch launch =

@@ -29,6 +29,11 @@ public:
     // A polite terminate; nothing happens when no player runs.
     void stop();
 
+Q_SIGNALS:
+    // Before each preview: what the operator should know about it (content files that are gone),
+    // empty when nothing.
+    void notice(const QString& text);
+
 private:
     WidgetReporter& m_reporter;
     QString m_playerDir;

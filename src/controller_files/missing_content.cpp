@@ -1,0 +1,40 @@
+#include "controller_files/missing_content.h"
+
+#include "model/records.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ledsmith {
+
+std::vector<MissingContent> missingContent(const play_list_struct& pl, int program) {
+    std::vector<MissingContent> out;
+    for (int k = 1; k <= pl.program_count; ++k) {
+        const program_struct* p = pl.programAt(k - 1);
+        if (!p)
+            break;
+        if (program != 0 && k != program)
+            continue;
+        for (int w = 0; w < p->window_count; ++w) {
+            const panel_struct* window = p->windowAt(w);
+            // Clocks and dials draw without files.
+            if (!window || (window->panel_type != PanelImageText && window->panel_type != PanelSubtitle))
+                continue;
+            for (int f = 0; f < window->file_count; ++f) {
+                const file_struct* file = window->fileAt(f);
+                if (file && !file->file_name.isEmpty() && !QFileInfo::exists(file->file_name))
+                    out.push_back({k, p->program_name.text(), window->panel_name.text(), file->file_name});
+            }
+        }
+    }
+    return out;
+}
+
+QStringList missingContentLines(const std::vector<MissingContent>& missing) {
+    QStringList out;
+    for (const MissingContent& m : missing)
+        out << QStringLiteral("%1 / %2: %3").arg(m.programName, m.window, QDir::toNativeSeparators(m.path));
+    return out;
+}
+
+} // namespace ledsmith
