@@ -290,10 +290,9 @@ inline SoakStats runSerialSoak(int transfers, uint32_t seed, int maxSize, const 
             out.result == LinkResult::PortFailed ? log.messages.contains(msg::cannotOpen(QStringLiteral("ttySoak")))
             : out.result == LinkResult::NotAcknowledged ? log.messages.count(msg::commError()) == 1
                                                         : true;
-        // A port that cannot be opened sends nothing and counts nothing.
-        const bool counted = out.result == LinkResult::PortFailed
-                                 ? out.sent == 0 && reported == 0
-                                 : out.sent == reported && out.sent + out.skipped == offered;
+        // Every program offered is counted, sent or not, a port that cannot be opened included.
+        const bool counted = out.sent == reported && out.sent + out.skipped == offered &&
+                             (out.result != LinkResult::PortFailed || out.sent == 0);
         if (!messageShown || !counted || (!failed && reported != offered) ||
             (failed && out.result != LinkResult::PortFailed && out.result != LinkResult::NotAcknowledged)) {
             ++stats.inconsistent;
