@@ -473,6 +473,9 @@ TEST(SubtitlePage, MakesItsDocumentAndWritesTypedTextAsOneStep) {
     stack.undo();
     EXPECT_EQ(fileBytes(path), empty);
     EXPECT_TRUE(fx.text()->toPlainText().isEmpty());
+    // Empty again, it types in the new text's format.
+    EXPECT_EQ(fx.text()->currentCharFormat().foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(fx.text()->currentCharFormat().fontPointSize(), 12);
     stack.redo();
     EXPECT_EQ(fx.text()->toPlainText(), QStringLiteral("欢迎光临"));
     EXPECT_EQ(fx.text()->textCursor().position(), 4);

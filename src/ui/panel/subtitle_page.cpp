@@ -333,13 +333,13 @@ void SubtitlePage::loadEditor(const QString& path) {
         m_session.reporter().log(LogColor::Red,
                                  QCoreApplication::translate("SubtitlePage", "无法读取字幕文档 %1: %2").arg(path, why));
     }
-    if (doc->isEmpty())
-        m_subtitleText->setCurrentCharFormat(newTextFormat());
     if (sameDocument) {
         QTextCursor c(doc);
         c.setPosition(std::clamp(caretAfterChange(before, doc->toPlainText()), 0, doc->characterCount() - 1));
         m_subtitleText->setTextCursor(c);
     }
+    if (doc->isEmpty())
+        m_subtitleText->setCurrentCharFormat(newTextFormat());
     m_path = path;
     m_modified = false;
     m_reported = false;
