@@ -1153,6 +1153,10 @@
         <source>当前编辑文件: %1</source>
         <translation>File being edited: %1</translation>
     </message>
+    <message>
+        <source>文件已达最大数量! 此窗口最多 %1 个文件, 请先删除一个文件</source>
+        <translation>The file list is full! This window takes at most %1 files; delete a file first</translation>
+    </message>
 </context>
 <context>
     <name>InputBox</name>

@@ -4,6 +4,7 @@
 #include "model/palette.h"
 #include "model/shown_text.h"
 #include "model/text.h"
+#include "render/file_kinds.h"
 #include "render/picture.h"
 #include "render/rtf_reader.h"
 
@@ -106,7 +107,7 @@ uint32_t nextWheelColour(uint32_t bgr) {
 }
 
 bool isEditableDocument(const QString& path) {
-    return path.endsWith(QLatin1String(".rtf")) || path.endsWith(QLatin1String(".txt"));
+    return contentFileKind(path) == ContentFileKind::Document;
 }
 
 QString createNewDocument(const QString& docDir, DocumentKind kind, int programIndex, QString* message) {
@@ -189,7 +190,7 @@ bool readEditableDocument(const QString& path, QTextDocument& doc, QString* mess
         }
         return true;
     }
-    if (path.endsWith(QLatin1String(".rtf")) && !bytes.isEmpty()) {
+    if (hasExtension(path, QLatin1String("rtf")) && !bytes.isEmpty()) {
         if (message)
             *message = QCoreApplication::translate("ContentRules", "不是 RTF 文档");
         return false;

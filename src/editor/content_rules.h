@@ -60,7 +60,7 @@ ColourSnap snapColour(int items, uint32_t bgr);
 // Ctrl + Alt + wheel steps a colour red → green → yellow → red; any other colour becomes red.
 uint32_t nextWheelColour(uint32_t bgr);
 
-// Only ".rtf" and ".txt" are edited as documents (exact comparison).
+// Only documents (".rtf" and ".txt", in any case) are edited.
 bool isEditableDocument(const QString& path);
 
 // The format new text starts in (宋体, 12 pt, red): the document editor, the subtitle editor and

@@ -10,6 +10,7 @@
 #include "editor/editor_session.h"
 #include "model/border.h"
 #include "render/clock_render.h"
+#include "render/file_kinds.h"
 #include "render/rtf_reader.h"
 #include "render/rtf_writer.h"
 #include "render/text_document.h"
@@ -316,7 +317,7 @@ private:
             const QFileInfo info(o.value);
             if (!info.isFile() || !info.isReadable())
                 fail(QStringLiteral("--add-file: cannot read %1").arg(o.value));
-            if (!kPictureAndTextSuffixes.contains(info.suffix().toLower()))
+            if (!kPictureAndTextSuffixes.contains(fileExtension(o.value)))
                 fail(QStringLiteral(
                          "--add-file: %1 is not a document or picture (rtf, txt, gif, jpg, png, bmp, ico, tif)")
                          .arg(o.value));

@@ -1,5 +1,6 @@
 #include "render/picture.h"
 
+#include "render/file_kinds.h"
 #include "render/led_raster.h"
 
 #include <QBuffer>
@@ -335,14 +336,10 @@ QRect reachable(const QPainter& painter) {
 } // namespace
 
 QByteArray pictureFormat(const QString& path) {
-    // A path whose file name has no dot has no extension, even if a folder name does.
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.isEmpty())
-        return {};
-    static const char* const kFormats[][2] = {{"GIF", "gif"}, {"ICO", "ico"}, {"TIF", "tiff"},  {"JPG", "jpeg"},
-                                              {"PNG", "png"}, {"BMP", "bmp"}, {"TIFF", "tiff"}, {"JPEG", "jpeg"}};
+    static const char* const kFormats[][2] = {{"gif", "gif"}, {"ico", "ico"}, {"tif", "tiff"},  {"jpg", "jpeg"},
+                                              {"png", "png"}, {"bmp", "bmp"}, {"tiff", "tiff"}, {"jpeg", "jpeg"}};
     for (const auto& f : kFormats)
-        if (suffix.compare(QLatin1String(f[0]), Qt::CaseInsensitive) == 0)
+        if (hasExtension(path, QLatin1String(f[0])))
             return QByteArray(f[1]);
     return {};
 }

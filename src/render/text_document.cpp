@@ -1,6 +1,7 @@
 #include "render/text_document.h"
 
 #include "model/text.h"
+#include "render/file_kinds.h"
 #include "render/fonts.h"
 #include "render/rtf_reader.h"
 
@@ -100,7 +101,7 @@ bool loadTextDocument(const QString& path, QTextDocument& doc, QString* error) {
     const QByteArray bytes = file.readAll();
     // The document editor saves rich text under a ".txt" name too; read as plain, its markup
     // would go to the sign.
-    if (path.endsWith(QLatin1String(".rtf")) || bytes.trimmed().startsWith("{\\rtf")) {
+    if (hasExtension(path, QLatin1String("rtf")) || bytes.trimmed().startsWith("{\\rtf")) {
         if (!readRtf(bytes, doc, error))
             return false;
     } else {

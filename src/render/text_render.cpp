@@ -17,18 +17,6 @@
 
 namespace ledsmith {
 
-ContentFileKind contentFileKind(const QString& file_name) {
-    const qsizetype dot = file_name.lastIndexOf(QLatin1Char('.'));
-    const qsizetype slash = file_name.lastIndexOf(QLatin1Char('/'));
-    if (dot < 0 || dot < slash)
-        return ContentFileKind::None;
-    const QStringView ext = QStringView(file_name).mid(dot);
-    // Exactly these two, in lower case: "TXT" and "RTF" are handed to the picture loader.
-    if (ext == QLatin1String(".rtf") || ext == QLatin1String(".txt"))
-        return ContentFileKind::Document;
-    return ContentFileKind::Picture;
-}
-
 namespace {
 
 uint32_t toBgr(const QColor& c) {

@@ -2,6 +2,8 @@
 // files carry (LED frames of image-text pages, per-character subtitle glyphs).
 #pragma once
 
+#include "render/file_kinds.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -16,10 +18,6 @@ namespace ledsmith {
 struct panel_struct;
 struct file_struct;
 class Progress;
-
-// How a content file is treated, from its extension (".rtf"/".txt" exactly, else a picture).
-enum class ContentFileKind { None, Document, Picture };
-ContentFileKind contentFileKind(const QString& file_name);
 
 // One subtitle glyph as the controller receives it.
 struct SubtitleGlyph {

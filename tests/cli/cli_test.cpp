@@ -271,6 +271,58 @@ TEST(Cli, HelpListsEveryCommandAndEachCommandHasItsOwn) {
     EXPECT_EQ(f.run({QStringLiteral("no-such-command")}).status, 2);
 }
 
+// "B.TXT" is the same document as "b.txt" everywhere: the sample with its content files renamed to
+// upper-case extensions compiles, renders and goes to a USB folder exactly as the original.
+TEST(Cli, UpperCaseExtensionsAreTheSameFilesEverywhere) {
+    CliFixture f;
+    const QString sampleDir = f.dir.filePath(QStringLiteral("sample"));
+    QByteArray project = test::readAll(f.sample());
+    const struct {
+        const char* lower;
+        const char* upper;
+    } renamed[] = {{"doc/promo.rtf", "doc/PROMO.RTF"},           {"doc/欢迎.txt", "doc/欢迎.TXT"},
+                   {"doc/notice_gbk.txt", "doc/notice_gbk.Txt"}, {"pic/logo.png", "pic/LOGO.PNG"},
+                   {"pic/arrow.gif", "pic/arrow.GIF"},           {"pic/photo.jpg", "pic/photo.JPG"}};
+    for (const auto& r : renamed) {
+        const QByteArray lower(r.lower), upper(r.upper);
+        ASSERT_TRUE(project.contains("\"" + lower + "\"")) << r.lower;
+        project.replace("\"" + lower + "\"", "\"" + upper + "\"");
+        ASSERT_TRUE(QFile::copy(sampleDir + QLatin1Char('/') + QString::fromUtf8(r.lower),
+                                sampleDir + QLatin1Char('/') + QString::fromUtf8(r.upper)));
+    }
+    const QString upperProject = sampleDir + QStringLiteral("/upper.led");
+    ASSERT_TRUE(test::writeAll(upperProject, project));
+
+    // Package bytes of every program, compiled from one project.
+    const auto packages = [&](const QString& led) {
+        const CliRun r = f.run({QStringLiteral("compile"), QStringLiteral("--quiet"), QStringLiteral("--json"), led});
+        EXPECT_EQ(r.status, 0) << led.toStdString() << r.err.toStdString();
+        std::map<QString, QByteArray> out;
+        for (const QJsonValue& p : QJsonDocument::fromJson(r.out).object()[QStringLiteral("programs")].toArray()) {
+            EXPECT_TRUE(p.toObject()[QStringLiteral("ok")].toBool()) << led.toStdString();
+            out[p.toObject()[QStringLiteral("name")].toString()] =
+                test::readAll(p.toObject()[QStringLiteral("package")].toString());
+        }
+        return out;
+    };
+    const auto lower = packages(f.sample());
+    const auto upper = packages(upperProject);
+    ASSERT_EQ(lower.size(), 2u);
+    EXPECT_EQ(upper, lower);
+
+    const CliRun render = f.run(
+        {QStringLiteral("render"), upperProject, QStringLiteral("--out"), f.dir.filePath(QStringLiteral("render"))});
+    EXPECT_EQ(render.status, 0) << render.err.toStdString();
+    const QString stick = f.dir.filePath(QStringLiteral("stick"));
+    ASSERT_TRUE(QDir().mkpath(stick));
+    const CliRun usb = f.run({QStringLiteral("usb"), upperProject, QStringLiteral("--target"), stick});
+    ASSERT_EQ(usb.status, 0) << usb.err.toStdString();
+    const QString folder = QString::fromUtf8(usb.out.trimmed());
+    ASSERT_TRUE(lower.count(QStringLiteral("欢迎光临")));
+    EXPECT_EQ(test::readAll(QDir(folder).filePath(QStringLiteral("prg1.prz"))), lower.at(QStringLiteral("欢迎光临")))
+        << folder.toStdString();
+}
+
 TEST(Cli, EditToAnotherFileLeavesTheOriginalAndItsDocumentsWhole) {
     CliFixture f;
     const QString subtitle = f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"));

@@ -96,7 +96,9 @@ TEST(ContentRules, GridRowShowsEffectSpeedAndFramesAsTheListsDo) {
     EXPECT_EQ(frameRange(12).minimum, 1);
     EXPECT_TRUE(isEditableDocument(QStringLiteral("a.rtf")));
     EXPECT_TRUE(isEditableDocument(QStringLiteral("a.txt")));
-    EXPECT_FALSE(isEditableDocument(QStringLiteral("a.RTF")));
+    EXPECT_TRUE(isEditableDocument(QStringLiteral("a.RTF")));
+    EXPECT_TRUE(isEditableDocument(QStringLiteral("/d/a.Txt")));
+    EXPECT_FALSE(isEditableDocument(QStringLiteral("/d.txt/a")));
     EXPECT_FALSE(isEditableDocument(QStringLiteral("a.png")));
     EXPECT_FALSE(isEditableDocument(QStringLiteral("rtf")));
 }
@@ -144,12 +146,20 @@ TEST(ContentRules, UnreadableFilesAreRefusedWithAReason) {
     d.setPlainText(QStringLiteral("通知"));
     const QString rtf = write("good.rtf", writeRtf(d));
     const QString txt = write("good.txt", QByteArray("plain"));
+    // Upper-case extensions are the same kinds of file.
+    const QString upperPng = dir.filePath(QStringLiteral("GOOD.PNG"));
+    ASSERT_TRUE(img.save(upperPng, "png"));
+    const QString upperRtf = write("upper.RTF", writeRtf(d));
+    const QString upperTxt = write("UPPER.Txt", QByteArray("plain"));
     QString message;
-    for (const QString& ok : {png, rtf, txt})
+    for (const QString& ok : {png, rtf, txt, upperPng, upperRtf, upperTxt})
         EXPECT_TRUE(checkContentFile(ok, &message)) << ok.toStdString() << message.toStdString();
 
-    const QString bad[] = {dir.filePath(QStringLiteral("missing.png")), write("broken.png", "\x89PNG not really"),
-                           write("notes.doc", "whatever"), write("fake.rtf", "hello, not rtf"),
+    const QString bad[] = {dir.filePath(QStringLiteral("missing.png")),
+                           write("broken.png", "\x89PNG not really"),
+                           write("notes.doc", "whatever"),
+                           write("fake.rtf", "hello, not rtf"),
+                           write("FAKE.RTF", "hello, not rtf"),
                            write("deep.rtf", QByteArray("{\\rtf1") + QByteArray(100000, '{'))};
     for (const QString& b : bad) {
         message.clear();

@@ -2,6 +2,7 @@
 #include "model/records.h"
 #include "render/fonts.h"
 #include "render/led_raster.h"
+#include "render/picture.h"
 #include "render/render_window.h"
 #include "render/rtf_writer.h"
 #include "render/subtitle_text.h"
@@ -70,16 +71,33 @@ std::vector<SubtitleGlyph> glyphs(const panel_struct& w, const file_struct& f) {
 
 } // namespace
 
-TEST(ContentKind, ExtensionDecides) {
+TEST(ContentKind, ExtensionDecidesWhateverItsCase) {
     struct Case {
         const char* name;
         ContentFileKind kind;
-    } cases[] = {{"/a/b.txt", ContentFileKind::Document}, {"/a/b.rtf", ContentFileKind::Document},
-                 {"/a/b.TXT", ContentFileKind::Picture},  {"/a/b.Rtf", ContentFileKind::Picture},
-                 {"/a/b.png", ContentFileKind::Picture},  {"/a/b", ContentFileKind::None},
-                 {"/a.dir/b", ContentFileKind::None},     {"", ContentFileKind::None}};
-    for (const Case& c : cases)
-        EXPECT_EQ(contentFileKind(QString::fromUtf8(c.name)), c.kind) << c.name;
+        const char* extension;
+    } cases[] = {{"/a/b.txt", ContentFileKind::Document, "txt"},
+                 {"/a/b.rtf", ContentFileKind::Document, "rtf"},
+                 {"/a/b.TXT", ContentFileKind::Document, "txt"},
+                 {"/a/b.Rtf", ContentFileKind::Document, "rtf"},
+                 {"/a/b.PNG", ContentFileKind::Picture, "png"},
+                 {"/a/b.tar.GIF", ContentFileKind::Picture, "gif"},
+                 {"/a/b", ContentFileKind::None, ""},
+                 {"/a.TXT/b", ContentFileKind::None, ""},
+                 {"/a/.rtf", ContentFileKind::Document, "rtf"},
+                 {"/a/b.", ContentFileKind::Picture, ""},
+                 {"", ContentFileKind::None, ""}};
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(contentFileKind(name), c.kind) << c.name;
+        EXPECT_EQ(fileExtension(name), QString::fromLatin1(c.extension)) << c.name;
+    }
+    EXPECT_TRUE(hasExtension(QStringLiteral("/a/b.TxT"), QLatin1String("txt")));
+    EXPECT_FALSE(hasExtension(QStringLiteral("/a/b.txt2"), QLatin1String("txt")));
+    EXPECT_FALSE(hasExtension(QStringLiteral("/a.txt/b"), QLatin1String("txt")));
+    // Pictures by the same rule.
+    EXPECT_EQ(pictureFormat(QStringLiteral("/a/b.JPG")), QByteArray("jpeg"));
+    EXPECT_EQ(pictureFormat(QStringLiteral("/a.png/b")), QByteArray());
 }
 
 TEST(ImageText, PagesFramesAndCurrentFrame) {
@@ -103,15 +121,15 @@ TEST(ImageText, PagesFramesAndCurrentFrame) {
     Window rest(PanelImageText, 120, 2 * lh, writeText(dir, QStringLiteral("rest.txt"), QStringLiteral("three\nfour")));
     EXPECT_EQ(frames(win.w, win.f, 2)[1], frames(rest.w, rest.f, 2)[0]);
 
-    // Upper-case extension: handed to the picture loader, decodes nothing, one (empty) frame.
-    const QString upper = dir.filePath(QStringLiteral("four.TXT"));
-    QFile::copy(four, upper);
-    Window pic(PanelImageText, 120, 2 * lh, upper);
-    RenderWindow(pic.w, box, RenderContext{});
-    EXPECT_EQ(pic.f.frame_count, 1);
-    const auto blank = frames(pic.w, pic.f, 0);
-    ASSERT_EQ(blank.size(), 1u);
-    EXPECT_EQ(blank[0].count('\0'), blank[0].size());
+    // An upper-case extension is the same document: the same pages, frame for frame.
+    for (const char* name : {"four.TXT", "four.Txt"}) {
+        const QString upper = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(four, upper));
+        Window same(PanelImageText, 120, 2 * lh, upper);
+        EXPECT_TRUE(RenderWindow(same.w, box, RenderContext{})) << name;
+        EXPECT_EQ(same.f.frame_count, 2) << name;
+        EXPECT_EQ(frames(same.w, same.f, 2), frames(win.w, win.f, 2)) << name;
+    }
 }
 
 TEST(ImageText, EmptyMissingAndPictures) {

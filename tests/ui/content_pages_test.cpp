@@ -1,6 +1,7 @@
 // The image-text and subtitle pages and the document editor, driven as an operator would.
 #include "ui_fixture.h"
 
+#include "editor/commands/screen_commands.h"
 #include "editor/content_rules.h"
 #include "model/catalogue.h"
 #include "model/palette.h"
@@ -10,9 +11,12 @@
 #include "ui/document/format_bar.h"
 #include "ui/document/left_modifiers.h"
 #include "ui/main_window/message_log.h"
+#include "ui/main_window/program_tree.h"
+#include "ui/panel/attribute_panel.h"
 #include "ui/panel/image_text_page.h"
 #include "ui/panel/subtitle_page.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -25,8 +29,11 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QUndoStack>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace ledsmith;
 using namespace ledsmith::test;
@@ -227,6 +234,55 @@ TEST(ImageTextPage, UnreadableOrTooManyFilesAddNothing) {
     EXPECT_EQ(fx.ed.shown, QStringList{QStringLiteral("文件已达最大数量!")});
 }
 
+TEST(ImageTextPage, AddCommandsAreOffAtTheFileLimitAndSayWhy) {
+    ImageTextFixture fx;
+    fx.ed.click("sbtn_imagetext"); // a second window, empty
+    fx.page.load(Node::windowNode(0, 0));
+    auto* newButton = fx.page.findChild<QToolButton*>(QStringLiteral("sbtn_new_txt"));
+    auto* openButton = fx.page.findChild<QToolButton*>(QStringLiteral("sbtn_open_txt"));
+    QAction* openItem = fx.page.popupMenu()->actions().at(1);
+    const auto offers = [&](bool on) {
+        EXPECT_EQ(newButton->isEnabled(), on);
+        EXPECT_EQ(openButton->isEnabled(), on);
+        EXPECT_EQ(openItem->isEnabled(), on);
+        for (QString tip : {newButton->toolTip(), openButton->toolTip()})
+            EXPECT_EQ(tip.contains(QStringLiteral("文件已达最大数量!")), !on) << tip.toStdString();
+    };
+    const int max = fx.ed.w().root().current_screen->max_files;
+    ASSERT_GE(max, 2);
+    const QString png = fx.copySample(QStringLiteral("pic/logo.png"));
+    for (int i = 0; i < max; ++i) {
+        offers(true);
+        fx.chosen << png;
+        openButton->click();
+    }
+    ASSERT_EQ(fx.window().file_count, max);
+    offers(false);
+    EXPECT_TRUE(newButton->toolTip().contains(QString::number(max)));
+    EXPECT_TRUE(fx.ed.shown.isEmpty()); // no file was chosen only to be refused
+
+    // Deleting one gives the commands back; undoing the delete takes them again.
+    fx.page.findChild<QToolButton*>(QStringLiteral("sbtn_del"))->click();
+    offers(true);
+    fx.session().undoStack().undo();
+    ASSERT_EQ(fx.window().file_count, max);
+    offers(false);
+
+    // Another window has room; coming back to the full one, it has none.
+    fx.page.load(Node::windowNode(0, 1));
+    offers(true);
+    fx.page.load(Node::windowNode(0, 0));
+    offers(false);
+
+    // A controller that allows more files.
+    ScreenParameters more = ScreenParameters::load(*fx.ed.w().root().current_screen);
+    more.max_files = max + 1;
+    ASSERT_TRUE(fx.session().push(new ScreenParametersCommand(fx.session(), more)));
+    offers(true);
+    fx.session().undoStack().undo();
+    offers(false);
+}
+
 TEST(ImageTextPage, EffectSpeedStayAndFrameFollowTheListsAndUndo) {
     ImageTextFixture fx;
     fx.chosen << fx.copySample(QStringLiteral("pic/logo.png")) << fx.copySample(QStringLiteral("pic/arrow.gif"));
@@ -333,9 +389,11 @@ TEST(ImageTextPage, NewDocumentTakesTheNextNameAndOpensTheEditor) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QString editedPath;
+    int newWrap = 0;
     fx.onDialog = [&](QDialog& d) {
         auto& e = static_cast<DocumentEditor&>(d);
         editedPath = e.path();
+        newWrap = e.text()->lineWrapMode() == QTextEdit::FixedPixelWidth ? e.text()->lineWrapColumnOrWidth() : 0;
         e.text()->setFocus();
         typeText(e.text(), QStringLiteral("通知 notice"));
         EXPECT_TRUE(e.onSave());
@@ -360,6 +418,8 @@ TEST(ImageTextPage, NewDocumentTakesTheNextNameAndOpensTheEditor) {
     };
     fx.page.editDocument();
     EXPECT_EQ(wrap, fx.window().panel_width + 2 * DocumentEditor::kMargin);
+    // A new document wraps where the window does, as every document of the window.
+    EXPECT_EQ(newWrap, wrap);
 
     // Pictures are not edited.
     fx.chosen << fx.copySample(QStringLiteral("pic/logo.png"));
@@ -387,7 +447,7 @@ TEST(ImageTextPage, NewDocumentWithEveryNameTakenSaysSoAndWritesNothing) {
     EXPECT_EQ(QDir(fx.doc).entryList(QDir::Files).size(), 201);
 }
 
-TEST(SubtitlePage, MakesItsDocumentRendersUnsavedTextAndSavesOnFocusLoss) {
+TEST(SubtitlePage, MakesItsDocumentAndWritesTypedTextAsOneStep) {
     SubtitleFixture fx;
     ASSERT_EQ(fx.window().file_count, 1);
     const QString path = fx.window().fileAt(0)->file_name;
@@ -396,47 +456,62 @@ TEST(SubtitlePage, MakesItsDocumentRendersUnsavedTextAndSavesOnFocusLoss) {
     EXPECT_EQ(fx.text()->currentCharFormat().foreground().color(), QColor(Qt::red));
     EXPECT_EQ(fx.text()->currentCharFormat().fontPointSize(), 12);
     const QByteArray empty = fileBytes(path);
+    QUndoStack& stack = fx.session().undoStack();
+    const int steps = stack.count();
 
-    fx.type(QStringLiteral("欢迎光临"));
-    EXPECT_TRUE(fx.page.modified());
-    EXPECT_EQ(fileBytes(path), empty);
-    // The canvas renders from the editor, not the file.
-    QTextDocument shown;
-    ASSERT_TRUE(fx.session().editedDocument()(path, shown));
-    EXPECT_EQ(shown.toPlainText(), QStringLiteral("欢迎光临"));
-    EXPECT_GT(fx.window().fileAt(0)->frame_count, 0);
-
-    focusOut(fx.text());
+    // Typed text is in the file at once, the whole run one step; the canvas renders it.
+    fx.type(QStringLiteral("欢迎"));
+    fx.type(QStringLiteral("光临"));
     EXPECT_FALSE(fx.page.modified());
     EXPECT_EQ(documentText(path), QStringLiteral("欢迎光临"));
+    EXPECT_EQ(stack.count(), steps + 1);
+    EXPECT_GT(fx.window().fileAt(0)->frame_count, 0);
     QTextDocument none;
     EXPECT_FALSE(fx.session().editedDocument()(path, none));
 
-    // Undo writes the old bytes back and the editor follows.
-    fx.session().undoStack().undo();
+    // Undo writes the old bytes back and the editor follows; redo brings the text and the caret back.
+    stack.undo();
     EXPECT_EQ(fileBytes(path), empty);
     EXPECT_TRUE(fx.text()->toPlainText().isEmpty());
-    fx.session().undoStack().redo();
+    // Empty again, it types in the new text's format.
+    EXPECT_EQ(fx.text()->currentCharFormat().foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(fx.text()->currentCharFormat().fontPointSize(), 12);
+    stack.redo();
     EXPECT_EQ(fx.text()->toPlainText(), QStringLiteral("欢迎光临"));
+    EXPECT_EQ(fx.text()->textCursor().position(), 4);
 
-    // Another selection saves first.
+    // Typing after the focus left is a step of its own.
+    focusOut(fx.text());
     fx.type(QStringLiteral("!"));
-    fx.session().select(Node::programNode(0));
+    EXPECT_EQ(stack.count(), steps + 2);
+    EXPECT_EQ(documentText(path), QStringLiteral("欢迎光临!"));
+
+    // Typed back to what the file held: no step is left.
+    focusOut(fx.text());
+    fx.type(QStringLiteral("?"));
+    QTest::keyClick(fx.text(), Qt::Key_Backspace);
+    EXPECT_EQ(stack.count(), steps + 2);
     EXPECT_EQ(documentText(path), QStringLiteral("欢迎光临!"));
 }
 
 TEST(SubtitlePage, TextWhoseFileVanishedStaysAndCanBeSavedElsewhere) {
     SubtitleFixture fx;
     const QString path = fx.page.documentPath();
-    fx.type(QStringLiteral("重要通知"));
     ASSERT_TRUE(QFile::remove(path));
-    focusOut(fx.text());
+    fx.type(QStringLiteral("重要通知"));
     EXPECT_TRUE(fx.page.modified());
     EXPECT_EQ(fx.text()->toPlainText(), QStringLiteral("重要通知"));
     EXPECT_FALSE(QFile::exists(path)); // not silently recreated
     EXPECT_TRUE(fx.page.saveAsButton()->isVisibleTo(&fx.page));
     EXPECT_TRUE(fx.log().last().contains(QStringLiteral("另存"))) << fx.log().last().toStdString();
-    // A tree change keeps it too.
+    // The canvas renders the text from the editor.
+    QTextDocument shown;
+    ASSERT_TRUE(fx.session().editedDocument()(path, shown));
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("重要通知"));
+    // Leaving the text and a tree change keep it.
+    focusOut(fx.text());
+    EXPECT_TRUE(fx.page.modified());
+    EXPECT_FALSE(QFile::exists(path));
     fx.session().select(Node::programNode(0));
     fx.page.load(Node::windowNode(0, 0));
     EXPECT_EQ(fx.text()->toPlainText(), QStringLiteral("重要通知"));
@@ -449,6 +524,74 @@ TEST(SubtitlePage, TextWhoseFileVanishedStaysAndCanBeSavedElsewhere) {
     EXPECT_EQ(fx.window().fileAt(0)->file_name, other);
     fx.session().undoStack().undo();
     EXPECT_EQ(fx.window().fileAt(0)->file_name, path);
+}
+
+TEST(SubtitlePage, UndoAndRedoInTheTextAndInTheMainWindowWalkOneHistory) {
+    Editor ed;
+    ASSERT_TRUE(ed.start());
+    ed.click("sbtn_program");
+    ed.click("sbtn_subtitle");
+    ed.w().show();
+    ed.w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ed.w()));
+    SubtitlePage& page = *ed.w().attributePanel()->subtitlePage();
+    QTextEdit* text = page.editor();
+    const QString path = page.documentPath();
+    ASSERT_FALSE(path.isEmpty());
+    QUndoStack& stack = ed.w().session().undoStack();
+    ed.w().session().markSaved();
+    ASSERT_FALSE(ed.w().isWindowModified());
+    const auto type = [&](const QString& s) {
+        text->setFocus();
+        typeText(text, s);
+    };
+
+    // The project is changed as soon as the text is.
+    type(QStringLiteral("今日"));
+    EXPECT_TRUE(ed.w().isWindowModified());
+    EXPECT_EQ(documentText(path), QStringLiteral("今日"));
+
+    // Ctrl+Z in the text takes the run back: the mark goes with it (the project is as saved).
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+    EXPECT_TRUE(documentText(path).isEmpty());
+    EXPECT_FALSE(ed.w().isWindowModified());
+    // Leaving the text loses no redo.
+    focusOut(text);
+    EXPECT_TRUE(stack.canRedo());
+    QTest::keyClick(text, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("今日"));
+    EXPECT_EQ(documentText(path), QStringLiteral("今日"));
+    EXPECT_TRUE(ed.w().isWindowModified());
+
+    // A window step and then more text: the main window's keys walk back through both, in order.
+    ed.click("sbtn_clock");
+    ed.w().tree()->setCurrentItem(ed.w().tree()->itemFor(Node::windowNode(0, 0)));
+    type(QStringLiteral("特价"));
+    EXPECT_EQ(documentText(path), QStringLiteral("今日特价"));
+    ed.w().tree()->setFocus();
+    QTest::keyClick(&ed.w(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(documentText(path), QStringLiteral("今日"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("今日"));
+    QTest::keyClick(&ed.w(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed.pl().programAt(0)->window_count, 1);
+    QTest::keyClick(&ed.w(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&ed.w(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(ed.pl().programAt(0)->window_count, 2);
+    EXPECT_EQ(documentText(path), QStringLiteral("今日特价"));
+    // The editor shows what the file holds once the subtitle is selected again.
+    ed.w().tree()->setCurrentItem(ed.w().tree()->itemFor(Node::windowNode(0, 0)));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("今日特价"));
+    EXPECT_FALSE(stack.canRedo());
+
+    // Saving the project marks it clean; the next keystroke marks it again.
+    ed.w().session().markSaved();
+    EXPECT_FALSE(ed.w().isWindowModified());
+    type(QStringLiteral("!"));
+    EXPECT_TRUE(ed.w().isWindowModified());
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(ed.w().isWindowModified());
+    EXPECT_EQ(documentText(path), QStringLiteral("今日特价"));
 }
 
 TEST(SubtitlePage, ToolbarTypedSizeColoursAndLeftCtrlWheel) {
@@ -601,6 +744,39 @@ TEST(DocumentEditor, CaptionFollowsChangesAndSaves) {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(t->viewport(), &move);
     EXPECT_EQ(fx.editor.mouseStatus(), QStringLiteral("鼠标位置（12,7）"));
+}
+
+TEST(DocumentEditor, MenuSaveAndCtrlSSaveAsTheToolbarDoes) {
+    EditorFixture fx;
+    fx.editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fx.editor));
+    QAction* menuSave = nullptr;
+    for (QAction* a : fx.editor.findChildren<QAction*>())
+        if (a->text() == QStringLiteral("保存(&S)"))
+            menuSave = a;
+    ASSERT_NE(menuSave, nullptr);
+    const struct {
+        const char* how;
+        std::function<void()> save;
+    } ways[] = {{"文件 → 保存", [&] { menuSave->trigger(); }},
+                {"Ctrl+S in the text", [&] { QTest::keyClick(fx.editor.text(), Qt::Key_S, Qt::ControlModifier); }},
+                {"toolbar", [&] { fx.editor.findChild<QToolButton*>(QStringLiteral("btn_save"))->click(); }}};
+    QString typed;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        fx.type(QStringLiteral("字"));
+        typed += QStringLiteral("字");
+        ASSERT_EQ(fx.editor.caption(), fx.path + QStringLiteral("(已修改)"));
+        way.save();
+        EXPECT_EQ(fx.editor.caption(), fx.path);
+        EXPECT_FALSE(fx.editor.modified());
+        EXPECT_EQ(fx.editor.findChild<QLabel*>(QStringLiteral("stat_caret"))->text(), QStringLiteral("已保存!"));
+        EXPECT_EQ(documentText(fx.path), typed);
+    }
+    // Saved: closing asks nothing.
+    fx.editor.close();
+    EXPECT_FALSE(fx.editor.isVisible());
+    EXPECT_TRUE(fx.shown.isEmpty());
 }
 
 TEST(DocumentEditor, CloseQuestionCancelKeepsNoDiscardsYesSaves) {

@@ -83,6 +83,8 @@ bool SubtitleTextCommand::mergeWith(const QUndoCommand* other) {
     if (!o || !canMerge(*o) || o->m_path != m_path)
         return false;
     m_after = o->m_after;
+    // Typed back to what the file held: no step at all.
+    setObsolete(m_before && *m_before == m_after);
     return true;
 }
 

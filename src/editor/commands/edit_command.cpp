@@ -12,10 +12,13 @@ void EditCommand::redo() {
         m_executed = false;
         return;
     }
+    // What is typed or dragged after an undo or a redo is a step of its own.
+    m_session.endGesture();
     redoChange();
 }
 
 void EditCommand::undo() {
+    m_session.endGesture();
     undoChange();
 }
 

@@ -109,10 +109,13 @@ void DocumentEditor::buildMenu() {
         return a;
     };
     QMenu* file = m_menu->addMenu(QCoreApplication::translate("DocumentEditor", "文件(&F)"));
-    // The file items of the menu do nothing: the toolbar's buttons are the file commands.
+    // 新建 and 打开 stay the toolbar's (新建 drops the text unsaved); 保存 and Ctrl+S save like its button.
     item(file, QCoreApplication::translate("DocumentEditor", "新建(&N)"), QKeySequence(QStringLiteral("Ctrl+N")));
     item(file, QCoreApplication::translate("DocumentEditor", "打开(&O)"), QKeySequence(QStringLiteral("Ctrl+O")));
-    item(file, QCoreApplication::translate("DocumentEditor", "保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
+    QAction* save =
+        item(file, QCoreApplication::translate("DocumentEditor", "保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
+    save->setObjectName(QStringLiteral("mi_save"));
+    connect(save, &QAction::triggered, this, &DocumentEditor::onSave);
     item(file, QCoreApplication::translate("DocumentEditor", "另存为(&A)..."));
     file->addSeparator();
     connect(item(file, QCoreApplication::translate("DocumentEditor", "退出(&X)")), &QAction::triggered, this,

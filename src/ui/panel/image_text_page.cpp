@@ -106,8 +106,8 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
     m_openMenu = new QMenu(this);
     m_openMenu->setObjectName(QStringLiteral("pm_open"));
     m_openMenu->addAction(QCoreApplication::translate("ImageTextPage", "新建文本&"))->setEnabled(false);
-    connect(m_openMenu->addAction(QCoreApplication::translate("ImageTextPage", "打开文件&")), &QAction::triggered, this,
-            &ImageTextPage::openFile);
+    m_openMenuItem = m_openMenu->addAction(QCoreApplication::translate("ImageTextPage", "打开文件&"));
+    connect(m_openMenuItem, &QAction::triggered, this, &ImageTextPage::openFile);
 
     m_effectBox = new QComboBox(this);
     m_effectBox->setObjectName(QStringLiteral("cbb_tj"));
@@ -163,6 +163,11 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
 
     connect(&m_session, &EditorSession::windowEdited, this, [this](ModelAddress a, EditorSession::Change) {
         if (node().level == EditorCommands::Level::Window && a.program == node().program && a.window == node().window)
+            load(node());
+    });
+    // Another controller may allow another number of files.
+    connect(&m_session, &EditorSession::screenEdited, this, [this] {
+        if (node().level == EditorCommands::Level::Window)
             load(node());
     });
 }
@@ -222,8 +227,19 @@ void ImageTextPage::LoadFileGrid() {
     for (QWidget* c : std::initializer_list<QWidget*>{m_effectBox, m_speedBox, m_staySpin, m_frameSpin, m_deleteButton})
         c->setEnabled(files > 0);
     m_editButton->setEnabled(w != nullptr);
-    m_newTextButton->setEnabled(w != nullptr);
-    m_openTextButton->setEnabled(w != nullptr);
+    // A full window takes no more files: the add commands say so before a file is chosen.
+    const int most = m_session.root().current_screen ? m_session.root().current_screen->max_files : 0;
+    const bool full = w && files >= most;
+    const QString why =
+        full ? QCoreApplication::translate("ImageTextPage", "文件已达最大数量! 此窗口最多 %1 个文件, 请先删除一个文件")
+                   .arg(most)
+             : QString();
+    for (QToolButton* b : {m_newTextButton, m_openTextButton}) {
+        b->setEnabled(w && !full);
+        b->setToolTip(why);
+    }
+    m_openMenuItem->setEnabled(w && !full);
+    m_openMenuItem->setToolTip(why);
     if (w && files > 0 && w->current_file) {
         showFileValues(*w->current_file);
         m_fileGrid->setCurrentCell(w->current_file_index, 1);
@@ -331,19 +347,21 @@ void ImageTextPage::newDocument() {
         QFile::remove(path);
         return;
     }
-    runEditor(path, 0);
+    // Lines wrap at the window's width, as in every document of the window.
+    runEditor(path, w->panel_width);
 }
 
 void ImageTextPage::openFile() {
     panel_struct* w = window();
     if (!w || !m_session.playList())
         return;
+    const bool enabled = m_openTextButton->isEnabled();
     m_openTextButton->setEnabled(false);
     const QString path = m_choose
                              ? m_choose(kOpenFilter)
                              : QFileDialog::getOpenFileName(this, QCoreApplication::translate("ImageTextPage", "打开"),
                                                             QString(), kOpenFilter);
-    m_openTextButton->setEnabled(true);
+    m_openTextButton->setEnabled(enabled);
     if (path.isEmpty())
         return;
     QString message;

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QAction;
 class QComboBox;
 class QDialog;
 class QLineEdit;
@@ -82,6 +83,7 @@ private:
     QToolButton* m_deleteButton = nullptr;
     QTableWidget* m_fileGrid = nullptr;
     QMenu* m_openMenu = nullptr;
+    QAction* m_openMenuItem = nullptr;
     QComboBox* m_effectBox = nullptr;
     QComboBox* m_speedBox = nullptr;
     QSpinBox* m_staySpin = nullptr;

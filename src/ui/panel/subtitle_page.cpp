@@ -18,16 +18,20 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace ledsmith {
 
@@ -60,6 +64,16 @@ QLabel* buddy(QWidget* parent, const QString& text, QWidget* control, const QStr
         control->setToolTip(hint);
     }
     return l;
+}
+
+// -1 for an undo key, +1 for a redo key (Ctrl+Y as well, which not every platform counts), else 0.
+int undoKey(const QKeyEvent& k) {
+    if (k.matches(QKeySequence::Undo))
+        return -1;
+    if (k.matches(QKeySequence::Redo) || k.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+        k.keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z))
+        return 1;
+    return 0;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
@@ -99,6 +113,8 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
     // A tab means nothing on a scrolling line; Tab leaves the editor (and saves).
     m_subtitleText->setTabChangesFocus(true);
     m_subtitleText->setCurrentCharFormat(newTextFormat());
+    // Typing is a step on the session's stack: the text has no undo history of its own.
+    m_subtitleText->setUndoRedoEnabled(false);
     m_subtitleText->installEventFilter(this);
     m_subtitleText->viewport()->installEventFilter(this);
     m_format = new FormatBar(*m_subtitleText, QStringLiteral("btn_single_"), this);
@@ -287,9 +303,28 @@ void SubtitlePage::LoadSubtitlePage() {
     m_inLoad = false;
 }
 
+namespace {
+
+// Where the caret goes when the document is reloaded with other text (undo, redo): after the part
+// that changed, so the operator sees what came back or went.
+int caretAfterChange(const QString& before, const QString& after) {
+    const qsizetype n = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < n && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < n - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return int(after.size() - suffix);
+}
+
+} // namespace
+
 void SubtitlePage::loadEditor(const QString& path) {
     m_loadingText = true;
     QTextDocument* doc = m_subtitleText->document();
+    const bool sameDocument = !path.isEmpty() && path == m_path;
+    const QString before = doc->toPlainText();
     QString why;
     if (path.isEmpty()) {
         doc->clear();
@@ -298,6 +333,11 @@ void SubtitlePage::loadEditor(const QString& path) {
         m_session.reporter().log(LogColor::Red,
                                  QCoreApplication::translate("SubtitlePage", "无法读取字幕文档 %1: %2").arg(path, why));
     }
+    if (sameDocument) {
+        QTextCursor c(doc);
+        c.setPosition(std::clamp(caretAfterChange(before, doc->toPlainText()), 0, doc->characterCount() - 1));
+        m_subtitleText->setTextCursor(c);
+    }
     if (doc->isEmpty())
         m_subtitleText->setCurrentCharFormat(newTextFormat());
     m_path = path;
@@ -305,8 +345,10 @@ void SubtitlePage::loadEditor(const QString& path) {
     m_reported = false;
     m_saveAsButton->hide();
     doc->setModified(false);
+    // Still loading: a colour the toolbar turns red here is no edit of the operator's, so it makes
+    // no step (which would drop the redo history).
+    m_format->sync();
     m_loadingText = false;
-    SyncSubtitleToolbar();
 }
 
 void SubtitlePage::SyncSubtitleToolbar() {
@@ -321,7 +363,13 @@ void SubtitlePage::textChanged() {
     SyncSubtitleToolbar();
     if (!m_session.playList() || m_path.isEmpty())
         return;
+    // Every change goes to the document at once, as a step of the session's stack (a run of
+    // keystrokes merges into one), so the title's mark, undo and redo follow the text as typed.
     m_modified = true;
+    // After a failed save (in the log already) the next try is when the operator leaves the text.
+    if (!m_reported && saveText())
+        return;
+    // Not written: the canvas shows the text from the editor.
     if (panel_struct* w = m_address.windowIn(m_session.root()))
         m_session.commands().requestRender(w);
 }
@@ -364,16 +412,19 @@ bool SubtitlePage::saveText() {
         return true;
     }
     m_saving = true;
-    const bool pushed = m_session.push(new SubtitleTextCommand(m_session, m_address, bytes));
+    m_modified = false; // the window renders from the file it is written to
+    auto* command = new SubtitleTextCommand(m_session, m_address, bytes);
+    command->setMergeable(true);
+    const bool pushed = m_session.push(command);
     m_saving = false;
     if (!pushed) {
         QFile in(m_path);
         if (!in.open(QIODevice::ReadOnly) || in.readAll() != bytes) {
+            m_modified = true;
             keepUnsaved(QCoreApplication::translate("SubtitlePage", "无法写入"));
             return false;
         }
     }
-    m_modified = false;
     m_reported = false;
     m_saveAsButton->hide();
     m_subtitleText->document()->setModified(false);
@@ -443,10 +494,30 @@ bool SubtitlePage::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_subtitleText) {
         switch (e->type()) {
         case QEvent::FocusOut:
+            saveText();
+            m_session.endGesture(); // typing after coming back is a step of its own
+            break;
         case QEvent::Leave:
             saveText();
             break;
+        case QEvent::ShortcutOverride:
+            // Undo and redo belong to the session's stack (the main window's shortcuts), not to
+            // the text control.
+            if (undoKey(*static_cast<QKeyEvent*>(e)) != 0) {
+                e->ignore();
+                return true;
+            }
+            break;
         case QEvent::KeyPress:
+            // No window shortcut took the key (the page alone): the stack all the same.
+            if (const int step = undoKey(*static_cast<QKeyEvent*>(e)); step != 0) {
+                saveText();
+                if (step < 0)
+                    m_session.undoStack().undo();
+                else
+                    m_session.undoStack().redo();
+                return true;
+            }
             QMetaObject::invokeMethod(this, &SubtitlePage::SyncSubtitleToolbar, Qt::QueuedConnection);
             break;
         default:

@@ -1,8 +1,10 @@
 // The subtitle page "字幕" (ts_single) of the attribute panel: the subtitle's one document edited in
 // place with a formatting toolbar, and its effect, speed, spacing, per-line stay, segmenting,
-// vertical alignment and rotation. The canvas renders the unsaved text while it is modified; the
-// text is saved (one undo step) when the editor loses the focus or the mouse, and before another
-// node is loaded. Text that cannot be saved stays in the editor, and 另存 offers another file.
+// vertical alignment and rotation. Every change of the text is written to the document as a step
+// on the session's undo stack (a run of keystrokes merges into one), so Ctrl+Z and Ctrl+Y in the
+// text and in the main window walk one history. Text that cannot be written stays in the editor,
+// the canvas renders it from there, saving is tried again when the editor loses the focus or the
+// mouse and before another node is loaded, and 另存 offers another file.
 #pragma once
 
 #include "ui/panel/panel_page.h"
@@ -36,8 +38,9 @@ public:
 
     void LoadSubtitlePage();
     void SyncSubtitleToolbar();
-    // Saves a modified text to the window's document as one undo step. True when nothing is left
-    // unsaved. Called on focus loss, mouse leave and before the tree changes the selection.
+    // Writes text not yet in the window's document as an undo step (merging with the run being
+    // typed). True when nothing is left unsaved. Called on every change, on focus loss, mouse leave
+    // and before the tree changes the selection.
     bool saveText();
     // Writes the text to another file and makes it the subtitle's document.
     bool saveTextAs();
@@ -83,7 +86,7 @@ private:
 
     QString m_path;             // the loaded document
     ModelAddress m_address;     // the window it belongs to
-    bool m_modified = false;    // edits not yet in the file
+    bool m_modified = false;    // edits not yet in the file (writing failed)
     bool m_loadingText = false; // the editor is being filled from the file
     bool m_saving = false;      // our own save is on its way through the session
     bool m_inLoad = false;
