@@ -147,6 +147,53 @@ TEST(WindowGeometry, ShowingAProgramNeverEditsTheModel) {
     EXPECT_EQ(ed.bytes().toStdString(), held.toStdString());
 }
 
+TEST(WindowGeometry, TheScreenSizeCanBeTypedAndTakesItsSteps) {
+    GeometryEditor ed;
+    ed.click("sbtn_program");
+    ed.click("sbtn_imagetext");
+    const panel_struct& w = *ed.pl().current_program->current_window;
+    ed.session().setGeometry(ModelAddress::ofWindow(0, 0), {200, 0, 264, 32});
+    ed.screen(264, 32);
+    const int index = ed.stack().index();
+    const QByteArray before = ed.bytes();
+
+    ScreenParameterWindow& dialog = *ed.d().parameterWindow();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QSpinBox* width = dialog.widthBox();
+    ASSERT_EQ(width->value(), 264);
+    const int maximum = width->maximum();
+    ASSERT_GE(maximum, 512);
+    const qsizetype dialogs = ed.shown.size();
+    struct Step {
+        const char* typed;
+        int taken;
+    };
+    const Step steps[] = {{"130", 128}, {"3", 8}, {"99999", maximum}, {"1000000", maximum}, {"132", 136}, {"128", 128}};
+    for (const Step& s : steps) {
+        GeometryEditor::type(width, QString::fromLatin1(s.typed));
+        EXPECT_EQ(width->value(), s.taken) << s.typed;
+        EXPECT_EQ(width->text().toInt(), s.taken) << s.typed;
+        EXPECT_EQ(dialog.limits().width, s.taken) << s.typed;
+    }
+    // Enter took the value; it pressed no button (none sent anything to a card or asked anything).
+    EXPECT_EQ(ed.shown.size(), dialogs);
+    EXPECT_FALSE(ed.d().channel().busy());
+    EXPECT_TRUE(dialog.isVisible());
+    // The arrows still move by 8.
+    QTest::keyClick(width, Qt::Key_Up);
+    EXPECT_EQ(width->value(), 136);
+    QTest::keyClick(width, Qt::Key_Down);
+
+    // Closing stores it as one step; the window is pulled inside the narrower screen with it.
+    ed.answers = {pressOk()};
+    dialog.saveAndClose();
+    EXPECT_EQ(ed.pl().screen_width, 128);
+    EXPECT_EQ(ed.stack().index(), index + 1);
+    EXPECT_LE(w.panel_left + w.panel_width, 128);
+    ed.expectUndoRedo(index, before);
+}
+
 TEST(WindowGeometry, OpeningAProjectWithAWindowOutsideTheScreenTakesItInside) {
     GeometryEditor ed;
     const QString path = ed.dir.filePath(QStringLiteral("outside.led"));
