@@ -2045,6 +2045,10 @@ Change these programs and send again, or uncheck them.</translation>
         <source>无法识别的版本</source>
         <translation>Unrecognised version</translation>
     </message>
+    <message>
+        <source>节目 [ %1 ] 窗口 [ %2 ] 超出显示区域, 已移入: %3,%4 %5x%6</source>
+        <translation>Program [ %1 ] window [ %2 ] lay outside the display area and was moved inside: %3,%4 %5x%6</translation>
+    </message>
 </context>
 <context>
     <name>ScreenCommands</name>

@@ -11,6 +11,7 @@
 namespace ledsmith {
 
 struct program_struct;
+struct play_list_struct;
 
 struct WindowRect {
     int left = 0, top = 0, width = 0, height = 0;
@@ -35,8 +36,25 @@ WindowRect snapWindow(SnapDirection direction, const WindowRect& current, const 
 WindowRect maximiseInPlace(const WindowRect& current, const std::vector<WindowRect>& others, int areaWidth,
                            int areaHeight);
 
-// A window sticking out of a shrunken window area, pulled back inside.
+// A window sticking out of a shrunken window area, pulled back inside; a negative position is
+// taken as 0 first.
 WindowRect pullInside(const WindowRect& window, int areaWidth, int areaHeight);
+
+// A program's window area: the screen inset by the program's border on every side (window
+// positions count from its top-left corner).
+WindowRect programArea(const play_list_struct& pl, const program_struct& program);
+// A window changed from `before` to `after`, held inside the area as the canvas holds a drag, axis
+// by axis: a move (same size) stops at the edges, a resize (same position) stops growing at the far
+// edge; anything else is pulled inside. A run of typed digits so never moves a window it only
+// widens on the way.
+WindowRect holdInside(const WindowRect& before, const WindowRect& after, int areaWidth, int areaHeight);
+
+// The rules above in a program's window area. Every geometry the model takes goes through them:
+// typed values, drags and scripted edits (with `before`), a thicker border, a smaller screen and a
+// loaded file (without).
+WindowRect heldInside(const WindowRect& window, const play_list_struct& pl, const program_struct& program);
+WindowRect heldInside(const WindowRect& before, const WindowRect& after, const play_list_struct& pl,
+                      const program_struct& program);
 
 // Handles 0..7: top-left, top, top-right, right, bottom-right, bottom, bottom-left, left.
 bool handleMovesLeft(int handle);

@@ -1,5 +1,6 @@
 #include "app/editor_commands.h"
 
+#include "app/canvas_geometry.h"
 #include "model/reporter.h"
 
 #include <QCoreApplication>
@@ -156,6 +157,12 @@ bool EditorCommands::addWindow(int kind, bool replay) {
         return false;
     program_struct* p = pl->current_program;
     panel_struct* w = p->current_window;
+    // Seventy percent of the screen can be taller than a bordered program's area.
+    const WindowRect r = heldInside({w->panel_left, w->panel_top, w->panel_width, w->panel_height}, *pl, *p);
+    w->panel_left = r.left;
+    w->panel_top = r.top;
+    w->panel_width = r.width;
+    w->panel_height = r.height;
     if (fromProgramNode)
         m_reporter.log(LogColor::Blue, w->panel_name);
     if (!placeWindowBox()) {

@@ -40,7 +40,9 @@ const std::vector<Command>& commands() {
 }
 
 void PrintingReporter::log(LogColor color, const QString& text) {
-    if (quiet)
+    // Quiet drops the replay's chatter; a warning (a window taken inside the screen as a project is
+    // read, a window that could not be placed) is still said.
+    if (quiet && color != LogColor::Yellow && color != LogColor::Red)
         return;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const bool tty = isatty(fileno(stderr));

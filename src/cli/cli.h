@@ -18,7 +18,7 @@ namespace ledsmith::cli {
 // Prints log lines and messages to standard error; answers questions from a fixed policy.
 class PrintingReporter : public Reporter {
 public:
-    bool quiet = false;
+    bool quiet = false; // only yellow and red lines
     bool assumeYes = true;
     void log(LogColor color, const QString& text) override;
     void message(const QString& text, const QString& title = {}) override;

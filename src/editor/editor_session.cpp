@@ -181,17 +181,22 @@ void EditorSession::pullWindowsInside(int program) {
     const program_struct* p = pl ? pl->programAt(program) : nullptr;
     if (!p)
         return;
-    const int t = p->frame ? p->frame_width : 0;
-    const int areaWidth = pl->screen_width - 2 * t;
-    const int areaHeight = pl->screen_height - 2 * t;
     std::vector<WindowGeometry> pulled;
-    for (int i = 0; i < p->window_count; ++i) {
-        const panel_struct& w = *p->windowAt(i);
-        const WindowRect r =
-            pullInside({w.panel_left, w.panel_top, w.panel_width, w.panel_height}, areaWidth, areaHeight);
-        pulled.push_back({r.left, r.top, r.width, r.height});
-    }
+    for (int i = 0; i < p->window_count; ++i)
+        pulled.push_back(heldInside(program, WindowGeometry::load(*p->windowAt(i))));
     setWindowGeometries(program, pulled);
+}
+
+WindowGeometry EditorSession::heldInside(int program, const WindowGeometry& g, const WindowGeometry* before) {
+    const play_list_struct* pl = playList();
+    const program_struct* p = pl ? pl->programAt(program) : nullptr;
+    if (!p)
+        return g;
+    const WindowRect after{g.left, g.top, g.width, g.height};
+    const WindowRect r =
+        before ? ledsmith::heldInside({before->left, before->top, before->width, before->height}, after, *pl, *p)
+               : ledsmith::heldInside(after, *pl, *p);
+    return {r.left, r.top, r.width, r.height};
 }
 
 void EditorSession::reveal(ModelAddress target) {

@@ -84,6 +84,9 @@ public:
     std::vector<WindowGeometry> windowGeometries(int program);
     void setWindowGeometries(int program, const std::vector<WindowGeometry>& geometries);
     void pullWindowsInside(int program);
+    // A window geometry of that program held inside its window area by canvas_geometry's rules:
+    // pulled in, or, given where the window was, held as a drag is. Unchanged without the program.
+    WindowGeometry heldInside(int program, const WindowGeometry& geometry, const WindowGeometry* before = nullptr);
     // Undo and redo bring the changed element into view.
     void reveal(ModelAddress target);
 

@@ -5,6 +5,8 @@
 #include "model/palette.h"
 #include "render/clock_render.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <QCoreApplication>
@@ -40,6 +42,17 @@ QString colourModeName(int screen_color) {
     default:
         return QCoreApplication::translate("PanelRules", "三基色");
     }
+}
+
+int screenSizeTyped(int value, int maximum) {
+    const int max = std::max(kScreenSizeStep, maximum);
+    if (value >= max)
+        return max;
+    if (value <= kScreenSizeStep)
+        return kScreenSizeStep;
+    const int step = std::clamp((value + kScreenSizeStep / 2) / kScreenSizeStep * kScreenSizeStep, kScreenSizeStep,
+                                max / kScreenSizeStep * kScreenSizeStep);
+    return max - value < std::abs(value - step) ? max : step;
 }
 
 QStringList screenSummaryTitles() {

@@ -34,6 +34,13 @@ inline constexpr int kStripWidth = 153;
 
 // ---- Screen page ------------------------------------------------------------------------------
 
+// The screen's width and height move in steps of 8, from 8 up to the controller model's maximum.
+inline constexpr int kScreenSizeStep = 8;
+// A typed screen size as the field takes it when it is left: the nearest allowed value, the
+// allowed values being the steps up to the maximum and the maximum itself (a step is preferred on
+// a tie); below the first step it is 8, above the maximum the maximum.
+int screenSizeTyped(int value, int maximum);
+
 // "单色", "双色", "三基色" for colour modes 0, 1, 2 (the tree's wording); the mode taken modulo 3.
 QString colourModeName(int screen_color);
 QStringList screenSummaryTitles();

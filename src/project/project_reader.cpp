@@ -1,5 +1,6 @@
 #include "project/project_reader.h"
 
+#include "app/canvas_geometry.h"
 #include "app/editor_commands.h"
 #include "model/border.h"
 #include "model/reporter.h"
@@ -162,7 +163,20 @@ void Reader::readPanel(const XmlElement& e) {
     const int32_t top = requiredNumber<int32_t>(e, QStringLiteral("Panel_Top"));
     const int32_t height = requiredNumber<int32_t>(e, QStringLiteral("Panel_Height"));
     const int32_t width = requiredNumber<int32_t>(e, QStringLiteral("Panel_Width"));
-    m_c.setWindowGeometry(left, top, width, height, false);
+    // A window outside the screen (a hand-edited file, a screen made smaller elsewhere) is taken in
+    // as it is read, as the editor would hold it, and named in the log.
+    const WindowRect read{left, top, width, height};
+    const WindowRect r = heldInside(read, pl(), *pl().current_program);
+    if (!(r == read))
+        m_c.reporter().log(
+            LogColor::Yellow,
+            QCoreApplication::translate("ProjectReader", "节目 [ %1 ] 窗口 [ %2 ] 超出显示区域, 已移入: %3,%4 %5x%6")
+                .arg(pl().current_program->program_name.text(), w.panel_name.text())
+                .arg(r.left)
+                .arg(r.top)
+                .arg(r.width)
+                .arg(r.height));
+    m_c.setWindowGeometry(r.left, r.top, r.width, r.height, false);
     switch (kind) {
     case PanelImageText:
         readFiles(e, w, false);

@@ -119,9 +119,32 @@ TEST(CanvasGeometry, PullInsideShrunkenArea) {
         {{0, 50, 10, 20}, 256, 64, {0, 44, 10, 20}},     // vertical alike
         {{10, 10, 20, 20}, 256, 64, {10, 10, 20, 20}},   // inside: untouched
         {{150, 0, 120, 10}, 100, 64, {0, 0, 100, 10}},   // wholly beyond and wider than the area
+        {{-5, -3, 20, 10}, 256, 64, {0, 0, 20, 10}},     // a negative position starts at the edge
+        {{-50, 0, 300, 10}, 256, 64, {0, 0, 256, 10}},   // and then shrinks like any other
     };
     for (const Case& c : cases)
         EXPECT_EQ(pullInside(c.window, c.areaW, c.areaH), c.expected) << show(c.window);
+}
+
+TEST(CanvasGeometry, AChangeIsHeldInsideAsADragIs) {
+    // A 128 x 32 area.
+    struct Case {
+        const char* what;
+        WindowRect before, after, expected;
+    };
+    const Case cases[] = {
+        {"inside: as asked", {0, 0, 20, 10}, {5, 6, 30, 12}, {5, 6, 30, 12}},
+        {"widened past the edge: stops there", {100, 0, 20, 10}, {100, 0, 500, 10}, {100, 0, 28, 10}},
+        {"a typed digit on the way does not move it", {100, 0, 5, 10}, {100, 0, 50, 10}, {100, 0, 28, 10}},
+        {"made taller than the area", {0, 10, 20, 10}, {0, 10, 20, 40}, {0, 10, 20, 22}},
+        {"moved past the edge: stops there", {0, 0, 20, 10}, {120, 0, 20, 10}, {108, 0, 20, 10}},
+        {"moved before the edge", {10, 5, 20, 10}, {-5, -1, 20, 10}, {0, 0, 20, 10}},
+        {"moved and resized at once: pulled in", {0, 0, 20, 10}, {200, 0, 100, 10}, {28, 0, 100, 10}},
+        {"moved while wider than the area: pulled in", {0, 0, 300, 10}, {5, 0, 300, 10}, {5, 0, 123, 10}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(holdInside(c.before, c.after, 128, 32), c.expected)
+            << c.what << ": got " << show(holdInside(c.before, c.after, 128, 32));
 }
 
 TEST(CanvasGeometry, HandleDragStaysInsideAndAtLeastTwoPixels) {

@@ -534,4 +534,45 @@ TEST(Cli, SendCountsWhatWasNotSentAndRefusesBeforeClearing) {
             EXPECT_FALSE(QFile::exists(store + QStringLiteral("/slot1.prz"))) << c.what;
         }
     }
+TEST(Cli, AWindowOutsideTheScreenIsTakenInsideAndNamedInYellow) {
+    CliFixture f;
+    const QString project = f.dir.filePath(QStringLiteral("sample/outside.led"));
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Media Version="1.0.0">
+  <Screen Screen_Width="128" Screen_Height="32" Screen_Control="ZN-4H8" Screen_Color="2" Screen_W_Max="4">
+    <Program Program_Name="节目1">
+      <Panel Panel_Name="宽窗" Panel_Left="100" Panel_Top="0" Panel_Width="500" Panel_Height="16" Panel_Type="83">
+        <File Algin="1" V_Algin="0" Rotate="0" In_Action="0" In_Speed="2" Stay="16" Enter_Stay="0" Name="doc/subtitle.rtf"/>
+      </Panel>
+    </Program>
+  </Screen>
+</Media>
+)");
+    file.close();
+    // Compiled as the editor holds it, the warning said even where the progress is quiet.
+    for (const QStringList& args : {QStringList{QStringLiteral("compile"), project},
+                                    QStringList{QStringLiteral("compile"), QStringLiteral("--quiet"), project}}) {
+        const CliRun r = f.run(args);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("节目 [ 节目1 ] 窗口 [ 宽窗 ] 超出显示区域")))
+            << r.err.toStdString();
+    }
+    const CliRun shown = f.run({QStringLiteral("show"), QStringLiteral("--json"), project});
+    ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+    const QJsonObject w = QJsonDocument::fromJson(shown.out)
+                              .object()
+                              .value(QStringLiteral("programs"))
+                              .toArray()
+                              .at(0)
+                              .toObject()
+                              .value(QStringLiteral("windows"))
+                              .toArray()
+                              .at(0)
+                              .toObject();
+    EXPECT_EQ(w.value(QStringLiteral("panel_left")).toInt(), 100);
+    EXPECT_EQ(w.value(QStringLiteral("panel_width")).toInt(), 28);
+    // The file itself is not rewritten behind the operator's back.
+    EXPECT_TRUE(test::readAll(project).contains("Panel_Width=\"500\""));
 }

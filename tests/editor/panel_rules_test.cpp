@@ -63,6 +63,25 @@ TEST(PanelRules, ScreenSummaryAndColourNames) {
     EXPECT_EQ(speeds.back(), QStringLiteral("16(最慢)"));
 }
 
+TEST(PanelRules, ATypedScreenSizeTakesTheNearestAllowedValue) {
+    struct Case {
+        int typed, maximum, taken;
+    };
+    const Case cases[] = {
+        {128, 512, 128},                                  // on a step: as typed
+        {130, 512, 128},                                  // nearest step below
+        {134, 512, 136},                                  // nearest step above
+        {132, 512, 136},                                  // half way: up
+        {5, 512, 8},                                      // below the first step
+        {0, 512, 8},     {-16, 512, 8}, {9999, 512, 512}, // above the maximum
+        {99, 100, 100},                                   // a maximum off the steps is a value too
+        {98, 100, 96},                                    // equally near: the step
+        {20, 0, 8},                                       // a model that names no size keeps one step
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(screenSizeTyped(c.typed, c.maximum), c.taken) << c.typed << " of " << c.maximum;
+}
+
 TEST(PanelRules, PlayModes) {
     // Loading: by time shows the seconds; continuous shows the count; anything else plays by count.
     const PlayView time = playView({2, 600}, 4, 9);

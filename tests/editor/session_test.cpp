@@ -278,3 +278,140 @@ TEST(EditorSession, SavingMarksTheStackCleanAndOpeningForgetsTheHistory) {
     EXPECT_EQ(f.session->undoStack().count(), 0);
     EXPECT_EQ(f.pl().program_count, 3);
 }
+
+namespace {
+WindowGeometry geometryOf(SessionFixture& f, int program, int window) {
+    return WindowGeometry::load(*f.pl().programAt(program)->windowAt(window));
+}
+void show(std::ostream& os, const WindowGeometry& g) {
+    os << g.left << "," << g.top << " " << g.width << "x" << g.height;
+}
+} // namespace
+
+namespace ledsmith {
+void PrintTo(const WindowGeometry& g, std::ostream* os) {
+    show(*os, g);
+}
+} // namespace ledsmith
+
+TEST(EditorSession, EveryGeometryIsHeldInsideItsProgramsArea) {
+    // The sample's screen is 256 x 64; its second program has a border 3 wide (area 250 x 58).
+    struct Case {
+        const char* what;
+        ModelAddress window;
+        WindowGeometry asked, held;
+    };
+    const Case cases[] = {
+        {"inside: taken as asked", ModelAddress::ofWindow(0, 0), {5, 6, 70, 20}, {5, 6, 70, 20}},
+        {"far too wide: shrinks where it stands", ModelAddress::ofWindow(0, 0), {100, 0, 500, 40}, {100, 0, 156, 40}},
+        {"moved past the right edge: comes back", ModelAddress::ofWindow(0, 0), {300, 0, 50, 10}, {206, 0, 50, 10}},
+        {"moved past the bottom", ModelAddress::ofWindow(0, 0), {0, 50, 20, 30}, {0, 34, 20, 30}},
+        {"a negative position", ModelAddress::ofWindow(0, 0), {-5, -3, 20, 10}, {0, 0, 20, 10}},
+        {"inside the border", ModelAddress::ofWindow(1, 0), {200, 0, 100, 58}, {150, 0, 100, 58}},
+        {"taller than the bordered area", ModelAddress::ofWindow(1, 0), {10, 0, 100, 64}, {10, 0, 100, 58}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionFixture f;
+        f.session->undoStack().clear();
+        const QByteArray before = f.snapshot();
+        ASSERT_TRUE(f.session->setGeometry(c.window, c.asked));
+        EXPECT_EQ(geometryOf(f, c.window.program, c.window.window), c.held);
+        // The canvas box shows what the model holds.
+        if (const int view = c.window.windowIn(f.root)->view; view >= 0) {
+            const BoxPool::Box& box = f.session->boxes().box(view);
+            EXPECT_EQ((WindowGeometry{box.left, box.top, box.width, box.height}), c.held);
+        }
+        const QByteArray after = f.snapshot();
+        f.session->undoStack().undo();
+        EXPECT_EQ(f.snapshot(), before);
+        f.session->undoStack().redo();
+        EXPECT_EQ(f.snapshot(), after);
+    }
+
+    // Typed digit by digit into the width field (5, 50, 500): one step, held at every keystroke.
+    SessionFixture f;
+    const ModelAddress w = ModelAddress::ofWindow(0, 0);
+    ASSERT_TRUE(f.session->setGeometry(w, {100, 0, 128, 40}));
+    f.session->endGesture();
+    const QByteArray before = f.snapshot();
+    const int steps = f.session->undoStack().count();
+    for (int width : {5, 50, 500}) {
+        f.session->setGeometry(w, {100, 0, width, 40}, true);
+        EXPECT_LE(geometryOf(f, 0, 0).left + geometryOf(f, 0, 0).width, 256) << width;
+    }
+    EXPECT_EQ(geometryOf(f, 0, 0), (WindowGeometry{100, 0, 156, 40}));
+    EXPECT_EQ(f.session->undoStack().count(), steps + 1);
+    f.session->undoStack().undo();
+    EXPECT_EQ(f.snapshot(), before);
+}
+
+TEST(EditorSession, AWindowAddedToABorderedProgramFitsInsideTheBorder) {
+    // 128 x 32 with a border 7 wide leaves 114 x 18; a new window is 70 % of the screen (22 high).
+    SessionFixture f;
+    ScreenParameters p = ScreenParameters::load(*f.root.current_screen);
+    p.screen_width = 128;
+    p.screen_height = 32;
+    ASSERT_TRUE(f.session->push(new ScreenParametersCommand(*f.session, p)));
+    f.session->addProgram();
+    const int program = f.pl().current_program_index;
+    BorderSettings b = BorderSettings::load(*f.pl().programAt(program));
+    b.frame = 1;
+    b.frame_mode = 1;
+    b.frame_style = 17;
+    program_struct scratch;
+    b.store(scratch);
+    buildFramePattern(scratch, ColorThree);
+    ASSERT_TRUE(f.session->push(new BorderCommand(*f.session, program, BorderSettings::load(scratch))));
+    ASSERT_EQ(f.pl().programAt(program)->frame_width, 7);
+    const QByteArray before = f.snapshot();
+    f.session->select(Node::programNode(program));
+    ASSERT_TRUE(f.session->addWindow(PanelImageText));
+    const WindowGeometry g = geometryOf(f, program, 0);
+    EXPECT_LE(g.left + g.width, 114);
+    EXPECT_LE(g.top + g.height, 18);
+    EXPECT_GT(g.width, 0);
+    const QByteArray after = f.snapshot();
+    f.session->undoStack().undo();
+    EXPECT_EQ(f.snapshot(), before);
+    f.session->undoStack().redo();
+    EXPECT_EQ(f.snapshot(), after);
+}
+
+TEST(EditorSession, OpeningTakesAWindowOutsideTheScreenInsideAndSaysSo) {
+    SessionFixture f;
+    const QString path = f.dir.filePath(QStringLiteral("outside.led"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Media Version="1.0.0">
+  <Screen Screen_Width="128" Screen_Height="32" Screen_Color="2" Screen_W_Max="4">
+    <Program Program_Name="节目1">
+      <Panel Panel_Name="宽窗" Panel_Left="100" Panel_Top="0" Panel_Width="500" Panel_Height="16" Panel_Type="66"/>
+      <Panel Panel_Name="好窗" Panel_Left="0" Panel_Top="16" Panel_Width="64" Panel_Height="16" Panel_Type="66"/>
+    </Program>
+    <Program Program_Name="节目2" Frame="1" Frame_Style="5">
+      <Panel Panel_Name="低窗" Panel_Left="0" Panel_Top="20" Panel_Width="40" Panel_Height="12" Panel_Type="66"/>
+    </Program>
+  </Screen>
+</Media>
+)");
+    file.close();
+    f.reporter.lines.clear();
+    ASSERT_EQ(f.session->open(path), OpenResult::Opened);
+    EXPECT_EQ(geometryOf(f, 0, 0), (WindowGeometry{100, 0, 28, 16}));
+    EXPECT_EQ(geometryOf(f, 0, 1), (WindowGeometry{0, 16, 64, 16}));
+    const int t = f.pl().programAt(1)->frame_width;
+    ASSERT_GT(t, 0);
+    EXPECT_EQ(geometryOf(f, 1, 0), (WindowGeometry{0, 32 - 2 * t - 12, 40, 12}));
+    QStringList warnings;
+    for (const RecordingReporter::Line& l : f.reporter.lines)
+        if (l.color == LogColor::Yellow)
+            warnings << l.text;
+    ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("节目1")) && warnings[0].contains(QStringLiteral("宽窗")));
+    EXPECT_TRUE(warnings[1].contains(QStringLiteral("节目2")) && warnings[1].contains(QStringLiteral("低窗")));
+    // Part of reading the file, not an edit of the operator's: nothing to undo, nothing unsaved.
+    EXPECT_EQ(f.session->undoStack().count(), 0);
+    EXPECT_TRUE(f.session->undoStack().isClean());
+}

@@ -207,10 +207,11 @@ TEST(AttributePanel, SizeEditsRenderOnceAndMovesNever) {
     EXPECT_EQ(ed.boxOf(w).ledRect().left, 7);
     EXPECT_EQ(rendersOf(renders, &w), 0);
 
-    // Beyond the range: held to it and shown so.
+    // Beyond the range and the screen: held inside the screen and shown so.
     ed.type(strip.heightEdit(), QStringLiteral("999"));
-    EXPECT_EQ(strip.heightEdit()->text(), QStringLiteral("256"));
-    EXPECT_EQ(w.panel_height, 256);
+    const int height = ed.pl().screen_height - w.panel_top;
+    EXPECT_EQ(strip.heightEdit()->text(), QString::number(height));
+    EXPECT_EQ(w.panel_height, height);
     QTest::qWait(panel::kRenderDelayMs + 50);
     ed.expectUndoRedo(before);
 }

@@ -88,6 +88,11 @@ GeometryCommand::GeometryCommand(EditorSession& session, ModelAddress window, co
     : FieldsCommand(session, window, after, QCoreApplication::translate("WindowCommands", "窗口位置")) {}
 
 bool GeometryCommand::execute() {
+    // Typed numbers, drags and scripted edits alike: the window never leaves its program's area.
+    if (const panel_struct* w = element()) {
+        const WindowGeometry now = WindowGeometry::load(*w);
+        m_after = m_session.heldInside(m_target.program, m_after, &now);
+    }
     m_firstRun = true;
     const bool changed = FieldsCommand::execute();
     m_firstRun = false;

@@ -54,7 +54,8 @@ private:
     panel_struct* m_detached = nullptr;
 };
 
-// Moves and/or resizes a window; a drag or a run of typed values is one step.
+// Moves and/or resizes a window, held inside its program's window area; a drag or a run of typed
+// values is one step.
 class GeometryCommand : public FieldsCommand<WindowGeometry, panel_struct> {
 public:
     GeometryCommand(EditorSession& session, ModelAddress window, const WindowGeometry& after);

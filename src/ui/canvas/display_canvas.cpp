@@ -109,25 +109,10 @@ void DisplayCanvas::fitToScreen() {
 }
 
 void DisplayCanvas::setAreaRect(const QRect& area) {
-    const bool resized = area.size() != m_area.size();
+    // The windows are inside already: the session holds every geometry inside its program's area
+    // (a border or screen change pulls them in as part of its command), so the canvas never edits.
     m_area = area;
     m_windowArea->setGeometry(QRect(m_area.topLeft() * m_zoom, m_area.size() * m_zoom));
-    if (resized)
-        pullWindowsInside();
-}
-
-void DisplayCanvas::pullWindowsInside() {
-    program_struct* p = m_commands.root().currentProgram();
-    if (!p || p->window_count == 0)
-        return;
-    if (p->frame && p->frame_width)
-        m_borderTimer.start();
-    for (int i = 0; i < p->window_count; ++i) {
-        panel_struct& w = *p->windowAt(i);
-        const WindowRect r = pullInside(rectOf(w), m_area.width(), m_area.height());
-        if (!(r == rectOf(w)))
-            m_commands.setWindowGeometry(w, r.left, r.top, r.width, r.height, true);
-    }
 }
 
 void DisplayCanvas::onProgramShown(int program) {

@@ -108,7 +108,6 @@ private:
     void onRender(panel_struct* window);
     void onProgramShown(int program);
     void setAreaRect(const QRect& area);
-    void pullWindowsInside();
     std::vector<WindowRect> otherWindows(const panel_struct* current) const;
     void takeFocus();
     void beginPan(QMouseEvent* e);

@@ -3,6 +3,7 @@
 #include "app/controller_definitions.h"
 #include "editor/commands/screen_commands.h"
 #include "editor/editor_session.h"
+#include "editor/panel_rules.h"
 #include "model/clock_source.h"
 #include "model/reporter.h"
 #include "ui/delivery/card_channel.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +27,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace ledsmith {
@@ -38,15 +41,45 @@ QComboBox* listBox(const QString& name, const QStringList& items, QWidget* paren
     return c;
 }
 
+// The screen size box: arrows and wheel move it by 8; a typed number is taken to the nearest
+// allowed size when the field is left or Enter is pressed, and only then does the window's
+// limit logic see it.
+class ScreenSizeBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& text, int&) const override {
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            return QValidator::Intermediate;
+        if (t.size() > 6 || std::any_of(t.begin(), t.end(), [](QChar c) { return !c.isDigit(); }))
+            return QValidator::Invalid;
+        const int v = t.toInt();
+        return v == panel::screenSizeTyped(v, maximum()) ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+    void fixup(QString& text) const override {
+        bool ok = false;
+        const int v = text.trimmed().toInt(&ok);
+        text = QString::number(ok ? panel::screenSizeTyped(v, maximum()) : value());
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        QSpinBox::keyPressEvent(e);
+        // Enter commits the typed size; it must not go on to press the window's default button
+        // (which would send the parameters to the card).
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            e->accept();
+    }
+};
+
 QSpinBox* sizeBox(const QString& name, const QString& edit, int value, QWidget* parent) {
-    auto* s = new QSpinBox(parent);
+    auto* s = new ScreenSizeBox(parent);
     s->setObjectName(name);
-    auto* line = s->findChild<QLineEdit*>();
-    line->setObjectName(edit);
-    // The size moves in steps of 8 only: arrows and wheel, no typing.
-    line->setReadOnly(true);
-    s->setRange(8, value);
-    s->setSingleStep(8);
+    s->findChild<QLineEdit*>()->setObjectName(edit);
+    s->setKeyboardTracking(false);
+    s->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    s->setRange(panel::kScreenSizeStep, value);
+    s->setSingleStep(panel::kScreenSizeStep);
     s->setValue(value);
     s->setToolTip(
         QCoreApplication::translate("ScreenParameterWindow", "点击一次,增加/减少8点 ; 拨动鼠标滚轮,实现快速修改 ;"));

@@ -147,6 +147,10 @@ void WindowStrip::onGeometry(Field field, int value) {
     m_pushing = true;
     const bool pushed = m_session.push(command);
     m_pushing = false;
+    // The session holds the window inside its area: a typed number beyond it may change nothing
+    // (no step, no refresh), so the field is shown what the model holds.
+    if (!pushed)
+        load(node());
     if (pushed && resize)
         m_renderTimer.start(); // restarted by every keystroke: one render after the last
 }
