@@ -534,6 +534,8 @@ TEST(Cli, SendCountsWhatWasNotSentAndRefusesBeforeClearing) {
             EXPECT_FALSE(QFile::exists(store + QStringLiteral("/slot1.prz"))) << c.what;
         }
     }
+}
+
 TEST(Cli, AWindowOutsideTheScreenIsTakenInsideAndNamedInYellow) {
     CliFixture f;
     const QString project = f.dir.filePath(QStringLiteral("sample/outside.led"));
