@@ -61,6 +61,14 @@ bool takeVersion(QStringList& args, const QString& name, uint8_t& value, Context
     return true;
 }
 
+// Cards of one process tell themselves apart by name: "显示屏1" -> "显示屏3", "门口" -> "门口3".
+QString numberedName(const QString& name, int n) {
+    QString base = name;
+    while (!base.isEmpty() && base.back().isDigit())
+        base.chop(1);
+    return base + QString::number(n);
+}
+
 int runSimulate(Context& ctx, QStringList args) {
     CardEmulator card;
     CardIdentity& id = card.identity;
@@ -175,8 +183,8 @@ int runSimulate(Context& ctx, QStringList args) {
             return 1;
         }
         CardEmulator copy = card;
-        if (count > 1 && name.isEmpty())
-            copy.identity.name = QStringLiteral("显示屏%1").arg(i + 1);
+        if (count > 1)
+            copy.identity.name = numberedName(card.identity.name, i + 1);
         if (count > 1 && !store.isEmpty())
             copy.store_dir = store + QStringLiteral("/card%1").arg(i + 1);
         if (count > 1 && !quiet)

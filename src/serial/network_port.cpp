@@ -13,10 +13,6 @@ namespace ledsmith {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("NetworkPort", text);
-}
-
 // Telnet (RFC 854) and its COM-port control option (RFC 2217).
 constexpr uint8_t Iac = 255, Dont = 254, Do = 253, Wont = 252, Will = 251, Sb = 250, Se = 240;
 constexpr uint8_t OptBinary = 0, OptSuppressGoAhead = 3, OptComPort = 44;
@@ -60,13 +56,15 @@ bool parseNetworkPortName(const QString& name, NetworkPortName& out, QString* er
     const QUrl url(name.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("tcp") && scheme != QLatin1String("rfc2217")))
-        return fail(tr("网络端口的写法是 tcp://主机:端口 或 rfc2217://主机:端口"));
+        return fail(
+            QCoreApplication::translate("NetworkPort", "网络端口的写法是 tcp://主机:端口 或 rfc2217://主机:端口"));
     if (url.host().isEmpty())
-        return fail(tr("网络端口缺少主机名"));
+        return fail(QCoreApplication::translate("NetworkPort", "网络端口缺少主机名"));
     if (url.port() < 0)
-        return fail(tr("网络端口缺少端口号 (1-65535)"));
+        return fail(QCoreApplication::translate("NetworkPort", "网络端口缺少端口号 (1-65535)"));
     if (!url.path().isEmpty() || !url.userInfo().isEmpty() || url.hasFragment())
-        return fail(tr("网络端口的写法是 tcp://主机:端口 或 rfc2217://主机:端口"));
+        return fail(
+            QCoreApplication::translate("NetworkPort", "网络端口的写法是 tcp://主机:端口 或 rfc2217://主机:端口"));
     NetworkPortName n;
     n.kind = scheme == QLatin1String("tcp") ? NetworkPortName::Kind::Raw : NetworkPortName::Kind::Rfc2217;
     n.host = url.host();
@@ -76,9 +74,9 @@ bool parseNetworkPortName(const QString& name, NetworkPortName& out, QString* er
         bool ok = false;
         const int ms = value.toInt(&ok);
         if (key != QLatin1String("latency"))
-            return fail(tr("网络端口不认识的设置: %1").arg(key));
+            return fail(QCoreApplication::translate("NetworkPort", "网络端口不认识的设置: %1").arg(key));
         if (!ok || ms < 0 || ms > 60000)
-            return fail(tr("latency 取 0 到 60000 毫秒"));
+            return fail(QCoreApplication::translate("NetworkPort", "latency 取 0 到 60000 毫秒"));
         n.latency_ms = ms;
     }
     out = n;
@@ -112,16 +110,19 @@ bool NetworkSerialPort::open(const QString& name) {
     if (!socket->waitForConnected(ConnectMs)) {
         switch (socket->error()) {
         case QAbstractSocket::HostNotFoundError:
-            m_problem = tr("找不到主机 %1: 名称无法解析").arg(m_address.host);
+            m_problem = QCoreApplication::translate("NetworkPort", "找不到主机 %1: 名称无法解析").arg(m_address.host);
             break;
         case QAbstractSocket::ConnectionRefusedError:
-            m_problem = tr("%1 拒绝连接: 该端口上没有服务在监听").arg(where());
+            m_problem = QCoreApplication::translate("NetworkPort", "%1 拒绝连接: 该端口上没有服务在监听").arg(where());
             break;
         case QAbstractSocket::SocketTimeoutError:
-            m_problem = tr("%1 在 %2 秒内没有接受连接").arg(where()).arg(ConnectMs / 1000);
+            m_problem = QCoreApplication::translate("NetworkPort", "%1 在 %2 秒内没有接受连接")
+                            .arg(where())
+                            .arg(ConnectMs / 1000);
             break;
         default:
-            m_problem = tr("连接 %1 失败: %2").arg(where(), socket->errorString());
+            m_problem =
+                QCoreApplication::translate("NetworkPort", "连接 %1 失败: %2").arg(where(), socket->errorString());
             break;
         }
         socket->abort();
@@ -175,15 +176,19 @@ bool NetworkSerialPort::negotiate() {
         pump();
     }
     if (m_lost) {
-        m_problem = tr("%1 在设置串口时断开了连接").arg(where());
+        m_problem = QCoreApplication::translate("NetworkPort", "%1 在设置串口时断开了连接").arg(where());
         return false;
     }
     if (m_comPortRefused) {
-        m_problem = tr("%1 拒绝了 RFC 2217 串口控制: 请在服务器上打开 RFC 2217, 或改用 tcp://").arg(where());
+        m_problem = QCoreApplication::translate("NetworkPort",
+                                                "%1 拒绝了 RFC 2217 串口控制: 请在服务器上打开 RFC 2217, 或改用 tcp://")
+                        .arg(where());
         return false;
     }
     if (!answered()) {
-        m_problem = tr("%1 在 %2 秒内没有回答 RFC 2217 串口设置").arg(where()).arg(ConnectMs / 1000);
+        m_problem = QCoreApplication::translate("NetworkPort", "%1 在 %2 秒内没有回答 RFC 2217 串口设置")
+                        .arg(where())
+                        .arg(ConnectMs / 1000);
         return false;
     }
     // The server answers with the setting it applied; a different one means the line is not 57600 8N1.
@@ -194,15 +199,16 @@ bool NetworkSerialPort::negotiate() {
     auto one = [&](uint8_t c) { return int(uint8_t(m_answers[c].at(0))); };
     QStringList refused;
     if (b.size() != 4 || gotBaud != Baud)
-        refused << tr("波特率 %1").arg(gotBaud);
+        refused << QCoreApplication::translate("NetworkPort", "波特率 %1").arg(gotBaud);
     if (one(SetDataSize) != 8)
-        refused << tr("数据位 %1").arg(one(SetDataSize));
+        refused << QCoreApplication::translate("NetworkPort", "数据位 %1").arg(one(SetDataSize));
     if (one(SetParity) != ParityNone)
-        refused << tr("校验 %1").arg(one(SetParity));
+        refused << QCoreApplication::translate("NetworkPort", "校验 %1").arg(one(SetParity));
     if (one(SetStopSize) != StopOne)
-        refused << tr("停止位 %1").arg(one(SetStopSize));
+        refused << QCoreApplication::translate("NetworkPort", "停止位 %1").arg(one(SetStopSize));
     if (!refused.isEmpty()) {
-        m_problem = tr("%1 没有接受 57600 8N1 的串口设置 (服务器回答: %2)").arg(where(), refused.join(u", "));
+        m_problem = QCoreApplication::translate("NetworkPort", "%1 没有接受 57600 8N1 的串口设置 (服务器回答: %2)")
+                        .arg(where(), refused.join(u", "));
         return false;
     }
     return true;
@@ -233,9 +239,10 @@ void NetworkSerialPort::checkLost() {
     if (m_lost || !m_socket || m_socket->state() == QAbstractSocket::ConnectedState)
         return;
     m_lost = true;
-    m_problem = m_socket->error() == QAbstractSocket::RemoteHostClosedError
-                    ? tr("与 %1 的连接被对方断开").arg(where())
-                    : tr("与 %1 的连接中断: %2").arg(where(), m_socket->errorString());
+    m_problem =
+        m_socket->error() == QAbstractSocket::RemoteHostClosedError
+            ? QCoreApplication::translate("NetworkPort", "与 %1 的连接被对方断开").arg(where())
+            : QCoreApplication::translate("NetworkPort", "与 %1 的连接中断: %2").arg(where(), m_socket->errorString());
 }
 
 void NetworkSerialPort::write(const uint8_t* data, int length) {

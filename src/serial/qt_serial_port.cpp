@@ -15,10 +15,6 @@ namespace ledsmith {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("SerialPort", text);
-}
-
 QString devicePathOf(const QString& name) {
     return name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
 }
@@ -62,20 +58,25 @@ QString localPortProblem(const QString& name, QSerialPort::SerialPortError error
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) {
         if (looksLikeUsb(name))
-            return tr("串口 %1 不存在: USB 转串口线已拔出或没有插好, 请插好后重试").arg(name);
-        return tr("串口 %1 不存在").arg(name);
+            return QCoreApplication::translate("SerialPort",
+                                               "串口 %1 不存在: USB 转串口线已拔出或没有插好, 请插好后重试")
+                .arg(name);
+        return QCoreApplication::translate("SerialPort", "串口 %1 不存在").arg(name);
     }
     if (::access(native.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
         const struct group* g = ::getgrgid(st.st_gid);
         const QString group = g && g->gr_gid != 0 ? QString::fromLocal8Bit(g->gr_name) : QStringLiteral("dialout");
-        return tr("没有权限打开串口 %1: 请把当前用户加入 %2 组 (sudo usermod -aG %2 $USER), 然后重新登录")
+        return QCoreApplication::translate(
+                   "SerialPort",
+                   "没有权限打开串口 %1: 请把当前用户加入 %2 组 (sudo usermod -aG %2 $USER), 然后重新登录")
             .arg(name, group);
     }
     if (error == QSerialPort::PermissionError || error == QSerialPort::OpenError) {
         const QStringList holders = processesHolding(path);
         if (!holders.isEmpty())
-            return tr("串口 %1 正被其他程序占用 (进程 %2), 请先关闭它").arg(name, holders.join(QStringLiteral(", ")));
-        return tr("串口 %1 正被其他程序占用, 请先关闭它").arg(name);
+            return QCoreApplication::translate("SerialPort", "串口 %1 正被其他程序占用 (进程 %2), 请先关闭它")
+                .arg(name, holders.join(QStringLiteral(", ")));
+        return QCoreApplication::translate("SerialPort", "串口 %1 正被其他程序占用, 请先关闭它").arg(name);
     }
     return systemText;
 }
@@ -152,8 +153,9 @@ QString QtSerialPort::problem() const {
     if (m_net)
         return m_net->problem();
     if (lost())
-        return looksLikeUsb(m_name) ? tr("串口 %1 已断开: USB 转串口线被拔出了").arg(m_name)
-                                    : tr("串口 %1 已断开: 设备已不存在").arg(m_name);
+        return looksLikeUsb(m_name)
+                   ? QCoreApplication::translate("SerialPort", "串口 %1 已断开: USB 转串口线被拔出了").arg(m_name)
+                   : QCoreApplication::translate("SerialPort", "串口 %1 已断开: 设备已不存在").arg(m_name);
     return m_problem;
 }
 
