@@ -416,3 +416,49 @@ TEST(NetworkPort, LatencyLengthensEveryWaitAndABrokenConnectionEndsTheTries) {
     ASSERT_TRUE(link.switchPort(QStringLiteral("ttyS1")));
     EXPECT_EQ(line.opens, opens + 1);
 }
+
+TEST(LocalPort, ProblemsSayTheFix) {
+    // A device another process holds: named with its process, from /proc.
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("ttyS9"));
+    test::writeAll(device, QByteArray());
+    QProcess holder;
+    holder.setStandardInputFile(device);
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    const QString pid = QString::number(holder.processId());
+    EXPECT_EQ(processesHolding(device), QStringList{pid + QStringLiteral(" (sleep)")});
+    EXPECT_EQ(localPortProblem(device, QSerialPort::PermissionError, QStringLiteral("busy")),
+              QStringLiteral("串口 %1 正被其他程序占用 (进程 %2 (sleep)), 请先关闭它").arg(device, pid));
+    holder.kill();
+    holder.waitForFinished(5000);
+    EXPECT_TRUE(processesHolding(device).isEmpty());
+    EXPECT_EQ(localPortProblem(device, QSerialPort::PermissionError, QStringLiteral("busy")),
+              QStringLiteral("串口 %1 正被其他程序占用, 请先关闭它").arg(device));
+
+    // Gone before opening: a USB adapter's name says unplugged, another name only that it is missing.
+    EXPECT_EQ(localPortProblem(QStringLiteral("ttyUSB97"), QSerialPort::DeviceNotFoundError, {}),
+              QStringLiteral("串口 ttyUSB97 不存在: USB 转串口线已拔出或没有插好, 请插好后重试"));
+    EXPECT_EQ(localPortProblem(QStringLiteral("ttyS97"), QSerialPort::DeviceNotFoundError, {}),
+              QStringLiteral("串口 ttyS97 不存在"));
+}
+
+TEST(LocalPort, ADeviceThatVanishesWhileOpenIsLostAndSaidSo) {
+    // The pseudo-terminal's master going away is what the slave sees when a USB adapter is pulled.
+    auto card = std::make_unique<PtyCardEmulator>();
+    ASSERT_TRUE(card->open());
+    card->start();
+    QtSerialPort port;
+    SleepPause pause;
+    RecordingReporter rep;
+    SerialLink link(port, pause, rep);
+    const QString path = card->devicePath();
+    ASSERT_TRUE(link.switchPort(path));
+    card.reset();
+    uint8_t frame[16];
+    const uint8_t code = wire::SlotClear;
+    const int len = buildRequest(frame, wire::CmdSlot, wire::SlotAll, 0, &code, 1);
+    EXPECT_EQ(link.SendConfirmed(frame, len), 0);
+    EXPECT_TRUE(port.lost());
+    EXPECT_EQ(rep.messages, QStringList{QStringLiteral("串口 %1 已断开: 设备已不存在").arg(path)});
+}
