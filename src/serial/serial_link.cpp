@@ -76,7 +76,8 @@ void SerialLink::awaitAnswer(int ms, Expect what) {
         m_pause.pause(ms);
         return;
     }
-    m_pause.pauseUntil(ms, FastSliceMs, [&] { return answerIsIn(what); });
+    // A connection that dropped will bring no answer: stop waiting for one.
+    m_pause.pauseUntil(ms, FastSliceMs, [&] { return answerIsIn(what) || m_port.lost(); });
 }
 
 void SerialLink::discardInput() {
