@@ -23,7 +23,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <future>
+#include <thread>
 
 using namespace ledsmith;
 
@@ -313,6 +316,104 @@ TEST(NetworkPort, FaultsAreReportedAsFailures) {
     EXPECT_EQ(ReadStatus(b.link, b.rep, silentRaw, status), LinkResult::Failed);
     EXPECT_TRUE(status.isEmpty());
     EXPECT_TRUE(logHas(b.rep, msg::commError()));
+}
+
+namespace {
+
+// A Telnet server that says one scripted thing to the first client, then keeps the line open and
+// silent until stopped (or, without a script, closes it at once): answers ser2net never gives. Its
+// sockets live on its own thread.
+class ScriptedServer {
+public:
+    explicit ScriptedServer(QByteArray script) : m_script(std::move(script)) {
+        std::promise<quint16> port;
+        auto listening = port.get_future();
+        m_thread = std::thread([this, &port] {
+            QTcpServer server;
+            server.listen(QHostAddress::LocalHost, 0);
+            port.set_value(server.serverPort());
+            while (!m_stop && !server.waitForNewConnection(50)) {
+            }
+            if (m_stop)
+                return;
+            std::unique_ptr<QTcpSocket> client(server.nextPendingConnection());
+            if (m_script.isEmpty())
+                return;
+            client->waitForReadyRead(2000); // the client's negotiation
+            client->write(m_script);
+            client->waitForBytesWritten(2000);
+            while (!m_stop && client->state() == QAbstractSocket::ConnectedState) {
+                client->waitForReadyRead(50);
+                client->readAll();
+            }
+        });
+        m_port = listening.get();
+    }
+    ~ScriptedServer() {
+        m_stop = true;
+        m_thread.join();
+    }
+    QString url() const { return QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_port); }
+    QString where() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+
+private:
+    QByteArray m_script;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+QByteArray comPortAnswer(uint8_t code, const QByteArray& value) {
+    return QByteArray("\xff\xfa\x2c", 3) + char(code) + value + QByteArray("\xff\xf0", 2);
+}
+
+} // namespace
+
+TEST(NetworkPort, Rfc2217AnswersAreChecked) {
+    const QByteArray accepted = QByteArray("\xff\xfd\x2c", 3); // DO COM-PORT-OPTION
+    const QByteArray dataSize = comPortAnswer(102, QByteArray(1, 8));
+    const QByteArray parity = comPortAnswer(103, QByteArray(1, 1));
+    const QByteArray stop = comPortAnswer(104, QByteArray(1, 1));
+    const QByteArray control = comPortAnswer(105, QByteArray(1, 1));
+    struct Case {
+        const char* what;
+        QByteArray script;
+        LinkResult result;
+        QString problem; // after "HOST:PORT "
+    };
+    const Case cases[] = {
+        // The server keeps the line at 9600 baud and 7 data bits.
+        {"other settings",
+         accepted + comPortAnswer(101, QByteArray::fromHex("00002580")) + comPortAnswer(102, QByteArray(1, 7)) +
+             parity + stop + control,
+         LinkResult::PortFailed, QStringLiteral("没有接受 57600 8N1 的串口设置 (服务器回答: 波特率 9600, 数据位 7)")},
+        // A value byte of 255 comes doubled (in a line-state notice here), Telnet commands come between,
+        // and what follows the negotiation is the card's: its acknowledgement.
+        {"accepted",
+         accepted + comPortAnswer(101, QByteArray::fromHex("0000e100")) + dataSize + parity + stop + control +
+             comPortAnswer(106, QByteArray("\xff\xff", 2)) + QByteArray("\xff\xf1", 2) /* NOP */ +
+             QByteArray("\xff\xfb\x01", 3) /* WILL ECHO */ + QByteArray(1, 3),
+         LinkResult::Done, QString()},
+        {"refused", QByteArray("\xff\xfe\x2c", 3), LinkResult::PortFailed,
+         QStringLiteral("拒绝了 RFC 2217 串口控制: 请在服务器上打开 RFC 2217, 或改用 tcp://")},
+        {"closed during negotiation", QByteArray(), LinkResult::PortFailed, QStringLiteral("在设置串口时断开了连接")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtSerialPort port;
+        SleepPause pause;
+        RecordingReporter rep;
+        SerialLink link(port, pause, rep);
+        link.setFast(true);
+        ScriptedServer server(c.script);
+        const LinkResult r = SetCardTime(link, rep, server.url(), FixedClock(QDateTime::currentDateTime()));
+        EXPECT_EQ(r, c.result);
+        if (c.result == LinkResult::Done) {
+            EXPECT_EQ(rep.messages, QStringList{QStringLiteral("时间校正成功!")});
+        } else {
+            EXPECT_EQ(rep.messages, QStringList{msg::cannotOpen(server.url(), server.where() + u' ' + c.problem)});
+        }
+    }
 }
 
 TEST(NetworkPort, NamesParseOrSayWhatIsWrong) {
