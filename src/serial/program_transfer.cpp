@@ -145,7 +145,7 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         out.result = LinkResult::NotAcknowledged;
         if (file)
             file->close();
-        log.message(msg::commError());
+        log.message(link.failureText());
         log.log(LogColor::Red, interruptionText(out, lines));
         notSent(line);
         link.close();
