@@ -11,6 +11,7 @@ packages=(
   # same bytes on every machine set up here.
   fonts-wqy-zenhei fonts-arphic-uming fonts-dejavu-core fonts-liberation2
   xvfb xauth
+  libtomlplusplus-dev
   clang-format git
 )
 

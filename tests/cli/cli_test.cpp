@@ -239,8 +239,8 @@ TEST(Cli, FilesAndJsonAreTheSameInEveryLanguage) {
 
 TEST(Cli, HelpListsEveryCommandAndEachCommandHasItsOwn) {
     CliFixture f;
-    const QStringList names{"brightness", "compile", "edit",     "inspect", "params", "record",        "render", "scan",
-                            "search",     "send",    "set-time", "show",    "status", "simulate-card", "usb"};
+    const QStringList names{"brightness", "compile", "edit", "fleet",    "inspect", "params",        "record", "render",
+                            "scan",       "search",  "send", "set-time", "show",    "simulate-card", "status", "usb"};
     for (const char* spelling : {"help", "--help", "-h"}) {
         const CliRun help = f.run({QString::fromLatin1(spelling)});
         EXPECT_EQ(help.status, 0) << spelling;
