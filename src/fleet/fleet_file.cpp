@@ -114,6 +114,8 @@ bool parseFleet(const QByteArray& bytes, const QString& baseDir, bool checkProje
                           QStringLiteral("must be [[sign]] tables, not %1").arg(typeName(list->type())));
     const toml::array& signs = *list->as_array();
 
+    // Filled only when the whole file is sound: a bad file yields no signs at all.
+    std::vector<FleetSign> found;
     std::map<QString, int> names, ports; // first line of each
     const QDir base(baseDir);
     for (size_t i = 0; i < signs.size(); ++i) {
@@ -152,8 +154,9 @@ bool parseFleet(const QByteArray& bytes, const QString& baseDir, bool checkProje
         if (checkProjects && !QFileInfo(s.project).isFile())
             return check.fail(t.get("project")->source(), prefix + QStringLiteral(".project"),
                               QStringLiteral("no project file %1").arg(s.project));
-        out.signs.push_back(s);
+        found.push_back(s);
     }
+    out.signs = std::move(found);
     return true;
 }
 
