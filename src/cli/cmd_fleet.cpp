@@ -67,7 +67,7 @@ public:
             std::fflush(stderr);
             return;
         }
-        // A percentage a second is plenty; a sign that ends shows at once.
+        // Five redraws a second are plenty; a sign that ends shows at once.
         if (ended || m_clock.elapsed() - m_drawn >= 200)
             draw();
     }
@@ -173,6 +173,10 @@ int runFleetCommand(Context& ctx, QStringList args) {
     }
     if (!only.isEmpty()) {
         const QStringList names = only.split(u',', Qt::SkipEmptyParts);
+        if (names.isEmpty()) {
+            ctx.err << "ledsmith-cli: --only takes sign names: --only lobby,hall\n";
+            return 2;
+        }
         for (const QString& n : names)
             if (std::none_of(fleet.signs.begin(), fleet.signs.end(), [&](const FleetSign& s) { return s.name == n; })) {
                 ctx.err << "ledsmith-cli: " << args.front() << " has no sign named " << n << "\n";
