@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -245,8 +246,8 @@ int runFleetCommand(Context& ctx, QStringList args) {
     for (size_t i = 0; i < outcomes.size(); ++i)
         for (const QString& line : outcomes[i].status + (outcomes[i].ok ? QStringList() : outcomes[i].messages))
             ctx.out << fleet.signs[i].name << ": " << line << "\n";
-    ctx.out << outcomes.size() - size_t(std::count_if(outcomes.begin(), outcomes.end(), [](auto& o) { return !o.ok; }))
-            << " ok, " << std::count_if(outcomes.begin(), outcomes.end(), [](auto& o) { return !o.ok; }) << " failed\n";
+    const auto failed = std::count_if(outcomes.begin(), outcomes.end(), [](const SignOutcome& o) { return !o.ok; });
+    ctx.out << qsizetype(outcomes.size()) - failed << " ok, " << failed << " failed\n";
     ctx.out.flush();
     return allOk ? 0 : 1;
 }
