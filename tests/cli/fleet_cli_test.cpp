@@ -201,6 +201,7 @@ TEST(CliFleet, BadFleetFilesAndArgumentsAreRefusedBeforeAnythingIsSent) {
          {},
          {QStringLiteral("send"), fleet, QStringLiteral("--only"), QStringLiteral("sign-01,hall")},
          "has no sign named hall"},
+        {"empty only", {}, {QStringLiteral("send"), fleet, QStringLiteral("--only"), QString()}, "needs a value"},
         {"only commas",
          {},
          {QStringLiteral("send"), fleet, QStringLiteral("--only"), QStringLiteral(",")},
