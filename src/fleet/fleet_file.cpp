@@ -129,8 +129,8 @@ bool parseFleet(const QByteArray& bytes, const QString& baseDir, bool checkProje
         }
         FleetSign s;
         s.line = int(t.source().begin.line);
-        if (!check.text(t, prefix, "name", s.name) || !check.text(t, prefix, "port", s.port) ||
-            !check.text(t, prefix, "project", s.project))
+        // Name, port, project: each checked whole before the next, as a sign is usually written.
+        if (!check.text(t, prefix, "name", s.name))
             return false;
         const toml::source_region& nameAt = t.get("name")->source();
         if (!validName(s.name))
@@ -143,12 +143,16 @@ bool parseFleet(const QByteArray& bytes, const QString& baseDir, bool checkProje
                 QStringLiteral("\"%1\" is already the name of the sign on line %2").arg(s.name).arg(it->second));
         names.emplace(s.name, int(nameAt.begin.line));
         // Two jobs on one line at once would garble each other's frames.
+        if (!check.text(t, prefix, "port", s.port))
+            return false;
         const toml::source_region& portAt = t.get("port")->source();
         if (const auto it = ports.find(s.port); it != ports.end())
             return check.fail(
                 portAt, prefix + QStringLiteral(".port"),
                 QStringLiteral("\"%1\" is already the port of the sign on line %2").arg(s.port).arg(it->second));
         ports.emplace(s.port, int(portAt.begin.line));
+        if (!check.text(t, prefix, "project", s.project))
+            return false;
         const QString given = s.project;
         s.project = QDir::cleanPath(base.absoluteFilePath(given));
         if (checkProjects && !QFileInfo(s.project).isFile())

@@ -103,6 +103,8 @@ TEST(FleetFile, EveryBadFileNamesLineKeyAndReason) {
          2, "sign[1].name", "not a sign name"},
         {"duplicate name", sign + "\n[[sign]]\nport = \"p2\"\nname = \"lobby\"\nproject = \"lobby.led\"\n", 8,
          "sign[2].name", "\"lobby\" is already the name of the sign on line 2"},
+        {"duplicate name before a bad port", sign + "[[sign]]\nname = \"lobby\"\nport = 4001\n", 6, "sign[2].name",
+         "already the name"},
         {"duplicate port", sign + "[[sign]]\nname = \"hall\"\nport = \"/dev/ttyUSB0\"\nproject = \"lobby.led\"\n", 7,
          "sign[2].port", "already the port of the sign on line 3"},
         {"missing project file", "[[sign]]\nname = \"a\"\nport = \"p\"\nproject = \"nowhere.led\"\n", 4,
