@@ -117,7 +117,7 @@ bool parseFleet(const QByteArray& bytes, const QString& baseDir, bool checkProje
     // Filled only when the whole file is sound: a bad file yields no signs at all.
     std::vector<FleetSign> found;
     std::map<QString, int> names, ports; // first line of each
-    const QDir base(baseDir);
+    const QString base = QFileInfo(baseDir).absoluteFilePath();
     for (size_t i = 0; i < signs.size(); ++i) {
         const toml::table& t = *signs[i].as_table();
         const QString prefix = QStringLiteral("sign[%1]").arg(i + 1);
@@ -153,8 +153,10 @@ bool parseFleet(const QByteArray& bytes, const QString& baseDir, bool checkProje
         ports.emplace(s.port, int(portAt.begin.line));
         if (!check.text(t, prefix, "project", s.project))
             return false;
-        const QString given = s.project;
-        s.project = QDir::cleanPath(base.absoluteFilePath(given));
+        // Joined by hand: QDir takes a name that starts with ':' for one of the program's own resources.
+        if (!s.project.startsWith(u'/'))
+            s.project = base + u'/' + s.project;
+        s.project = QDir::cleanPath(s.project);
         if (checkProjects && !QFileInfo(s.project).isFile())
             return check.fail(t.get("project")->source(), prefix + QStringLiteral(".project"),
                               QStringLiteral("no project file %1").arg(s.project));

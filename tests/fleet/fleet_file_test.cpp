@@ -50,6 +50,12 @@ TEST(FleetFile, ReadsSignsWithProjectsRelativeToTheFile) {
     EXPECT_EQ(fleet.signs[1].project, d.dir.filePath(QStringLiteral("signs/hall.led")));
     EXPECT_EQ(fleet.signs[1].line, 7);
 
+    // A name that starts with ':' is a file like any other, not one of the program's resources.
+    test::writeAll(d.dir.path() + QStringLiteral("/:lobby.led"), "x");
+    ASSERT_TRUE(d.parse("[[sign]]\nname = \"a\"\nport = \"p\"\nproject = \":lobby.led\"\n", fleet, problem))
+        << problem.text.toStdString();
+    EXPECT_EQ(fleet.signs[0].project, d.dir.path() + QStringLiteral("/:lobby.led"));
+
     // An absolute project path stays as it is; an inline array of tables is the same list.
     const QByteArray inlineList = "sign = [{ name = \"a\", port = \"p\", project = \"" +
                                   d.dir.filePath(QStringLiteral("signs/hall.led")).toUtf8() + "\" }]\n";
