@@ -1,7 +1,8 @@
 // Transfer throughput against the card emulator over a pseudo-terminal, and what one block costs
 // besides the card's fixed pauses. The settling pause waits only until the card has answered, so
 // those numbers show the line and the code, not the 500 ms the real exchange waits per block.
-// BM_PacedTransfer is the real thing: plain sleeps, the emulator pacing its line at 57600 baud.
+// BM_PacedTransfer is the real thing: plain sleeps, the emulator pacing its line at 57600 baud;
+// BM_PacedTransferOverTcp the same through a network port.
 #include "card_package.h"
 #include "model/reporter.h"
 #include "serial/card_emulator.h"
@@ -174,6 +175,56 @@ void BM_PacedTransfer(benchmark::State& state) {
     card.stop();
 }
 BENCHMARK(BM_PacedTransfer)->ArgName("fast")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// The same 131072-byte transfer in fast mode over raw TCP: the emulator listens on a loopback port as
+// a serial device server would, its line still paced at 57600 baud, and the port carries the default
+// latency allowance. ratio_to_line is comparable with BM_PacedTransfer's.
+void BM_PacedTransferOverTcp(benchmark::State& state) {
+    constexpr int Baud = 57600;
+    constexpr int AnswerDelayMs = 2;
+    constexpr int Size = 131072;
+    ensureApplication();
+    PtyCardEmulator card;
+    QString error;
+    if (!card.listen(QStringLiteral("127.0.0.1"), 0, &error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    card.setPacing({Baud, AnswerDelayMs});
+    card.start();
+    QtSerialPort port;
+    SleepPause pause;
+    RecordingReporter rep;
+    SerialLink link(port, pause, rep);
+    link.setFast(true);
+    QTemporaryDir dir;
+    const QString path = packagePath(dir.path(), 0);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(package(Size));
+    f.close();
+    const std::vector<TransferLine> lines{{QStringLiteral("prg1"), path, true}};
+    const int frames = Size / wire::MaxBlock + 1;
+    const double lineRate = frames * (wire::MaxBlock + 9) * 10.0 / Baud + frames * AnswerDelayMs / 1000.0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const TransferOutcome r = SendPrograms(link, rep, card.devicePath(), lines, false);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (r.sent != 1) {
+            state.SkipWithError("transfer failed");
+            break;
+        }
+    }
+    const double per = seconds / double(std::max<int64_t>(1, state.iterations()));
+    state.SetBytesProcessed(state.iterations() * Size);
+    state.counters["line_rate_s"] = lineRate;
+    state.counters["ratio_to_line"] = per / lineRate;
+    state.counters["data_blocks"] = card.withCard([](CardEmulator& c) { return c.counters.data_blocks; });
+    card.stop();
+}
+BENCHMARK(BM_PacedTransferOverTcp)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 // Framing alone: one 521-byte frame assembled in place.
 void BM_BuildBlockFrame(benchmark::State& state) {

@@ -1447,6 +1447,85 @@
     </message>
 </context>
 <context>
+    <name>NetworkPort</name>
+    <message>
+        <source>网络端口的写法是 tcp://主机:端口 或 rfc2217://主机:端口</source>
+        <translation>A network port is written tcp://HOST:PORT or rfc2217://HOST:PORT</translation>
+    </message>
+    <message>
+        <source>网络端口缺少主机名</source>
+        <translation>The network port has no host name</translation>
+    </message>
+    <message>
+        <source>网络端口缺少端口号 (1-65535)</source>
+        <translation>The network port has no port number (1-65535)</translation>
+    </message>
+    <message>
+        <source>网络端口不认识的设置: %1</source>
+        <translation>Unknown setting on the network port: %1</translation>
+    </message>
+    <message>
+        <source>latency 取 0 到 60000 毫秒</source>
+        <translation>latency takes 0 to 60000 milliseconds</translation>
+    </message>
+    <message>
+        <source>找不到主机 %1: 名称无法解析</source>
+        <translation>Host %1 not found: the name cannot be resolved</translation>
+    </message>
+    <message>
+        <source>%1 拒绝连接: 该端口上没有服务在监听</source>
+        <translation>%1 refused the connection: nothing listens on that port</translation>
+    </message>
+    <message>
+        <source>%1 在 %2 秒内没有接受连接</source>
+        <translation>%1 did not accept the connection within %2 seconds</translation>
+    </message>
+    <message>
+        <source>连接 %1 失败: %2</source>
+        <translation>Connecting to %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>%1 在设置串口时断开了连接</source>
+        <translation>%1 closed the connection while the line was being set up</translation>
+    </message>
+    <message>
+        <source>%1 拒绝了 RFC 2217 串口控制: 请在服务器上打开 RFC 2217, 或改用 tcp://</source>
+        <translation>%1 refused RFC 2217 port control: enable RFC 2217 on the server, or use tcp://</translation>
+    </message>
+    <message>
+        <source>%1 在 %2 秒内没有回答 RFC 2217 串口设置</source>
+        <translation>%1 did not answer the RFC 2217 line settings within %2 seconds</translation>
+    </message>
+    <message>
+        <source>波特率 %1</source>
+        <translation>baud rate %1</translation>
+    </message>
+    <message>
+        <source>数据位 %1</source>
+        <translation>data bits %1</translation>
+    </message>
+    <message>
+        <source>校验 %1</source>
+        <translation>parity %1</translation>
+    </message>
+    <message>
+        <source>停止位 %1</source>
+        <translation>stop bits %1</translation>
+    </message>
+    <message>
+        <source>%1 没有接受 57600 8N1 的串口设置 (服务器回答: %2)</source>
+        <translation>%1 did not accept the line settings 57600 8N1 (the server answered: %2)</translation>
+    </message>
+    <message>
+        <source>与 %1 的连接被对方断开</source>
+        <translation>The connection to %1 was closed by the other side</translation>
+    </message>
+    <message>
+        <source>与 %1 的连接中断: %2</source>
+        <translation>The connection to %1 broke: %2</translation>
+    </message>
+</context>
+<context>
     <name>Package</name>
     <message>
         <source>无法打开 %1</source>
@@ -1683,6 +1762,13 @@
     <message>
         <source> · 旋转 %1°</source>
         <translation> · rotated %1°</translation>
+    </message>
+</context>
+<context>
+    <name>PortBox</name>
+    <message>
+        <source>ttyUSB0、/dev/pts/3 或 tcp://主机:端口</source>
+        <translation>ttyUSB0, /dev/pts/3 or tcp://HOST:PORT</translation>
     </message>
 </context>
 <context>
@@ -2204,6 +2290,37 @@
     <message>
         <source>无法打开</source>
         <translation>Cannot open </translation>
+    </message>
+</context>
+<context>
+    <name>SerialPort</name>
+    <message>
+        <source>串口 %1 不存在: USB 转串口线已拔出或没有插好, 请插好后重试</source>
+        <translation>Serial port %1 does not exist: the USB serial adapter is unplugged or loose; plug it in and try again</translation>
+    </message>
+    <message>
+        <source>串口 %1 不存在</source>
+        <translation>Serial port %1 does not exist</translation>
+    </message>
+    <message>
+        <source>没有权限打开串口 %1: 请把当前用户加入 %2 组 (sudo usermod -aG %2 $USER), 然后重新登录</source>
+        <translation>No permission to open serial port %1: add your user to the %2 group (sudo usermod -aG %2 $USER), then log in again</translation>
+    </message>
+    <message>
+        <source>串口 %1 正被其他程序占用 (进程 %2), 请先关闭它</source>
+        <translation>Serial port %1 is in use by another program (process %2); close it first</translation>
+    </message>
+    <message>
+        <source>串口 %1 正被其他程序占用, 请先关闭它</source>
+        <translation>Serial port %1 is in use by another program; close it first</translation>
+    </message>
+    <message>
+        <source>串口 %1 已断开: USB 转串口线被拔出了</source>
+        <translation>Serial port %1 is gone: the USB serial adapter was unplugged</translation>
+    </message>
+    <message>
+        <source>串口 %1 已断开: 设备已不存在</source>
+        <translation>Serial port %1 is gone: the device no longer exists</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,11 @@
-// ledsmith-cli simulate-card: a controller card on a pseudo-terminal, for demos and tests without hardware.
+// ledsmith-cli simulate-card: a controller card on a pseudo-terminal, or cards on TCP ports as behind
+// serial device servers, for demos and tests without hardware.
 // With --show it is also a virtual sign: a player window plays what the card has received.
 #include "cli/cli.h"
 #include "player/player_window.h"
 #include "player/virtual_sign.h"
 #include "serial/card_emulator.h"
+#include "serial/network_port.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,9 +14,13 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <QThread>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace ledsmith::cli {
 
@@ -55,6 +61,14 @@ bool takeVersion(QStringList& args, const QString& name, uint8_t& value, Context
     return true;
 }
 
+// Cards of one process tell themselves apart by name: "显示屏1" -> "显示屏3", "门口" -> "门口3".
+QString numberedName(const QString& name, int n) {
+    QString base = name;
+    while (!base.isEmpty() && base.back().isDigit())
+        base.chop(1);
+    return base + QString::number(n);
+}
+
 int runSimulate(Context& ctx, QStringList args) {
     CardEmulator card;
     CardIdentity& id = card.identity;
@@ -67,6 +81,8 @@ int runSimulate(Context& ctx, QStringList args) {
     const QString serial = takeOption(args, QStringLiteral("--serial"));
     const QString store = takeOption(args, QStringLiteral("--store"));
     const QString linkPath = takeOption(args, QStringLiteral("--link"));
+    const QString listen = takeOption(args, QStringLiteral("--listen"));
+    int count = 1;
     const bool quiet = takeFlag(args, QStringLiteral("--quiet"));
     const bool showSign = takeFlag(args, QStringLiteral("--show"));
     int mode = 0;
@@ -89,6 +105,7 @@ int runSimulate(Context& ctx, QStringList args) {
                     takeInt(args, QStringLiteral("--baud"), pacing.baud, 0, 4000000, ctx) &&
                     takeInt(args, QStringLiteral("--answer-delay"), pacing.answer_delay_ms, 0, 60000, ctx) &&
                     takeInt(args, QStringLiteral("--mode"), mode, 0, 3, ctx) &&
+                    takeInt(args, QStringLiteral("--count"), count, 1, 1000, ctx) &&
                     takeVersion(args, QStringLiteral("--hw"), id.hardware, ctx) &&
                     takeVersion(args, QStringLiteral("--sw"), id.software, ctx);
     if (!ok)
@@ -123,29 +140,80 @@ int runSimulate(Context& ctx, QStringList args) {
     if (!quiet)
         card.trace = [](const QString& line) { std::fprintf(stderr, "card: %s\n", line.toUtf8().constData()); };
 
+    NetworkPortName address;
+    if (!listen.isEmpty()) {
+        QString why;
+        if (!parseNetworkPortName(listen, address, &why) || address.kind != NetworkPortName::Kind::Raw) {
+            ctx.err << "ledsmith-cli: --listen takes tcp://ADDRESS:PORT"
+                    << (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')') << "\n";
+            return 2;
+        }
+        if (address.port != 0 && int(address.port) + count - 1 > 65535) {
+            ctx.err << "ledsmith-cli: --count " << count << " cards do not fit above port " << address.port << "\n";
+            return 2;
+        }
+    } else if (count != 1) {
+        ctx.err << "ledsmith-cli: --count needs --listen\n";
+        return 2;
+    }
+    if ((showSign || !linkPath.isEmpty()) && count != 1) {
+        ctx.err << "ledsmith-cli: --show and --link take one card\n";
+        return 2;
+    }
+    if (!linkPath.isEmpty() && !listen.isEmpty()) {
+        ctx.err << "ledsmith-cli: --link names a pseudo-terminal; a listening card has none\n";
+        return 2;
+    }
     if (showSign && (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
                      QGuiApplication::platformName() == QLatin1String("offscreen"))) {
         ctx.err << "ledsmith-cli: --show needs a display\n";
         return 1;
     }
-    PtyCardEmulator pty;
-    QString error;
-    if (!pty.open(&error)) {
-        ctx.err << "ledsmith-cli: cannot open a pseudo-terminal: " << error << "\n";
-        return 1;
+    // One process, one serving thread per card; card i listens on PORT + i (port 0: any free ones).
+    std::vector<std::unique_ptr<PtyCardEmulator>> cards;
+    for (int i = 0; i < count; ++i) {
+        auto emulator = std::make_unique<PtyCardEmulator>();
+        QString error;
+        const quint16 port = address.port == 0 ? 0 : quint16(address.port + i);
+        if (listen.isEmpty() ? !emulator->open(&error) : !emulator->listen(address.host, port, &error)) {
+            if (listen.isEmpty())
+                ctx.err << "ledsmith-cli: cannot open a pseudo-terminal: " << error << "\n";
+            else
+                ctx.err << "ledsmith-cli: cannot listen on " << address.host << ":" << port << ": " << error << "\n";
+            return 1;
+        }
+        CardEmulator copy = card;
+        if (count > 1)
+            copy.identity.name = numberedName(card.identity.name, i + 1);
+        if (count > 1 && !store.isEmpty())
+            copy.store_dir = store + QStringLiteral("/card%1").arg(i + 1);
+        if (count > 1 && !quiet)
+            copy.trace = [i](const QString& line) {
+                std::fprintf(stderr, "card %d: %s\n", i + 1, line.toUtf8().constData());
+            };
+        emulator->withCard([&](CardEmulator& c) { c = copy; });
+        emulator->setPacing(pacing);
+        cards.push_back(std::move(emulator));
     }
-    pty.withCard([&](CardEmulator& c) { c = card; });
-    pty.setPacing(pacing);
+    PtyCardEmulator& pty = *cards.front();
     if (!linkPath.isEmpty()) {
         QFile::remove(linkPath);
         if (!QFile::link(pty.devicePath(), linkPath))
             ctx.err << "ledsmith-cli: cannot link " << linkPath << "\n";
     }
-    ctx.out << pty.devicePath() << "\n";
+    for (const auto& c : cards)
+        ctx.out << c->devicePath() << "\n";
     ctx.out.flush();
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    if (showSign) {
+    if (count > 1) {
+        for (const auto& c : cards)
+            c->start();
+        while (!g_stop)
+            QThread::msleep(100);
+        for (const auto& c : cards)
+            c->stop();
+    } else if (showSign) {
         pty.start();
         VirtualSign sign([&pty] {
             return pty.withCard([](CardEmulator& c) {
@@ -187,8 +255,10 @@ Registration reg(
      QStringLiteral("simulate-card [--name N --model ID --width W --height H --store DIR "
                     "--baud 57600 --answer-delay MS --lose-acks N --only-one --split N --noise N "
                     "--bad-check N --color C --oe N --da N --max-programs N --fps N --load N --ack 2|3 --lose-every N "
-                    "--hw X.Y --sw X.Y --serial S --scan F --link PATH --quiet --show [--mode 0..3]]"),
-     QStringLiteral("a controller card on a pseudo-terminal; prints its device path; --show plays what it receives"),
+                    "--hw X.Y --sw X.Y --serial S --scan F --link PATH --listen tcp://ADDRESS:PORT --count N "
+                    "--quiet --show [--mode 0..3]]"),
+     QStringLiteral("a controller card on a pseudo-terminal, or --count N cards on TCP ports PORT, PORT+1, ... "
+                    "(--listen); prints each card's port; --show plays what it receives"),
      runSimulate});
 
 } // namespace

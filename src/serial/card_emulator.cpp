@@ -8,11 +8,16 @@
 #include <QThread>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -314,7 +319,7 @@ PtyCardEmulator::PtyCardEmulator() = default;
 
 PtyCardEmulator::~PtyCardEmulator() {
     stop();
-    for (int fd : {m_master, m_slave, m_wake[0], m_wake[1]})
+    for (int fd : {m_master, m_slave, m_listen, m_wake[0], m_wake[1]})
         if (fd >= 0)
             ::close(fd);
 }
@@ -343,11 +348,74 @@ bool PtyCardEmulator::open(QString* error) {
     return true;
 }
 
+bool PtyCardEmulator::listen(const QString& host, quint16 port, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        if (m_listen >= 0)
+            ::close(m_listen);
+        m_listen = -1;
+        return false;
+    };
+    struct addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    struct addrinfo* found = nullptr;
+    const QByteArray service = QByteArray::number(port);
+    if (const int rc = ::getaddrinfo(host.toUtf8().constData(), service.constData(), &hints, &found); rc != 0)
+        return fail(QString::fromLocal8Bit(gai_strerror(rc)));
+    m_listen = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    if (m_listen >= 0)
+        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const bool bound =
+        m_listen >= 0 && ::bind(m_listen, found->ai_addr, found->ai_addrlen) == 0 && ::listen(m_listen, 4) == 0;
+    ::freeaddrinfo(found);
+    if (!bound)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct sockaddr_storage addr {};
+    socklen_t len = sizeof addr;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_listen_port = addr.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port)
+                                               : ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
+    if (pipe(m_wake) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    fcntl(m_wake[0], F_SETFD, FD_CLOEXEC);
+    fcntl(m_wake[1], F_SETFD, FD_CLOEXEC);
+    m_path = QStringLiteral("tcp://%1:%2").arg(host.contains(u':') ? u'[' + host + u']' : host).arg(m_listen_port);
+    return true;
+}
+
+void PtyCardEmulator::acceptClient() {
+    const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0)
+        return;
+    dropClient();
+    // Answers are small and the client waits for each one.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    m_master = fd;
+    if (m_card.trace)
+        m_card.trace(QStringLiteral("connected"));
+}
+
+void PtyCardEmulator::dropClient() {
+    if (m_listen < 0 || m_master < 0)
+        return;
+    ::close(m_master);
+    m_master = -1;
+    m_rx_free = m_tx_free = {};
+}
+
 void PtyCardEmulator::writeAll(const QByteArray& bytes) {
     qsizetype done = 0;
     int stalls = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+    while (done < bytes.size() && m_master >= 0) {
+        // A socket whose client went away must not raise SIGPIPE.
+        const ssize_t w = m_listen >= 0
+                              ? ::send(m_master, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL)
+                              : ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
         if (w > 0) {
             done += w;
             m_produced += w;
@@ -405,15 +473,23 @@ void PtyCardEmulator::writePaced(const QByteArray& bytes) {
 }
 
 bool PtyCardEmulator::serveOnce(int timeoutMs) {
-    struct pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-    if (::poll(fds, 2, timeoutMs) <= 0)
+    // A negative descriptor is skipped by poll: no client yet, or no listening socket.
+    struct pollfd fds[3] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
+    if (::poll(fds, 3, timeoutMs) <= 0)
         return true;
     if (fds[1].revents)
         return false;
-    if (!(fds[0].revents & POLLIN))
+    if (fds[2].revents & POLLIN)
+        acceptClient();
+    if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR)) || m_master < 0)
         return true;
     char buf[4096];
     const ssize_t r = ::read(m_master, buf, sizeof buf);
+    if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) {
+        // The client hung up; a pseudo-terminal's master only reads 0 while nobody has the slave open.
+        dropClient();
+        return true;
+    }
     if (r <= 0)
         return true;
     if (m_pacing.baud > 0) {
@@ -442,7 +518,7 @@ void PtyCardEmulator::serve(const std::atomic<bool>& stopFlag) {
 }
 
 void PtyCardEmulator::start() {
-    if (m_thread || m_master < 0)
+    if (m_thread || (m_master < 0 && m_listen < 0))
         return;
     m_stop = false;
     m_thread.reset(QThread::create([this] {

@@ -1,6 +1,7 @@
 // A controller card in software: it parses request frames and answers as a card does. CardEmulator
-// is the byte-level card; PtyCardEmulator puts it behind a pseudo-terminal so the real serial code can
-// talk to it, from a test on a thread of its own or from `ledsmith-cli simulate-card`.
+// is the byte-level card; PtyCardEmulator puts it behind a pseudo-terminal, or behind a TCP port as a
+// serial device server would, so the real serial code can talk to it, from a test on a thread of its
+// own or from `ledsmith-cli simulate-card`.
 #pragma once
 
 #include <QByteArray>
@@ -129,7 +130,13 @@ public:
 
     // Opens the pseudo-terminal (raw, no echo); false with a reason.
     bool open(QString* error = nullptr);
+    // Instead of a pseudo-terminal: listens on host:port (port 0 picks a free
+    // one) and serves one connection at a time, raw bytes, like a device server in raw TCP mode.
+    // A new connection replaces the one before, so a client that vanished never locks the card out.
+    bool listen(const QString& host, quint16 port, QString* error = nullptr);
+    // The pseudo-terminal's path, or "tcp://HOST:PORT" when listening.
     QString devicePath() const { return m_path; }
+    quint16 listenPort() const { return m_listen_port; }
 
     // Set before start() or serve().
     void setPacing(const LinePacing& pacing) { m_pacing = pacing; }
@@ -153,6 +160,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     bool serveOnce(int timeoutMs);
+    void acceptClient();
+    void dropClient();
     void writeAll(const QByteArray& bytes);
     void writePaced(const QByteArray& bytes);
     // Time n bytes take on the line.
@@ -162,8 +171,10 @@ private:
 
     CardEmulator m_card;
     QMutex m_mutex;
-    int m_master = -1;
+    int m_master = -1; // the pseudo-terminal's master, or the connected client's socket
     int m_slave = -1;
+    int m_listen = -1;
+    quint16 m_listen_port = 0;
     int m_wake[2] = {-1, -1};
     QString m_path;
     std::atomic<bool> m_stop{false};

@@ -97,6 +97,8 @@ LinkResult SearchCards(SerialLink& link, Reporter& log, std::vector<DeviceItem>&
         if (!port.open(p)) {
             log.log(LogColor::Red, QCoreApplication::translate("DeviceList", "打开串口: ") + p +
                                        QCoreApplication::translate("DeviceList", "失败!"));
+            if (!port.problem().isEmpty())
+                log.log(LogColor::Red, port.problem());
             continue;
         }
         log.log(LogColor::Blue, QCoreApplication::translate("DeviceList", "查找串口: ") + p);
@@ -190,13 +192,16 @@ LinkResult ReadStatus(SerialLink& link, Reporter& log, const QString& port, QStr
     if (!link.switchPort(port))
         return LinkResult::PortFailed;
     LinkResult result = LinkResult::Failed;
+    bool answered = false;
     for (int attempt = 0; attempt < 2 && link.port().isOpen(); ++attempt) {
         link.discardInput();
         const int len = buildRequest(link.tx, wire::CmdParameter, wire::SubParameter, wire::AddrStatus,
                                      reinterpret_cast<const uint8_t*>("\0"), 1);
         link.writeFrame(link.tx, len);
         link.awaitAnswer(SerialLink::QueryPauseMs, SerialLink::Expect::Reply);
-        if (link.readReply() < 32)
+        const int got = link.readReply();
+        answered = answered || got > 0;
+        if (got < 32)
             continue;
         const ReplyLocation r = locateReply(link.rx, link.rx_count);
         if (r.valid && r.length >= wire::StatusFieldsSize) {
@@ -206,6 +211,12 @@ LinkResult ReadStatus(SerialLink& link, Reporter& log, const QString& port, QStr
         }
         log.log(LogColor::Red, QCoreApplication::translate("DeviceList", "读取状态数据校验出错,请重试!"));
     }
+    // A connection that dropped is said, and so is a card that never answered: the command line
+    // would otherwise end with nothing on the screen.
+    if (result != LinkResult::Done && link.port().lost())
+        log.message(link.failureText());
+    else if (result != LinkResult::Done && !answered)
+        log.log(LogColor::Red, msg::commError());
     link.close();
     return result;
 }

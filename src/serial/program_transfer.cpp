@@ -72,7 +72,7 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
         out.result = LinkResult::NotAcknowledged;
         if (file)
             file->close();
-        log.message(msg::commError());
+        log.message(link.failureText());
         log.log(LogColor::Red, interruptionText(out, lines));
         for (int j = std::max(line, 0); j < count; ++j)
             if (lines[size_t(j)].checked)

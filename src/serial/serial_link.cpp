@@ -30,13 +30,17 @@ void SerialLink::close() {
 }
 
 bool SerialLink::switchPort(const QString& name) {
-    if (m_port.isOpen() && m_port.portName() != name)
+    if (m_port.isOpen() && (m_port.portName() != name || m_port.lost()))
         close();
     if (!m_port.isOpen() && !m_port.open(name)) {
-        out().message(msg::cannotOpen(name));
+        out().message(msg::cannotOpen(name, m_port.problem()));
         return false;
     }
     return true;
+}
+
+QString SerialLink::failureText() const {
+    return m_port.lost() && !m_port.problem().isEmpty() ? m_port.problem() : msg::commError();
 }
 
 int SerialLink::readReply() {
@@ -66,11 +70,14 @@ bool SerialLink::answerIsIn(Expect what) {
 }
 
 void SerialLink::awaitAnswer(int ms, Expect what) {
+    // Over the network an answer comes later; a card behind a slow modem must not be given up on.
+    ms += m_port.latencyMs();
     if (!m_fast) {
         m_pause.pause(ms);
         return;
     }
-    m_pause.pauseUntil(ms, FastSliceMs, [&] { return answerIsIn(what); });
+    // A connection that dropped will bring no answer: stop waiting for one.
+    m_pause.pauseUntil(ms, FastSliceMs, [&] { return answerIsIn(what) || m_port.lost(); });
 }
 
 void SerialLink::discardInput() {
@@ -109,7 +116,7 @@ int SerialLink::SendConfirmed(const uint8_t* frame, int length) {
     // frame: every exchange starts from 0; within it the state carries over as the card expects.
     ack_state = 0;
     bool acknowledged = false;
-    for (int t = 0; t < Tries && !acknowledged; ++t) {
+    for (int t = 0; t < Tries && !acknowledged && !m_port.lost(); ++t) {
         writeFrame(frame, length);
         m_pause.processEvents();
         awaitAnswer(ConfirmPauseMs, Expect::Ack);
@@ -123,7 +130,7 @@ int SerialLink::SendConfirmed(const uint8_t* frame, int length) {
         busy = 0;
         return 1;
     }
-    out().message(msg::commError());
+    out().message(failureText());
     busy = 0;
     return 0;
 }
@@ -141,7 +148,7 @@ bool SerialLink::sendAcknowledged(const uint8_t* frame, int length, Retry kind) 
     ack_state = 0;
     bool acknowledged = false;
     m_last_tries = 0;
-    for (int t = 0; t < Tries && !acknowledged; ++t) {
+    for (int t = 0; t < Tries && !acknowledged && !m_port.lost(); ++t) {
         ++m_last_tries;
         writeFrame(frame, length);
         if (kind == Retry::DataBlock) {

@@ -52,8 +52,12 @@ public:
     void setFast(bool fast) { m_fast = fast; }
     bool fast() const { return m_fast; }
 
-    // Port switch: closes another open port, opens this one; shows "无法打开" + name on failure.
+    // Port switch: closes another open port (or this one when it broke), opens this one; shows
+    // "无法打开" + name on failure, with the reason when the port knows it.
     bool switchPort(const QString& name);
+    // What to tell the operator when the card stopped answering: why the port broke, else
+    // "通信错误,请检查串口连接!".
+    QString failureText() const;
     void close();
 
     // Hands the frame to the device.
@@ -64,7 +68,8 @@ public:
     // Reads away whatever has arrived.
     void discardInput();
 
-    // The pause after writing a request: ms, or in fast mode until the answer is in.
+    // The pause after writing a request: ms (plus the port's latency), or in fast mode until the
+    // answer is in.
     enum class Expect { Ack, Reply };
     void awaitAnswer(int ms, Expect what);
 
@@ -74,6 +79,7 @@ public:
 
     // The sender's own loop of clear-all, begin-slot and end-slot (5 tries, 100 ms, no UI events)
     // and of a program data block (5 tries, UI events, 500 ms). No message: the caller reports.
+    // A port that broke ends the tries at once.
     enum class Retry { Slot, DataBlock };
     bool sendAcknowledged(const uint8_t* frame, int length, Retry kind);
     // Writes of the last sendAcknowledged: more than one means answers to the earlier writes may
@@ -127,6 +133,9 @@ inline QString commError() {
 }
 inline QString cannotOpen(const QString& port) {
     return QCoreApplication::translate("SerialLink", "无法打开") + port;
+}
+inline QString cannotOpen(const QString& port, const QString& reason) {
+    return reason.isEmpty() ? cannotOpen(port) : cannotOpen(port) + QStringLiteral("\n") + reason;
 }
 } // namespace msg
 

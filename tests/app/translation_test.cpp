@@ -152,8 +152,7 @@ TEST(Translation, TranslationsKeepPlaceholdersAcceleratorsAndJoiningSpaces) {
 // people unless it is one of the few data texts (names written into files, font families), so it must
 // sit inside QCoreApplication::translate or QT_TRANSLATE_NOOP.
 TEST(Translation, InterfaceCodeLeavesNoChineseTextUnmarked) {
-    const QSet<QString> data = {QStringLiteral("宋体"), QStringLiteral("显示屏1"),
-                                QStringLiteral("ttyUSB0 或 /dev/pts/3")};
+    const QSet<QString> data = {QStringLiteral("宋体"), QStringLiteral("显示屏1")};
     QStringList unmarked;
     int scanned = 0;
     for (const char* folder : {"src/ui", "src/player", "src/cli"}) {

@@ -146,5 +146,6 @@ TEST(PtyCard, PortThatDoesNotExist) {
     SerialLink link(port, pause, rep);
     play_list_struct pl;
     EXPECT_EQ(SendBrightness(link, rep, QStringLiteral("/dev/ledsmith-no-such-port"), pl), LinkResult::PortFailed);
-    EXPECT_EQ(rep.messages, QStringList{QStringLiteral("无法打开/dev/ledsmith-no-such-port")});
+    EXPECT_EQ(rep.messages, QStringList{QStringLiteral("无法打开/dev/ledsmith-no-such-port\n串口 "
+                                                       "/dev/ledsmith-no-such-port 不存在")});
 }

@@ -4,6 +4,9 @@
 // package and success reported, or be reported as failed, within the tries and pauses of its requests.
 // The same line carries identification and status queries, whose answers may also come with a
 // damaged byte: a query either shows the card's own values or reports that it found nothing.
+// With a latency the line is a network port: every answer takes up to that long, answers in pieces
+// are the rule, the port's waits carry the allowance, and a vanishing port is a dropped connection
+// that the port reports, after which not one more request may be written.
 // The test runs a few dozen transfers and queries; tools/serial-soak.sh runs thousands through serial_soak.
 #pragma once
 
@@ -44,6 +47,7 @@ struct SoakFaults {
     double openFails = 0.02;     // per transfer: the port cannot be opened
     double storm = 0.04;         // per transfer: every request and answer is hit ten times as often
     double damageAnswer = 0;     // a byte of the answer changed on the way (a bad check byte for a reply)
+    int latency = 0;             // a network port: its allowance in ms, and the longest an answer travels
 };
 
 // The faulty line: a port and the pauses of the link, over a card emulator.
@@ -74,6 +78,11 @@ public:
     }
     bool isOpen() const override { return m_open; }
     QString portName() const override { return m_name; }
+    int latencyMs() const override { return faults.latency; }
+    // A network connection that drops is known to have dropped; a local line that vanishes is silent.
+    bool lost() const override { return faults.latency > 0 && gone(); }
+    QString problem() const override { return lost() ? droppedText() : QString(); }
+    static QString droppedText() { return QStringLiteral("connection to ttySoak dropped"); }
 
     void write(const uint8_t* data, int length) override {
         ++writes;
@@ -94,7 +103,8 @@ public:
             const int at = pick(0, int(answer.size()) - 1);
             answer[at] = char(uint8_t(answer[at]) ^ uint8_t(pick(1, 255)));
         }
-        qint64 at = now + pick(1, 40);
+        // Over a network every answer takes a while; the same draws as before on a local line.
+        qint64 at = now + (faults.latency > 0 ? pick(1, faults.latency) : pick(1, 40));
         if (chance(faults.lateAnswer))
             at = now + pick(300, 1400);
         if (chance(faults.noise)) {
@@ -104,7 +114,7 @@ public:
                 n.append(junk[pick(0, int(sizeof junk) - 1)]);
             answer.prepend(n);
         }
-        if (answer.size() > 1 && chance(faults.split)) {
+        if (answer.size() > 1 && (chance(faults.split) || (faults.latency > 0 && chance(0.5)))) {
             const int cut = pick(1, int(answer.size()) - 1);
             arrive(at, answer.left(cut));
             arrive(at + pick(5, 60), answer.mid(cut));
@@ -156,6 +166,7 @@ struct SoakStats {
     int wrongSlots = 0;       // programs reported as sent whose slot differs from the package: must stay 0
     int inconsistent = 0;     // sent + not sent differs from the checked programs, or a failure without its message
     int overTime = 0;         // transfers that took longer than their requests' tries and pauses allow
+    int writesAfterDrop = 0;  // requests written after the port said its connection dropped: must stay 0
     qint64 virtualMs = 0;     // line time of all transfers
     qint64 longestMs = 0;     // longest transfer
     int faultedTransfers = 0; // transfers that met a fault (vanish, refusal, 1-only, storm)
@@ -172,10 +183,11 @@ inline QByteArray randomPackage(std::mt19937& rng, int size) {
 
 // The longest a transfer of these lines may take: every request with all its tries, each try its
 // pause and the two polls of WaitAck with the pause after a 2, and the settling before the end.
-inline qint64 transferBound(const std::vector<int>& sizes, const std::vector<bool>& checked, bool autoClear) {
+inline qint64 transferBound(const std::vector<int>& sizes, const std::vector<bool>& checked, bool autoClear,
+                            int latency = 0) {
     const qint64 polls = 2 * (SerialLink::AckPollMs + SerialLink::AckTwoExtraMs);
-    const qint64 slot = SerialLink::Tries * (SerialLink::SlotPauseMs + polls);
-    const qint64 block = SerialLink::Tries * (SerialLink::ConfirmPauseMs + polls);
+    const qint64 slot = SerialLink::Tries * (SerialLink::SlotPauseMs + latency + polls);
+    const qint64 block = SerialLink::Tries * (SerialLink::ConfirmPauseMs + latency + polls);
     qint64 bound = autoClear ? slot : 0;
     for (size_t i = 0; i < sizes.size(); ++i)
         if (checked[i])
@@ -258,9 +270,16 @@ inline SoakStats runSerialSoak(int transfers, uint32_t seed, int maxSize, const 
         const qint64 start = line.now;
         const TransferOutcome out = SendPrograms(link, log, QStringLiteral("ttySoak"), lines, autoClear, view);
         const qint64 took = line.now - start;
+        // The write that met the dropped connection is the last one.
+        if (faults.latency > 0 && line.vanishAfter >= 0 && line.writes > line.vanishAfter + 1) {
+            ++stats.writesAfterDrop;
+            problem(QStringLiteral("transfer %1: %2 requests written after the connection dropped")
+                        .arg(t)
+                        .arg(line.writes - line.vanishAfter - 1));
+        }
         stats.virtualMs += took;
         stats.longestMs = std::max(stats.longestMs, took);
-        if (took > transferBound(sizes, checked, autoClear)) {
+        if (took > transferBound(sizes, checked, autoClear, faults.latency)) {
             ++stats.overTime;
             problem(QStringLiteral("transfer %1 took %2 ms").arg(t).arg(took));
         }
@@ -288,8 +307,10 @@ inline SoakStats runSerialSoak(int transfers, uint32_t seed, int maxSize, const 
             ++stats.reportedFailed;
         const bool messageShown =
             out.result == LinkResult::PortFailed ? log.messages.contains(msg::cannotOpen(QStringLiteral("ttySoak")))
-            : out.result == LinkResult::NotAcknowledged ? log.messages.count(msg::commError()) == 1
-                                                        : true;
+            : out.result == LinkResult::NotAcknowledged
+                ? log.messages.count(line.lost() ? FaultyLine::droppedText() : msg::commError()) == 1 &&
+                      log.messages.size() == 1
+                : true;
         // A port that cannot be opened sends nothing and counts nothing.
         const bool counted = out.result == LinkResult::PortFailed
                                  ? out.sent == 0 && reported == 0
@@ -325,8 +346,8 @@ struct QuerySoakStats {
 };
 
 // The longest a query may take: two tries, each its pause (and the pause's last slice).
-inline qint64 queryBound() {
-    return 2 * (SerialLink::QueryPauseMs + SerialLink::FastSliceMs);
+inline qint64 queryBound(int latency = 0) {
+    return 2 * (SerialLink::QueryPauseMs + latency + SerialLink::FastSliceMs);
 }
 
 // Identification (search) and status queries to a card whose identity and state change between
@@ -425,7 +446,7 @@ inline QuerySoakStats runQuerySoak(int queries, uint32_t seed, SoakFaults faults
         }
         const qint64 took = line.now - start;
         stats.longestMs = std::max(stats.longestMs, took);
-        if (took > queryBound()) {
+        if (took > queryBound(faults.latency)) {
             ++stats.overTime;
             problem(QStringLiteral("query %1 took %2 ms").arg(q).arg(took));
         }

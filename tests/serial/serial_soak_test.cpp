@@ -39,6 +39,28 @@ TEST(SerialSoak, StormyLineStillNeverReportsAWrongSlot) {
     EXPECT_GT(s.reportedFailed, 0);
 }
 
+TEST(SerialSoak, NetworkPortWithSlowSplitAnswersAndDroppedConnections) {
+    // Every answer up to 300 ms on the way and often in pieces, late ones and drops on top: the
+    // allowance keeps most programs going through, a drop stops the writes at once, nothing lies.
+    test::SoakFaults f;
+    f.latency = 300;
+    f.vanish = 0.15;
+    QTemporaryDir dir;
+    const test::SoakStats s = test::runSerialSoak(40, 2217, 5 * wire::MaxBlock, dir.path(), f);
+    EXPECT_EQ(s.wrongSlots, 0) << s.problems.join(u'\n').toStdString();
+    EXPECT_EQ(s.inconsistent, 0) << s.problems.join(u'\n').toStdString();
+    EXPECT_EQ(s.overTime, 0) << s.problems.join(u'\n').toStdString();
+    EXPECT_EQ(s.writesAfterDrop, 0) << s.problems.join(u'\n').toStdString();
+    EXPECT_GT(s.reportedSent, s.programs / 2);
+    EXPECT_GT(s.reportedFailed, 0);
+
+    // Queries over the same network line: the card's values or nothing, within two tries each.
+    const test::QuerySoakStats q = test::runQuerySoak(600, 2217, f);
+    EXPECT_EQ(q.wrongValues, 0) << q.problems.join(u'\n').toStdString();
+    EXPECT_EQ(q.overTime, 0) << q.problems.join(u'\n').toStdString();
+    EXPECT_GT(q.answered, q.queries / 2);
+}
+
 TEST(SerialSoak, QueriesShowTheCardsValuesOrNothing) {
     // Searches and status reads with damaged, lost, late, split and noisy answers: whatever is shown
     // is what the card sent, and a query ends within its two tries. (This seed meets answers whose

@@ -54,7 +54,8 @@ PortBox::PortBox(const QString& name, QWidget* parent) : QComboBox(parent) {
     setObjectName(name);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    lineEdit()->setPlaceholderText(QStringLiteral("ttyUSB0 或 /dev/pts/3"));
+    // A network port is typed in like a device: the seam opens either.
+    lineEdit()->setPlaceholderText(QCoreApplication::translate("PortBox", "ttyUSB0、/dev/pts/3 或 tcp://主机:端口"));
 }
 
 void PortBox::fill(const QStringList& systemPorts, const QString& current) {
