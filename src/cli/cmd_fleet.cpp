@@ -32,7 +32,7 @@ const char* const Help =
     "\n"
     "  [[sign]]\n"
     "  name = \"lobby\"           # unique: letters, digits, '-' and '_'\n"
-    "  port = \"/dev/ttyUSB0\"\n"
+    "  port = \"/dev/ttyUSB0\"    # or tcp://HOST:PORT, rfc2217://HOST:PORT\n"
     "  project = \"lobby.led\"    # relative to the fleet file\n"
     "\n"
     "  send        compile each sign's project into tmp/fleet/NAME/ and send its programs\n"
@@ -244,8 +244,9 @@ int runFleetCommand(Context& ctx, QStringList args) {
         ctx.out << "  " << (o.ok ? QString() : o.error) << "\n";
     }
     for (size_t i = 0; i < outcomes.size(); ++i)
-        for (const QString& line : outcomes[i].status + (outcomes[i].ok ? QStringList() : outcomes[i].messages))
-            ctx.out << fleet.signs[i].name << ": " << line << "\n";
+        for (const QString& text : outcomes[i].status + (outcomes[i].ok ? QStringList() : outcomes[i].messages))
+            for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
+                ctx.out << fleet.signs[i].name << ": " << line << "\n";
     const auto failed = std::count_if(outcomes.begin(), outcomes.end(), [](const SignOutcome& o) { return !o.ok; });
     ctx.out << qsizetype(outcomes.size()) - failed << " ok, " << failed << " failed\n";
     ctx.out.flush();

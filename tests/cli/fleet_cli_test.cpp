@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -22,31 +23,70 @@ using test::CliRun;
 
 namespace {
 
-// An application folder with two different projects, cards on pseudo-terminals and a fleet file
-// naming them.
+// An application folder with two different projects, emulated cards and a fleet file naming them.
+// On pseudo-terminals every card is served in this process; on TCP ports the healthy cards are one
+// `simulate-card --listen --count N` process, as an operator starts them, and the broken one (which
+// needs faults of its own) is served here.
+enum class Line { Pty, Tcp };
+
 struct FleetFixture : CliFixture {
-    std::vector<std::unique_ptr<PtyCardEmulator>> cards;
+    std::vector<std::unique_ptr<PtyCardEmulator>> cards; // null where the process serves the card
+    QStringList ports, storeDirs;
     QTemporaryDir stores;
-    explicit FleetFixture(int count) {
+    QProcess served;
+    // broken: the card that never acknowledges (-1: none).
+    explicit FleetFixture(int count, Line line = Line::Pty, int broken = -1) {
         // The second project differs from the sample in its first program.
         const CliRun edit =
             run({QStringLiteral("edit"), sample(), QStringLiteral("--out"), other(), QStringLiteral("--window"),
                  QStringLiteral("1/字幕-1"), QStringLiteral("--text"), QStringLiteral("今日特价")});
         EXPECT_EQ(edit.status, 0) << edit.err.toStdString();
-        for (int i = 0; i < count; ++i) {
+        QStringList listening;
+        if (line == Line::Tcp) {
+            const int healthy = count - (broken >= 0 ? 1 : 0);
+            served.setProcessEnvironment(test::childEnvironment());
+            served.setProgram(test::dataDir() + QStringLiteral("/ledsmith-cli"));
+            served.setArguments({QStringLiteral("simulate-card"), QStringLiteral("--listen"),
+                                 QStringLiteral("tcp://127.0.0.1:0"), QStringLiteral("--count"),
+                                 QString::number(healthy), QStringLiteral("--quiet"), QStringLiteral("--store"),
+                                 stores.filePath(QStringLiteral("served"))});
+            served.start();
+            EXPECT_TRUE(served.waitForStarted(10000));
+            QByteArray out;
+            while (out.count('\n') < healthy && served.waitForReadyRead(10000))
+                out += served.readAllStandardOutput();
+            listening = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+            EXPECT_EQ(listening.size(), healthy) << out.toStdString();
+        }
+        for (int i = 0, next = 0; i < count; ++i) {
+            if (line == Line::Tcp && i != broken) {
+                ports << listening.value(next);
+                storeDirs << stores.filePath(QStringLiteral("served/card%1").arg(++next));
+                cards.push_back(nullptr);
+                continue;
+            }
             auto card = std::make_unique<PtyCardEmulator>();
             QString error;
-            EXPECT_TRUE(card->open(&error)) << error.toStdString();
-            const QString store = stores.filePath(name(i));
-            QDir().mkpath(store);
-            card->withCard([&](CardEmulator& c) { c.store_dir = store; });
+            EXPECT_TRUE(line == Line::Pty ? card->open(&error) : card->listen(QStringLiteral("127.0.0.1"), 0, &error))
+                << error.toStdString();
+            storeDirs << stores.filePath(name(i));
+            QDir().mkpath(storeDirs.back());
+            card->withCard([&](CardEmulator& c) {
+                c.store_dir = storeDirs.back();
+                if (i == broken)
+                    c.faults.lose_acks = -1;
+            });
             card->start();
+            ports << card->devicePath();
             cards.push_back(std::move(card));
         }
     }
     ~FleetFixture() {
         for (auto& c : cards)
-            c->stop();
+            if (c)
+                c->stop();
+        served.terminate();
+        served.waitForFinished(10000);
     }
     static QString name(int i) { return QStringLiteral("sign-%1").arg(i + 1, 2, 10, QLatin1Char('0')); }
     QString other() const { return dir.filePath(QStringLiteral("other/other.led")); }
@@ -54,30 +94,27 @@ struct FleetFixture : CliFixture {
     QString projectOf(int i) const { return i % 2 ? other() : sample(); }
     QString writeFleet(const QByteArray& extra = {}) {
         QByteArray text = "# every emulated card\n";
-        for (int i = 0; i < int(cards.size()); ++i)
-            text += "[[sign]]\nname = \"" + name(i).toUtf8() + "\"\nport = \"" +
-                    cards[size_t(i)]->devicePath().toUtf8() + "\"\nproject = \"" +
-                    (i % 2 ? "other/other.led" : "sample/sample.led") + "\"\n\n";
+        for (int i = 0; i < int(ports.size()); ++i)
+            text += "[[sign]]\nname = \"" + name(i).toUtf8() + "\"\nport = \"" + ports[i].toUtf8() +
+                    "\"\nproject = \"" + (i % 2 ? "other/other.led" : "sample/sample.led") + "\"\n\n";
         const QString path = dir.filePath(QStringLiteral("fleet.toml"));
         test::writeAll(path, text + extra);
         return path;
     }
     // What card i holds of program k (line k - 1 goes to slot k - 1).
     QByteArray stored(int i, int program) const {
-        return test::readAll(stores.filePath(name(i) + QStringLiteral("/slot%1.prz").arg(program - 1)));
+        return test::readAll(storeDirs[i] + QStringLiteral("/slot%1.prz").arg(program - 1));
     }
     int frames(int i) {
         return cards[size_t(i)]->withCard([](CardEmulator& c) { return c.counters.frames; });
     }
 };
 
-} // namespace
-
-TEST(CliFleet, TwentySignsInParallelOneFailsAndTheJsonSaysWhich) {
+// Twenty signs, eight at a time, one card that never acknowledges: 19 ok, 1 failed, exit 1, and the
+// JSON says which, with every sign's port, programs offered and sent, and error.
+void sendToTwentySigns(Line line) {
     constexpr int Count = 20, Broken = 13;
-    FleetFixture f(Count);
-    // A card that never acknowledges.
-    f.cards[Broken]->withCard([](CardEmulator& c) { c.faults.lose_acks = -1; });
+    FleetFixture f(Count, line, Broken);
     const QString fleet = f.writeFleet();
 
     const CliRun r = f.run({QStringLiteral("fleet"), QStringLiteral("send"), fleet, QStringLiteral("--fast"),
@@ -96,7 +133,7 @@ TEST(CliFleet, TwentySignsInParallelOneFailsAndTheJsonSaysWhich) {
         SCOPED_TRACE(FleetFixture::name(i).toStdString());
         const QJsonObject s = signs[i].toObject();
         EXPECT_EQ(s[QStringLiteral("name")].toString(), FleetFixture::name(i)); // in the file's order
-        EXPECT_EQ(s[QStringLiteral("port")].toString(), f.cards[size_t(i)]->devicePath());
+        EXPECT_EQ(s[QStringLiteral("port")].toString(), f.ports[i]);
         EXPECT_EQ(s[QStringLiteral("project")].toString(), f.projectOf(i));
         EXPECT_EQ(s[QStringLiteral("offered")].toInt(), 2);
         if (i == Broken) {
@@ -129,6 +166,16 @@ TEST(CliFleet, TwentySignsInParallelOneFailsAndTheJsonSaysWhich) {
     }
 }
 
+} // namespace
+
+TEST(CliFleet, TwentySignsOnPseudoTerminalsOneFails) {
+    sendToTwentySigns(Line::Pty);
+}
+
+TEST(CliFleet, TwentySignsOnTcpPortsOneFails) {
+    sendToTwentySigns(Line::Tcp);
+}
+
 TEST(CliFleet, StatusClockAndBrightnessAsTheSingleSignCommandsDoThem) {
     FleetFixture f(4);
     const QString fleet = f.writeFleet();
@@ -152,8 +199,7 @@ TEST(CliFleet, StatusClockAndBrightnessAsTheSingleSignCommandsDoThem) {
         const QDateTime set = f.cards[size_t(i)]->withCard([](CardEmulator& c) { return c.last_clock; });
         EXPECT_GE(set, before);
         EXPECT_LE(set, QDateTime::currentDateTime().addSecs(1));
-        EXPECT_TRUE(clock.out.contains(FleetFixture::name(i).toUtf8() + "  " +
-                                       f.cards[size_t(i)]->devicePath().toUtf8() + "  ok"))
+        EXPECT_TRUE(clock.out.contains(FleetFixture::name(i).toUtf8() + "  " + f.ports[i].toUtf8() + "  ok"))
             << clock.out.toStdString();
         EXPECT_TRUE(clock.err.contains(FleetFixture::name(i).toUtf8() + "  ok\n")) << clock.err.toStdString();
     }
