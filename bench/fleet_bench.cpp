@@ -1,5 +1,5 @@
-// A fleet of emulated cards on paced pseudo-terminals (57600 baud, 2 ms answer delay), every sign
-// sending the sample project in fast mode. First one card alone, then the whole fleet:
+// A fleet of emulated cards on paced lines (57600 baud, 2 ms answer delay), pseudo-terminals or TCP
+// ports (tcp: 1), every sign sending the sample project in fast mode. First one card alone, then the whole fleet:
 //   one_card_s     one sign from start to end (compiling included)
 //   fleet_s        the whole fleet
 //   ratio          fleet_s / (ceil(signs / jobs) * one_card_s): 1 means jobs cost nothing beyond the
@@ -50,14 +50,15 @@ Timed runTimed(const std::vector<FleetSign>& signs, const FleetOptions& options)
 void BM_FleetSend(benchmark::State& state) {
     const int count = int(state.range(0));
     const int jobs = int(state.range(1));
+    const bool tcp = state.range(2) != 0;
     const QString app = QCoreApplication::applicationDirPath();
     const QString project = app + QStringLiteral("/sample/sample.led");
     std::vector<std::unique_ptr<PtyCardEmulator>> cards;
     std::vector<FleetSign> signs;
     for (int i = 0; i < count; ++i) {
         auto card = std::make_unique<PtyCardEmulator>();
-        if (!card->open()) {
-            state.SkipWithError("no pseudo-terminal");
+        if (tcp ? !card->listen(QStringLiteral("127.0.0.1"), 0) : !card->open()) {
+            state.SkipWithError("no line for a card");
             return;
         }
         card->setPacing({57600, 2});
@@ -92,8 +93,9 @@ void BM_FleetSend(benchmark::State& state) {
     state.counters["cpu_cores"] = all.cpu / all.wall;
 }
 BENCHMARK(BM_FleetSend)
-    ->ArgNames({"signs", "jobs"})
-    ->Args({20, 8})
+    ->ArgNames({"signs", "jobs", "tcp"})
+    ->Args({20, 8, 0})
+    ->Args({20, 8, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
