@@ -124,6 +124,7 @@ SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
     }
 
     if (options.action == FleetAction::Send && lines.empty()) {
+        out.messages = rep.kept;
         out.seconds = clock.elapsed() / 1000.0;
         show(SignProgress::Failed);
         return out;

@@ -273,3 +273,19 @@ TEST(CliFleet, BadFleetFilesAndArgumentsAreRefusedBeforeAnythingIsSent) {
         EXPECT_EQ(f.frames(0) + f.frames(1), 0);
     }
 }
+
+TEST(CliFleet, ASignWhoseProjectCannotBeReadFailsAloneAndItsCardHearsNothing) {
+    FleetFixture f(2);
+    // The second sign's project is damaged after the fleet file was written.
+    const QString fleet = f.writeFleet();
+    test::writeAll(f.other(), "<not a project");
+    const CliRun r = f.run({QStringLiteral("fleet"), QStringLiteral("send"), fleet, QStringLiteral("--fast")});
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("sign-01  " + f.ports[0].toUtf8() + "  ok      2/2")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("sign-02  " + f.ports[1].toUtf8() + "  failed  0/0    cannot read the project " +
+                               f.other().toUtf8()))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith("1 ok, 1 failed\n"));
+    EXPECT_FALSE(f.stored(0, 1).isEmpty());
+    EXPECT_EQ(f.frames(1), 0);
+}
