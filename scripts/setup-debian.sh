@@ -11,6 +11,7 @@ packages=(
   # same bytes on every machine set up here.
   fonts-wqy-zenhei fonts-arphic-uming fonts-dejavu-core fonts-liberation2
   xvfb xauth
+  libtomlplusplus-dev
   # A real serial-over-network server for the network port tests.
   ser2net
   clang-format git

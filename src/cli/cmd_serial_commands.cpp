@@ -3,7 +3,7 @@
 #include "app/editor_commands.h"
 #include "app/settings.h"
 #include "cli/cli.h"
-#include "controller_files/screen_generation.h"
+#include "fleet/project_transfer.h"
 #include "model/clock_source.h"
 #include "serial/bright.h"
 #include "serial/device_list.h"
@@ -257,16 +257,15 @@ int runSend(Context& ctx, QStringList args) {
             return 2;
         }
         ctx.err.flush();
-        const ScreenGenerationResult generated =
-            GenerateScreen(pl, ctx.paths.tmpDir(), GenerationContext::withRenderers(&ctx.reporter));
-        for (const ProgramPackage& p : generated.programs) {
-            ctx.err << p.line << "\n";
-            if (!p.ok && !wanted.empty() && wanted.count(p.number)) {
-                ctx.err << "ledsmith-cli: program " << p.number << " could not be compiled\n";
+        ProjectTransfer prepared = compileForTransfer(pl, ctx.paths.tmpDir(), &ctx.reporter, chosen);
+        for (const QString& line : prepared.report)
+            ctx.err << line << "\n";
+        for (int k : prepared.notCompiled)
+            if (wanted.count(k)) {
+                ctx.err << "ledsmith-cli: program " << k << " could not be compiled\n";
                 return 1;
             }
-            lines.push_back({p.line, p.przPath, p.checked && chosen(p.number)});
-        }
+        lines = std::move(prepared.lines);
         if (lines.empty()) {
             ctx.err << "ledsmith-cli: the project has no program\n";
             return 1;

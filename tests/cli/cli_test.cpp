@@ -1,5 +1,6 @@
 // ledsmith-cli run as a process on copies of the sample project: exit codes, output and files.
 #include "card_package.h"
+#include "cli_fixture.h"
 #include "editor/commands/program_commands.h"
 #include "editor/commands/window_commands.h"
 #include "editor/editor_session.h"
@@ -26,48 +27,11 @@
 #include <map>
 
 using namespace ledsmith;
+using test::childEnvironment;
+using test::CliFixture;
+using test::CliRun;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QByteArray out, err;
-};
-
-// An application folder of its own (led.ctl, scan files, the sample) and the CLI run inside it.
-// The environment of a command-line run. In the sanitizer build the leak checker's own tracer now
-// and then crashes as a child process exits (a fault of the sanitizer with this C library, seen at
-// random under load), failing a run that did its work: children run without it; the same code is
-// leak-checked in-process by the other tests.
-QProcessEnvironment childEnvironment(const QString& language = {}) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
-    if (!language.isEmpty())
-        env.insert(QStringLiteral("LEDSMITH_LANG"), language);
-    return env;
-}
-
-struct CliFixture {
-    QTemporaryDir dir;
-    CliFixture() {
-        QFile::copy(test::dataDir() + QStringLiteral("/led.ctl"), dir.filePath(QStringLiteral("led.ctl")));
-        test::copyTree(test::dataDir() + QStringLiteral("/zx"), dir.filePath(QStringLiteral("zx")));
-        test::copyTree(test::dataDir() + QStringLiteral("/sample"), dir.filePath(QStringLiteral("sample")));
-    }
-    QString sample() const { return dir.filePath(QStringLiteral("sample/sample.led")); }
-    CliRun run(const QStringList& args, const QString& language = {}) {
-        QProcess p;
-        p.setProcessEnvironment(childEnvironment(language));
-        p.setProgram(test::dataDir() + QStringLiteral("/ledsmith-cli"));
-        p.setArguments(QStringList{QStringLiteral("--app-dir"), dir.path()} + args);
-        p.start();
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
-    }
-};
 
 // The saved project without its comment line, which carries the time of saving.
 QByteArray withoutComment(QByteArray doc) {
@@ -240,8 +204,8 @@ TEST(Cli, FilesAndJsonAreTheSameInEveryLanguage) {
 
 TEST(Cli, HelpListsEveryCommandAndEachCommandHasItsOwn) {
     CliFixture f;
-    const QStringList names{"brightness", "compile", "edit",     "inspect", "params", "record",        "render", "scan",
-                            "search",     "send",    "set-time", "show",    "status", "simulate-card", "usb"};
+    const QStringList names{"brightness", "compile", "edit", "fleet",    "inspect", "params",        "record", "render",
+                            "scan",       "search",  "send", "set-time", "show",    "simulate-card", "status", "usb"};
     for (const char* spelling : {"help", "--help", "-h"}) {
         const CliRun help = f.run({QString::fromLatin1(spelling)});
         EXPECT_EQ(help.status, 0) << spelling;
