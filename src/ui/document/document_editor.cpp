@@ -1,6 +1,7 @@
 #include "ui/document/document_editor.h"
 
 #include "editor/content_rules.h"
+#include "model/shown_text.h"
 #include "render/rtf_writer.h"
 #include "ui/document/format_bar.h"
 #include "ui/icons.h"
@@ -376,7 +377,7 @@ bool DocumentEditor::onSave() {
                         QCoreApplication::translate("DocumentEditor", "无法保存 %1: %2")
                             .arg(target, target.isEmpty()
                                              ? QCoreApplication::translate("DocumentEditor", "没有文档路径")
-                                             : out.errorString()),
+                                             : shownError(out)),
                         QMessageBox::Ok, this);
         run(box);
         return false;

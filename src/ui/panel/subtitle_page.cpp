@@ -65,7 +65,7 @@ QLabel* buddy(QWidget* parent, const QString& text, QWidget* control, const QStr
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        *error = out.errorString();
+        *error = shownError(out);
         return false;
     }
     return true;
