@@ -40,7 +40,6 @@ bool isBlack(const QBrush& b) {
 DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm7"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
 
     m_text = new QTextEdit(this);
     m_text->setObjectName(QStringLiteral("redt"));
@@ -99,6 +98,8 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
 
     connect(m_text, &QTextEdit::textChanged, this, &DocumentEditor::textChanged);
     connect(m_text, &QTextEdit::cursorPositionChanged, this, &DocumentEditor::sync);
+    // Wide enough for every toolbar button in the interface's language, none behind a chevron.
+    setFixedSize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
 }
 
 void DocumentEditor::buildMenu() {
