@@ -107,10 +107,9 @@ int fileNumber(const panel_struct& w, const QString& value) {
         fail(QStringLiteral("--remove-file: '%1' has no file named '%2' (its files: %3)")
                  .arg(w.panel_name.text(), v, all.isEmpty() ? QStringLiteral("none") : list(all)));
     }
+    // One arg() for all: a name holding "%2" must not take the next value.
     fail(QStringLiteral("--remove-file: '%1' names %2 files of '%3': %4; give the number or more of the path")
-             .arg(v)
-             .arg(found.size())
-             .arg(w.panel_name.text(), list(found)));
+             .arg(v, QString::number(found.size()), w.panel_name.text(), list(found)));
 }
 
 int resolveWindow(const program_struct& program, const QString& w) {
