@@ -465,10 +465,6 @@
         <translation>the picture file is too large</translation>
     </message>
     <message>
-        <source>图片已损坏或格式不受支持 (%1)</source>
-        <translation>the picture is damaged or its format is not supported (%1)</translation>
-    </message>
-    <message>
         <source>文档太大</source>
         <translation>the document is too large</translation>
     </message>
@@ -1676,6 +1672,22 @@
     <message>
         <source>图片已损坏: 数据块超出文件末尾</source>
         <translation>damaged picture: a chunk runs past the end of the file</translation>
+    </message>
+    <message>
+        <source>找不到图片文件</source>
+        <translation>the picture file is missing</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>the picture file cannot be read</translation>
+    </message>
+    <message>
+        <source>图片格式不受支持</source>
+        <translation>the picture format is not supported</translation>
+    </message>
+    <message>
+        <source>图片数据已损坏</source>
+        <translation>the picture data is damaged</translation>
     </message>
 </context>
 <context>

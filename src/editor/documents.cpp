@@ -1,5 +1,6 @@
 #include "editor/documents.h"
 
+#include "model/shown_text.h"
 #include "render/rtf_writer.h"
 
 #include <QDir>
@@ -26,14 +27,14 @@ bool createEmptyDocument(const QString& path, QString* error) {
     // NewOnly: a name taken in the meantime is not overwritten.
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (error)
-            *error = out.errorString();
+            *error = shownError(out);
         return false;
     }
     const QTextDocument empty;
     const QByteArray bytes = writeRtf(empty);
     if (out.write(bytes) != bytes.size()) {
         if (error)
-            *error = out.errorString();
+            *error = shownError(out);
         out.remove();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "project/project_writer.h"
 
 #include "model/records.h"
+#include "model/shown_text.h"
 
 #include <QLocale>
 #include <QSaveFile>
@@ -184,12 +185,12 @@ bool saveProject(screen_list_struct& root, const QString& path, QString* error) 
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = shownError(f);
         return false;
     }
     if (f.write(doc) != doc.size() || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = shownError(f);
         return false;
     }
     return true;

@@ -83,6 +83,65 @@ TEST(Cli, EditRefusesBadTargetsAndValuesAndWritesNothing) {
     EXPECT_EQ(missing.status, 1);
 }
 
+// --remove-file names a file by its number, its path or the end of its path; an end shared by
+// several files or matching none is refused with the candidates, and nothing is written.
+TEST(Cli, EditRemovesAFileByNumberNameOrTheEndOfItsPath) {
+    CliFixture f;
+    const QString other = f.dir.filePath(QStringLiteral("other/logo.png"));
+    QDir().mkpath(QFileInfo(other).path());
+    ASSERT_TRUE(QFile::copy(f.dir.filePath(QStringLiteral("sample/pic/logo.png")), other));
+    const QByteArray before = test::readAll(f.sample());
+    struct Case {
+        QStringList options;
+        QString removed;     // the end of the removed file's path; empty: refused
+        QStringList inError; // what a refusal names
+    } cases[] = {
+        {{QStringLiteral("2")}, QStringLiteral("pic/logo.png"), {}},
+        {{QStringLiteral("logo.png")}, QStringLiteral("pic/logo.png"), {}},
+        {{QStringLiteral("pic/arrow.gif")}, QStringLiteral("pic/arrow.gif"), {}},
+        {{f.dir.filePath(QStringLiteral("sample/doc/promo.rtf"))}, QStringLiteral("doc/promo.rtf"), {}},
+        // Only at a folder boundary: "go.png" is no end of "logo.png".
+        {{QStringLiteral("go.png")}, {}, {QStringLiteral("'go.png'"), QStringLiteral("pic/logo.png")}},
+        {{QStringLiteral("none.png")}, {}, {QStringLiteral("none.png"), QStringLiteral("pic/arrow.gif")}},
+        {{QStringLiteral("9")}, {}, {QStringLiteral("outside 1..3")}},
+        // Two files end in logo.png once another takes the first one's place (three at most; a new
+        // file goes in after the current one): the longer end tells them apart.
+        {{QStringLiteral("1"), QStringLiteral("--add-file"), other, QStringLiteral("--remove-file"),
+          QStringLiteral("logo.png")},
+         {},
+         {QStringLiteral("2 files"), QStringLiteral("1 ") + f.dir.filePath(QStringLiteral("sample/pic/logo.png")),
+          QStringLiteral("2 ") + other}},
+        {{QStringLiteral("1"), QStringLiteral("--add-file"), other, QStringLiteral("--remove-file"),
+          QStringLiteral("other/logo.png")},
+         QStringLiteral("other/logo.png"),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
+        const QStringList options = QStringList{QStringLiteral("--remove-file")} + c.options;
+        const QString out = f.dir.filePath(QStringLiteral("sample/out.led"));
+        QFile::remove(out);
+        const CliRun r =
+            f.run(QStringList{QStringLiteral("edit"), f.sample(), QStringLiteral("--out"), out,
+                              QStringLiteral("--json"), QStringLiteral("--window"), QStringLiteral("1/图文-1")} +
+                  options);
+        if (c.removed.isEmpty()) {
+            EXPECT_EQ(r.status, 2);
+            for (const QString& part : c.inError)
+                EXPECT_TRUE(QString::fromUtf8(r.err).contains(part)) << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(out));
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QJsonArray changes = QJsonDocument::fromJson(r.out).object()[QStringLiteral("changes")].toArray();
+        ASSERT_FALSE(changes.isEmpty());
+        const QString removed = changes.last().toObject()[QStringLiteral("before")].toString();
+        EXPECT_TRUE(removed.endsWith(QLatin1Char('/') + c.removed)) << removed.toStdString();
+        EXPECT_FALSE(test::readAll(out).contains(c.removed.toUtf8()));
+    }
+    EXPECT_EQ(test::readAll(f.sample()), before);
+}
+
 TEST(Cli, EditThroughTheCommandLineEqualsTheSameEditThroughTheCommands) {
     CliFixture f;
     const QString copy = f.dir.filePath(QStringLiteral("sample/by-cli.led"));

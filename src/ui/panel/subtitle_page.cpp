@@ -79,7 +79,7 @@ int undoKey(const QKeyEvent& k) {
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        *error = out.errorString();
+        *error = shownError(out);
         return false;
     }
     return true;
