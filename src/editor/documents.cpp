@@ -3,6 +3,7 @@
 #include "model/records.h"
 #include "render/rtf_writer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,9 +73,9 @@ bool copyEditorDocuments(const QStringList& paths, const QString& docDir, QHash<
             m.captured(1) == QStringLiteral("字幕") ? DocumentKind::Subtitle : DocumentKind::ImageText;
         const QString copy = newDocumentPath(docDir, kind, m.captured(2).toInt());
         if (copy.isEmpty())
-            return fail(QStringLiteral("no free document name in %1").arg(docDir));
+            return fail(QCoreApplication::translate("Documents", "%1 中已没有可用的文档名").arg(docDir));
         if (!QFile::copy(path, copy))
-            return fail(QStringLiteral("cannot copy %1 to %2").arg(path, copy));
+            return fail(QCoreApplication::translate("Documents", "无法将 %1 复制为 %2").arg(path, copy));
         made.insert(path, copy);
     }
     copies = made;

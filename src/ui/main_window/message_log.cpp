@@ -30,7 +30,7 @@ MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
     // whatever the window's size and the locale's date and time formats.
     const QFontMetrics fm(f);
     const int stamp = fm.horizontalAdvance(entryText(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), QString()));
-    m_text->setMinimumWidth(stamp + fm.horizontalAdvance(QStringLiteral("字幕-10")) + 2 * m_text->frameWidth() +
+    m_text->setMinimumWidth(stamp + 8 * fm.averageCharWidth() + 2 * m_text->frameWidth() +
                             m_text->verticalScrollBar()->sizeHint().width() +
                             int(2 * m_text->document()->documentMargin()));
     auto* layout = new QVBoxLayout(this);
