@@ -915,6 +915,17 @@
     </message>
 </context>
 <context>
+    <name>Documents</name>
+    <message>
+        <source>%1 中已没有可用的文档名</source>
+        <translation>No free document name left in %1</translation>
+    </message>
+    <message>
+        <source>无法将 %1 复制为 %2</source>
+        <translation>Cannot copy %1 to %2</translation>
+    </message>
+</context>
+<context>
     <name>Editing</name>
     <message>
         <source>请先创建显示屏!</source>

@@ -323,7 +323,7 @@ int runSend(Context& ctx, QStringList args) {
 // Screen settings of the project, changed by the options.
 bool screenOptions(Context& ctx, QStringList& args, CardParameters& p) {
     play_list_struct& pl = *ctx.root.playList();
-    p = parametersOfPlayList(pl, ctx.root.current_screen->screen_name.text());
+    p = parametersOfPlayList(pl, screenName(ctx.root));
     const QString name = takeOption(args, QStringLiteral("--name"));
     if (!name.isEmpty())
         p.name = name;

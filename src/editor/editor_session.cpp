@@ -3,6 +3,7 @@
 #include "app/canvas_geometry.h"
 #include "editor/commands/program_commands.h"
 #include "editor/commands/window_commands.h"
+#include "editor/documents.h"
 #include "model/reporter.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
@@ -11,6 +12,8 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 namespace ledsmith {
 
@@ -112,6 +115,8 @@ bool EditorSession::rename(ModelAddress target, const QString& name, bool mergea
 OpenResult EditorSession::open(const QString& path, QString* detail) {
     m_stack.clear();
     const OpenResult r = openProject(m_commands, path, detail);
+    // The screen's node shows the name the file gave it.
+    Q_EMIT m_commands.nodeTextChanged(Node::screen());
     // The reader renders each window's current file only; the panel lists every file's frames.
     play_list_struct* pl = playList();
     for (int p = 0; pl && p < pl->program_count; ++p) {
@@ -126,6 +131,70 @@ bool EditorSession::save(const QString& path, QString* error) {
     if (!saveProject(m_commands.root(), path, error))
         return false;
     m_stack.setClean();
+    return true;
+}
+
+namespace {
+// Every command on the stack, macros' steps included.
+void visitCommands(const QUndoCommand* c, const std::function<void(EditCommand&)>& visit) {
+    if (auto* e = dynamic_cast<const EditCommand*>(c))
+        visit(const_cast<EditCommand&>(*e));
+    for (int i = 0; i < c->childCount(); ++i)
+        visitCommands(c->child(i), visit);
+}
+} // namespace
+
+bool EditorSession::saveAs(const QString& path, const QString& docDir, QString* error) {
+    play_list_struct* pl = playList();
+    const QString before = pl ? pl->prj_file : QString();
+    auto visitHistory = [this](const FileNameVisitor& visit) {
+        for (int i = 0; i < m_stack.count(); ++i)
+            visitCommands(m_stack.command(i), [&visit](EditCommand& c) { c.visitDocuments(visit); });
+    };
+    // An unnamed project is only being named; saved over itself, it is a save.
+    QStringList documents;
+    if (pl && !before.isEmpty() && QFileInfo(before).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {
+        auto collect = [&documents](QString& name) {
+            if (!documents.contains(name))
+                documents << name;
+        };
+        visitFileNames(root(), collect);
+        visitHistory(collect);
+    }
+    QHash<QString, QString> copies;
+    if (!copyEditorDocuments(documents, docDir, copies, error))
+        return false;
+    auto retarget = [](const QHash<QString, QString>& map) {
+        return [&map](QString& name) { name = map.value(name, name); };
+    };
+    visitFileNames(root(), retarget(copies));
+    if (!saveProject(root(), path, error)) {
+        QHash<QString, QString> back;
+        for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
+            back.insert(it.value(), it.key());
+            QFile::remove(it.value());
+        }
+        visitFileNames(root(), retarget(back));
+        if (pl)
+            pl->prj_file = before;
+        return false;
+    }
+    visitHistory(retarget(copies));
+    m_stack.setClean();
+    if (copies.isEmpty())
+        return true;
+    Q_EMIT documentsCopied(copies);
+    // The pages list the windows' files: they show the copies now.
+    const QStringList made = copies.values();
+    for (int p = 0; p < pl->program_count; ++p) {
+        program_struct* program = pl->programAt(p);
+        for (int w = 0; w < program->window_count; ++w) {
+            bool renamed = false;
+            visitFileNames(*program->windowAt(w), [&](QString& name) { renamed = renamed || made.contains(name); });
+            if (renamed)
+                windowChanged(ModelAddress::ofWindow(p, w), Change::Files, false);
+        }
+    }
     return true;
 }
 

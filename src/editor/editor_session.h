@@ -8,6 +8,7 @@
 #include "editor/field_groups.h"
 #include "editor/model_address.h"
 
+#include <QHash>
 #include <QObject>
 #include <QUndoStack>
 
@@ -73,6 +74,11 @@ public:
     // stack clean, so the title can show unsaved changes.
     OpenResult open(const QString& path, QString* detail = nullptr);
     bool save(const QString& path, QString* error = nullptr);
+    // 另存: a project that has a file of its own is saved under another name with its own copies
+    // (in docDir, under fresh names) of the documents the editor made for it, and the model and its
+    // undo history point at the copies from then on; the operator's own files stay shared. On
+    // failure nothing changes: no copy is left and the original project stays as it was.
+    bool saveAs(const QString& path, const QString& docDir, QString* error = nullptr);
     void markSaved() { m_stack.setClean(); }
 
     // Called by the commands after they changed the model.
@@ -100,6 +106,8 @@ Q_SIGNALS:
     void windowEdited(ledsmith::ModelAddress window, ledsmith::EditorSession::Change what);
     void programEdited(int program, ledsmith::EditorSession::Change what);
     void screenEdited();
+    // 另存 gave the project its own documents: old path -> copy.
+    void documentsCopied(const QHash<QString, QString>& copies);
 
 private:
     EditorCommands m_commands;

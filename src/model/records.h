@@ -211,6 +211,10 @@ struct screen_list_struct {
     }
 };
 
+// The screen's name as the operator sees it: the one a project or the operator gave it, else the
+// screen's own ("显示屏1"). The tree, the project file, the card and the command line all use it.
+QString screenName(const screen_list_struct& root);
+
 // Letter of a window kind in the project file ('B', 'C', 'S', 'D', or 'U' for any other kind).
 char panelKindLetter(int32_t panel_type);
 // Default name prefix of a window kind ("图文-", ...), empty for other kinds.

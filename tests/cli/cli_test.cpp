@@ -601,3 +601,21 @@ TEST(Cli, AWindowOutsideTheScreenIsTakenInsideAndNamedInYellow) {
     // The file itself is not rewritten behind the operator's back.
     EXPECT_TRUE(test::readAll(project).contains("Panel_Width=\"500\""));
 }
+
+TEST(Cli, ShowPrintsTheTreeAndOnlyProblemsOnStderr) {
+    CliFixture f;
+    const CliRun show = f.run({QStringLiteral("show"), f.sample()});
+    ASSERT_EQ(show.status, 0) << show.err.toStdString();
+    EXPECT_TRUE(show.out.contains("样例屏")) << show.out.toStdString();
+    EXPECT_TRUE(show.out.contains("欢迎光临"));
+    EXPECT_TRUE(show.err.isEmpty()) << show.err.toStdString();
+
+    // A window beyond what the screen holds is a problem worth a line.
+    QByteArray full = test::readAll(f.sample());
+    full.replace("Screen_W_Max=\"4\"", "Screen_W_Max=\"1\"");
+    const QString path = f.dir.filePath(QStringLiteral("sample/full.led"));
+    ASSERT_TRUE(test::writeAll(path, full));
+    const CliRun refused = f.run({QStringLiteral("show"), path});
+    EXPECT_TRUE(QString::fromUtf8(refused.err).contains(QStringLiteral("窗口数量已满!"))) << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains("在当前节目后添加新节目!"));
+}

@@ -409,6 +409,7 @@ void ScreenParameterWindow::load() {
     selectText(m_baudBox, pl.screen_com_b.isEmpty() ? QStringLiteral("57600") : pl.screen_com_b);
     m_oePolarityBox->setCurrentIndex(pl.screen_oe < m_oePolarityBox->count() ? pl.screen_oe : -1);
     m_dataPolarityBox->setCurrentIndex(pl.screen_da < m_dataPolarityBox->count() ? pl.screen_da : -1);
+    m_nameEdit->setText(screenName(m_session.root()));
     m_limits.width = pl.screen_width;
     m_limits.height = pl.screen_height;
     m_filling = false;
@@ -604,6 +605,9 @@ void ScreenParameterWindow::store() {
     pl.screen_oe = uint8_t(std::max(0, m_oePolarityBox->currentIndex()));
     pl.screen_da = uint8_t(std::max(0, m_dataPolarityBox->currentIndex()));
     pl.screen_type = m_scanBox->currentText();
+    // The name the operator gives the screen is the one the tree shows and the project keeps.
+    const QString name = m_nameEdit->text().trimmed();
+    pl.screen_name_text = name.isEmpty() || name == real->screen_name.text() ? QString() : name;
     m_session.push(new ScreenParametersCommand(m_session, ScreenParameters::load(m_scratch)));
 }
 
