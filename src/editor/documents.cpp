@@ -1,7 +1,7 @@
 #include "editor/documents.h"
 
-#include "model/shown_text.h"
 #include "model/records.h"
+#include "model/shown_text.h"
 #include "render/rtf_writer.h"
 
 #include <QCoreApplication>
