@@ -167,11 +167,13 @@ TEST(ProjectLifecycle, SaveAsGivesTheCopyItsOwnDocumentsAndLeavesTheOriginalAlon
     EXPECT_EQ(subtitleDocument(ed), f.subtitleDoc);
     EXPECT_TRUE(test::readAll(f.subtitleDoc).contains("shop"));
     const QByteArray shopFile = test::readAll(f.shop);
-    const QByteArray shopSubtitle = test::readAll(f.subtitleDoc);
     const QByteArray shopText = test::readAll(f.textDoc);
 
-    // Typed, not yet saved: the text belongs to the copy.
+    // Subtitle text is written to its document as it is typed: typed while shop.led is open, it is
+    // shop's, and the copy starts from it.
     typeSubtitle(ed, QStringLiteral(" outside"));
+    const QByteArray shopSubtitle = test::readAll(f.subtitleDoc);
+    EXPECT_TRUE(shopSubtitle.contains("shop outside"));
     const QString outside = ed.dir.filePath(QStringLiteral("outside.led"));
     ed.chosenFile = outside;
     ed.click("sbtn_saveas");
@@ -221,7 +223,7 @@ TEST(ProjectLifecycle, SaveAsGivesTheCopyItsOwnDocumentsAndLeavesTheOriginalAlon
     ed.click("sbtn_open");
     EXPECT_EQ(subtitleDocument(ed), f.subtitleDoc);
     ed.w().commands().select(Node::windowNode(0, 0));
-    EXPECT_EQ(ed.w().attributePanel()->subtitlePage()->editor()->toPlainText(), QStringLiteral("shop"));
+    EXPECT_EQ(ed.w().attributePanel()->subtitlePage()->editor()->toPlainText(), QStringLiteral("shop outside"));
 }
 
 TEST(ProjectLifecycle, AFailedSaveAsLeavesNoCopyAndTheProjectAsItWas) {
@@ -238,9 +240,9 @@ TEST(ProjectLifecycle, AFailedSaveAsLeavesNoCopyAndTheProjectAsItWas) {
     EXPECT_EQ(f.files(1), (QStringList{f.textDoc, f.picture}));
     EXPECT_EQ(ed.pl().prj_file, f.shop);
     EXPECT_TRUE(ed.w().windowTitle().contains(QStringLiteral("shop.led")));
-    // The typed text is still in the editor, not yet written anywhere.
+    // The typed text is kept: in the editor and in the project's own document.
     EXPECT_TRUE(ed.w().attributePanel()->subtitlePage()->editor()->toPlainText().endsWith(QStringLiteral("typed")));
-    EXPECT_FALSE(test::readAll(f.subtitleDoc).contains("typed"));
+    EXPECT_TRUE(test::readAll(f.subtitleDoc).contains("typed"));
 }
 
 TEST(ProjectLifecycle, TheNameGivenToTheScreenIsSavedShownAndUndoable) {
