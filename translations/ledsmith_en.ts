@@ -2466,7 +2466,7 @@ Change these programs and send again, or uncheck them.</translation>
     <name>TextFields</name>
     <message>
         <source>字段没有值, 未生成也未发送: %1</source>
-        <translation>fields without a value, nothing compiled or sent: %1</translation>
+        <translation>Fields without a value; nothing was compiled or sent: %1</translation>
     </message>
 </context>
 <context>

@@ -121,6 +121,9 @@ int runRecord(Context& ctx, QStringList args) {
             return 2;
         ok = recordScreenPreview(*ctx.root.playList(), ctx.paths.tmpDir(), out, o,
                                  GenerationContext::withRenderers(&ctx.reporter, p), &error);
+    } else if (!given.isEmpty()) {
+        ctx.err << "ledsmith-cli: --var and --vars fill the texts of a project, not packages\n";
+        return 2;
     } else {
         FixedClock fixed{o.time};
         PlayerShow show(o.time.isValid() ? static_cast<const ClockSource&>(fixed) : systemClock());

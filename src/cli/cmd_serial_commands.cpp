@@ -241,6 +241,10 @@ int runSend(Context& ctx, QStringList args) {
         ctx.err << "usage: ledsmith-cli " << usage << "\n";
         return 2;
     }
+    if (!loaded && !given.isEmpty()) {
+        ctx.err << "ledsmith-cli: --var and --vars fill the texts of a project, not packages\n";
+        return 2;
+    }
     std::set<int> wanted;
     for (const QString& p : programs.split(u',', Qt::SkipEmptyParts)) {
         int k = 0;

@@ -636,6 +636,13 @@ TEST(Cli, AFieldWithoutValueOrABadValueIsRefusedAndNothingIsWritten) {
         {{QStringLiteral("compile"), f.sample(), QStringLiteral("--vars"), vars}, "UTF-8"},
         {{QStringLiteral("compile"), f.sample(), QStringLiteral("--vars"), f.dir.filePath(QStringLiteral("none.vars"))},
          "none.vars"},
+        // Packages have no texts left to fill.
+        {{QStringLiteral("send"), QStringLiteral("--port"), QStringLiteral("/dev/null"), QStringLiteral("--dir"),
+          f.dir.filePath(QStringLiteral("tmp")), QStringLiteral("--var"), QStringLiteral("price=1")},
+         "not packages"},
+        {{QStringLiteral("record"), f.dir.filePath(QStringLiteral("p.prz")), QStringLiteral("--out"),
+          out + QStringLiteral(".gif"), QStringLiteral("--var"), QStringLiteral("price=1")},
+         "not packages"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).left(80).toStdString());
