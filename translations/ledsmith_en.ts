@@ -1017,6 +1017,53 @@
         <source>确定要删除当前窗口 [ %1 ] 吗?</source>
         <translation>Delete the current window [ %1 ]?</translation>
     </message>
+    <message>
+        <source>%1: 字段 {{%2}} 没有值, 按原样显示; 项目保存后, 值写在同名的 .vars 文件里</source>
+        <translation>%1: the field {{%2}} has no value and is shown as written; once the project is saved, put values in the .vars file of the same name</translation>
+    </message>
+    <message>
+        <source>%1: 字段 {{%2}} 没有值, 按原样显示; 值写在 %3 里</source>
+        <translation>%1: the field {{%2}} has no value and is shown as written; values go in %3</translation>
+    </message>
+</context>
+<context>
+    <name>FieldValues</name>
+    <message>
+        <source>字段 %1 的值有 %2 个字符, 最多 %3 个</source>
+        <translation>the value of field %1 has %2 characters, at most %3 are allowed</translation>
+    </message>
+    <message>
+        <source>字段 %1 的值含有换行或控制字符, 值只能是一行文字</source>
+        <translation>the value of field %1 contains a line break or control character; a value is one line of text</translation>
+    </message>
+    <message>
+        <source>字段名 &quot;%1&quot; 无效: 只能含字母、数字、_ 和 -</source>
+        <translation>invalid field name &quot;%1&quot;: only letters, digits, _ and - are allowed</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 行: %3</source>
+        <translation>%1 line %2: %3</translation>
+    </message>
+    <message>
+        <source>不是有效的 UTF-8</source>
+        <translation>not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>应为 名称=值</source>
+        <translation>expected NAME=VALUE</translation>
+    </message>
+    <message>
+        <source>字段 %1 已有值</source>
+        <translation>field %1 is given twice</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 太大, 最多 %2 字节</source>
+        <translation>%1 is too large, at most %2 bytes</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -2557,6 +2604,13 @@ Change these programs and send again, or uncheck them.</translation>
     <message>
         <source>无法打开 %1: 不是文本文档</source>
         <translation>Cannot open %1: not a text document</translation>
+    </message>
+</context>
+<context>
+    <name>TextFields</name>
+    <message>
+        <source>字段没有值, 未生成也未发送: %1</source>
+        <translation>Fields without a value; nothing was compiled or sent: %1</translation>
     </message>
 </context>
 <context>

@@ -8,18 +8,24 @@
 #include "editor/field_groups.h"
 #include "editor/model_address.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QUndoStack>
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <vector>
 
+class QFileSystemWatcher;
 class QTextDocument;
 
 namespace ledsmith {
 
 class EditCommand;
+class FieldValues;
 class Reporter;
 enum class OpenResult;
 
@@ -102,6 +108,14 @@ public:
     void setEditedDocument(EditedDocument source) { m_editedDocument = std::move(source); }
     const EditedDocument& editedDocument() const { return m_editedDocument; }
 
+    // The values of the fields in the texts: PROJECT.vars beside the project, put on its play list and
+    // read again when the project's path or the file changes (watched). True when the values changed;
+    // the windows on the canvas are then rendered again, from the event loop.
+    bool syncFieldValues();
+    // A render found fields without a value in a window: each name is said once (yellow) until the
+    // values change; the canvas shows them as written.
+    void noteMissingFields(const panel_struct& window, const QStringList& missing);
+
 Q_SIGNALS:
     void windowEdited(ledsmith::ModelAddress window, ledsmith::EditorSession::Change what);
     void programEdited(int program, ledsmith::EditorSession::Change what);
@@ -114,6 +128,21 @@ private:
     QUndoStack m_stack;
     int m_gesture = 0;
     EditedDocument m_editedDocument;
+
+    struct ValuesStamp {
+        QString path;
+        bool exists = false;
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const ValuesStamp&) const = default;
+    };
+    bool syncFieldValuesFor(const QString& projectPath);
+    void renderShownWindows();
+    ValuesStamp m_valuesStamp;
+    std::shared_ptr<const FieldValues> m_values;
+    std::set<QString> m_reportedMissing;
+    QFileSystemWatcher* m_valuesWatcher = nullptr;
+    bool m_renderQueued = false;
 };
 
 } // namespace ledsmith

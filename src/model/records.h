@@ -9,9 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace ledsmith {
 
+class FieldValues;
 struct play_list_struct;
 struct program_struct;
 struct panel_struct;
@@ -166,6 +168,9 @@ struct play_list_struct {
     uint8_t screen_oe = 2;
     uint8_t screen_b_mode = 0;
     std::array<uint8_t, 16> screen_b{16};
+    // The values of the fields in the texts ({{name}}), not part of the project file: set by who opened
+    // the project (the editor from PROJECT.vars, the commands from --var, --vars and PROJECT.vars).
+    std::shared_ptr<const FieldValues> field_values;
 
     ProgramList::State programs() { return {first_program, current_program, current_program_index, program_count}; }
     program_struct* programAt(int i) const { return ProgramList::at(first_program, program_count, i); }

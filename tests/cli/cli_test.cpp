@@ -619,3 +619,166 @@ TEST(Cli, ShowPrintsTheTreeAndOnlyProblemsOnStderr) {
     EXPECT_TRUE(QString::fromUtf8(refused.err).contains(QStringLiteral("窗口数量已满!"))) << refused.err.toStdString();
     EXPECT_FALSE(refused.err.contains("在当前节目后添加新节目!"));
 }
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Every file the compile wrote, by its path under tmp/.
+std::map<QString, QByteArray> compiledFiles(const QString& tmp) {
+    std::map<QString, QByteArray> out;
+    for (QDirIterator it(tmp, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        out[QDir(tmp).relativeFilePath(path)] = test::readAll(path);
+    }
+    return out;
+}
+
+// The sample's subtitle and welcome page with fields in them; the subtitle's field split over runs
+// of other formats, as an RTF writer may leave it.
+void putFields(CliFixture& f) {
+    writeFile(f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf")),
+              "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+              "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\pard\\cf1\\f0\\fs24 Egg \\{\\{pr"
+              "{\\cf2\\b ice\\}}\\} {{\\cf2 \\{\\{unit\\}\\}}}\\par}");
+    writeFile(f.dir.filePath(QStringLiteral("sample/doc/欢迎.txt")), "欢迎 {{name}}!");
+}
+
+// The same texts with the values already in them.
+void putValues(CliFixture& f, const QByteArray& price, const QByteArray& name) {
+    writeFile(f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf")),
+              "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+              "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\pard\\cf1\\f0\\fs24 Egg " +
+                  price + " {\\cf2 kg}\\par}");
+    writeFile(f.dir.filePath(QStringLiteral("sample/doc/欢迎.txt")), "欢迎 " + name + "!");
+}
+
+} // namespace
+
+// Values from --var, --vars and PROJECT.vars, name by name in that order, give the very bytes of a
+// project whose texts already hold them.
+TEST(Cli, CompileWithFieldValuesEqualsCompileOfTheTextsWithTheValues) {
+    CliFixture literal;
+    putValues(literal, "9.99", "张三");
+    const CliRun plain = literal.run({QStringLiteral("compile"), QStringLiteral("--quiet"), literal.sample()});
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    const auto expected = compiledFiles(literal.dir.filePath(QStringLiteral("tmp")));
+    ASSERT_GE(expected.size(), 4u);
+
+    CliFixture fields;
+    putFields(fields);
+    writeFile(fields.dir.filePath(QStringLiteral("sample/sample.vars")), "price=1\nname=张三\nunit=kg\n");
+    writeFile(fields.dir.filePath(QStringLiteral("more.vars")), "price=2\n");
+    const CliRun compiled = fields.run({QStringLiteral("compile"), QStringLiteral("--quiet"), QStringLiteral("--vars"),
+                                        fields.dir.filePath(QStringLiteral("more.vars")), QStringLiteral("--var"),
+                                        QStringLiteral("price=9.99"), fields.sample()});
+    ASSERT_EQ(compiled.status, 0) << compiled.err.toStdString();
+    EXPECT_EQ(compiledFiles(fields.dir.filePath(QStringLiteral("tmp"))), expected);
+
+    // render and record take the same values.
+    const CliRun render = fields.run({QStringLiteral("render"), fields.sample(), QStringLiteral("--out"),
+                                      fields.dir.filePath(QStringLiteral("r")), QStringLiteral("--var=price=9.99")});
+    EXPECT_EQ(render.status, 0) << render.err.toStdString();
+    const CliRun rendered = literal.run({QStringLiteral("render"), literal.sample(), QStringLiteral("--out"),
+                                         literal.dir.filePath(QStringLiteral("r"))});
+    EXPECT_EQ(test::readAll(fields.dir.filePath(QStringLiteral("r/p1_w4_f1_glyphs.png"))),
+              test::readAll(literal.dir.filePath(QStringLiteral("r/p1_w4_f1_glyphs.png"))));
+}
+
+TEST(Cli, AFieldWithoutValueOrABadValueIsRefusedAndNothingIsWritten) {
+    CliFixture f;
+    putFields(f);
+    const QString out = f.dir.filePath(QStringLiteral("out"));
+    const QString vars = f.dir.filePath(QStringLiteral("bad.vars"));
+    writeFile(vars, "price=\xFF\n");
+    const QString complete = QStringLiteral("--var=unit=kg");
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("price=1")}, "{{unit}}"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("price=1"), complete},
+         "{{name}} (2/图文-1)"},
+        {{QStringLiteral("render"), f.sample(), QStringLiteral("--out"), out}, "{{price}} (1/字幕-1)"},
+        {{QStringLiteral("record"), f.sample(), QStringLiteral("--out"), out + QStringLiteral(".gif")}, "{{price}}"},
+        {{QStringLiteral("send"), f.sample(), QStringLiteral("--port"), QStringLiteral("/dev/null")}, "{{price}}"},
+        {{QStringLiteral("usb"), f.sample(), QStringLiteral("--target"), f.dir.path()}, "{{price}}"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("price")}, "NAME=VALUE"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("pr ice=1")}, "pr ice"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("price=1\n2")}, "price"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"),
+          QStringLiteral("price=") + QString(1001, QLatin1Char('x'))},
+         "1001"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("price=1"),
+          QStringLiteral("--var"), QStringLiteral("price=2")},
+         "twice"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--vars"), vars}, "UTF-8"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--vars"), f.dir.filePath(QStringLiteral("none.vars"))},
+         "none.vars"},
+        // Packages have no texts left to fill.
+        {{QStringLiteral("send"), QStringLiteral("--port"), QStringLiteral("/dev/null"), QStringLiteral("--dir"),
+          f.dir.filePath(QStringLiteral("tmp")), QStringLiteral("--var"), QStringLiteral("price=1")},
+         "not packages"},
+        {{QStringLiteral("record"), f.dir.filePath(QStringLiteral("p.prz")), QStringLiteral("--out"),
+          out + QStringLiteral(".gif"), QStringLiteral("--var"), QStringLiteral("price=1")},
+         "not packages"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).left(80).toStdString());
+        const CliRun r = f.run(c.args);
+        EXPECT_EQ(r.status, 2) << r.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(f.dir.filePath(QStringLiteral("tmp"))));
+        EXPECT_FALSE(QFileInfo::exists(out));
+        EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".gif")));
+        EXPECT_FALSE(QFileInfo::exists(f.dir.filePath(QStringLiteral("led"))));
+    }
+    // A bad PROJECT.vars is named too.
+    writeFile(f.dir.filePath(QStringLiteral("sample/sample.vars")), "price 1\n");
+    const CliRun bad = f.run({QStringLiteral("compile"), f.sample()});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.contains("sample.vars")) << bad.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(f.dir.filePath(QStringLiteral("tmp"))));
+}
+
+TEST(Cli, VarsListsTheFieldsOfEachWindowAndTheirValues) {
+    CliFixture f;
+    putFields(f);
+    writeFile(f.dir.filePath(QStringLiteral("sample/sample.vars")), "price=1\nname=张三\n");
+    const CliRun r = f.run({QStringLiteral("vars"), QStringLiteral("--json"), f.sample(), QStringLiteral("--var"),
+                            QStringLiteral("price=9.99")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(QFileInfo(o[QStringLiteral("values_file")].toString()).fileName(), QStringLiteral("sample.vars"));
+    std::map<QString, QStringList> windows;
+    for (const QJsonValue& w : o[QStringLiteral("windows")].toArray()) {
+        QStringList names;
+        for (const QJsonValue& n : w[QStringLiteral("fields")].toArray())
+            names << n.toString();
+        windows[QStringLiteral("%1/%2 %3")
+                    .arg(w[QStringLiteral("program")].toInt())
+                    .arg(w[QStringLiteral("window")].toString(), w[QStringLiteral("kind")].toString())] = names;
+    }
+    const std::map<QString, QStringList> expected{
+        {QStringLiteral("1/图文-1 image-text"), {}},
+        {QStringLiteral("1/字幕-1 subtitle"), {QStringLiteral("price"), QStringLiteral("unit")}},
+        {QStringLiteral("2/图文-1 image-text"), {QStringLiteral("name")}},
+    };
+    EXPECT_EQ(windows, expected);
+    const QJsonArray fields = o[QStringLiteral("fields")].toArray();
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_EQ(fields[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("price"));
+    EXPECT_EQ(fields[0].toObject()[QStringLiteral("value")].toString(), QStringLiteral("9.99"));
+    EXPECT_TRUE(fields[1].toObject()[QStringLiteral("value")].isNull()); // unit
+    EXPECT_EQ(fields[2].toObject()[QStringLiteral("value")].toString(), QStringLiteral("张三"));
+
+    const CliRun text = f.run({QStringLiteral("vars"), f.sample()});
+    ASSERT_EQ(text.status, 0);
+    EXPECT_TRUE(text.out.contains("1/字幕-1: price, unit")) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("{{unit}} (no value)")) << text.out.toStdString();
+}

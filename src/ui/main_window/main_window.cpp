@@ -415,6 +415,7 @@ bool MainWindow::playerRunning() const {
 
 void MainWindow::onPreview() {
     m_panel->subtitlePage()->saveText();
+    m_session->syncFieldValues();
     if (play_list_struct* pl = m_root.playList())
         m_preview->start(*pl, m_paths.tmpDir(), m_previewMode, m_progress);
 }
@@ -425,6 +426,7 @@ void MainWindow::onStopPreview() {
 
 void MainWindow::onExportPreview() {
     m_panel->subtitlePage()->saveText();
+    m_session->syncFieldValues();
     play_list_struct* pl = m_root.playList();
     if (!pl || pl->program_count == 0) {
         m_reporter.message(QCoreApplication::translate("MainWindow", "请先创建节目!"));
