@@ -2,6 +2,7 @@
 #include "app/controller_definitions.h"
 #include "app/settings.h"
 #include "cli/cli.h"
+#include "cli/field_options.h"
 #include "fleet/fleet_file.h"
 #include "fleet/fleet_run.h"
 
@@ -22,11 +23,11 @@ namespace ledsmith::cli {
 namespace {
 
 const char* const Usage = "fleet send|status|set-time|brightness FLEET.toml [--jobs N] [--only a,b] [--clear] [--fast] "
-                          "[--json]";
+                          "[--json] [--var NAME=VALUE ...] [--vars FILE]";
 
 const char* const Help =
     "usage: ledsmith-cli fleet send|status|set-time|brightness FLEET.toml [--jobs N] [--only a,b] [--clear] [--fast] "
-    "[--json]\n"
+    "[--json] [--var NAME=VALUE ...] [--vars FILE]\n"
     "\n"
     "Does the same to every sign of a fleet file, several signs at once. The fleet file lists the signs:\n"
     "\n"
@@ -45,6 +46,8 @@ const char* const Help =
     "  --clear     send: clear every slot of the card first\n"
     "  --fast      end each wait as soon as the card has answered (or \"fast serial\" in config.cfg)\n"
     "  --json      the outcome of every sign as JSON on standard output\n"
+    "send fills the fields of every sign's texts the same way:\n"
+    "%1"
     "\n"
     "Exit status: 0 every sign succeeded, 1 a sign failed, 2 a bad fleet file or bad arguments (nothing is sent).\n";
 
@@ -150,11 +153,16 @@ int runFleetCommand(Context& ctx, QStringList args) {
     const QString only = takeOption(args, QStringLiteral("--only"));
     options.clear = takeFlag(args, QStringLiteral("--clear"));
     options.fast = takeFlag(args, QStringLiteral("--fast")) || Settings(ctx.paths.config()).readFastSerial();
+    options.values = takeFieldOptions(args);
     const bool json = takeFlag(args, QStringLiteral("--json"));
     if (args.size() != 1 || args.front().startsWith(QLatin1String("--")))
         return usage();
     if (options.clear && options.action != FleetAction::Send) {
         ctx.err << "ledsmith-cli: --clear goes with fleet send only\n";
+        return 2;
+    }
+    if (!options.values.isEmpty() && options.action != FleetAction::Send) {
+        ctx.err << "ledsmith-cli: --var and --vars go with fleet send only\n";
         return 2;
     }
     if (!jobs.isEmpty()) {
@@ -192,6 +200,13 @@ int runFleetCommand(Context& ctx, QStringList args) {
         options.defaults = ControllerDefinitions(ctx.paths.ledCtl()).defaults();
     }
     options.workDir = ctx.paths.tmpDir() + QStringLiteral("/fleet");
+    // Every sign's fields have values before any card hears a word.
+    if (options.action == FleetAction::Send)
+        for (const FleetSign& s : fleet.signs)
+            if (QString why; !checkSignFields(s, options, &why)) {
+                ctx.err << "ledsmith-cli: sign " << s.name << ": " << why << " (nothing sent)\n";
+                return 2;
+            }
 
     FleetProgress progress(fleet.signs, options.action);
     const std::vector<SignOutcome> outcomes =
@@ -255,7 +270,7 @@ int runFleetCommand(Context& ctx, QStringList args) {
 
 Registration reg({QStringLiteral("fleet"), QString::fromLatin1(Usage),
                   QStringLiteral("send, status, set-time or brightness to every sign of a fleet file at once"),
-                  runFleetCommand, QString::fromLatin1(Help)});
+                  runFleetCommand, QString::fromUtf8(Help).arg(QString::fromUtf8(FieldOptionsHelp))});
 
 } // namespace
 } // namespace ledsmith::cli

@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "model/reporter.h"
 #include "project/project_reader.h"
+#include "render/text_fields.h"
 #include "serial/bright.h"
 #include "serial/device_list.h"
 #include "serial/pause.h"
@@ -81,6 +82,15 @@ struct SignProject {
 
 } // namespace
 
+bool checkSignFields(const FleetSign& sign, const FleetOptions& options, QString* why) {
+    SignReporter rep;
+    SignProject project;
+    std::lock_guard lock(compileMutex());
+    if (QString unread; !project.load(sign.project, options.defaults, rep, &unread))
+        return true;
+    return attachFieldValues(*project.root.playList(), sign.project, options.values, why);
+}
+
 SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
                     const std::function<void(const SignProgress&)>& progress) {
     QElapsedTimer clock;
@@ -102,6 +112,13 @@ SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
         show(SignProgress::Compiling);
         std::lock_guard lock(compileMutex());
         if (!project.load(sign.project, options.defaults, rep, &out.error)) {
+            out.messages = rep.kept;
+            out.seconds = clock.elapsed() / 1000.0;
+            show(SignProgress::Failed);
+            return out;
+        }
+        if (options.action == FleetAction::Send &&
+            !attachFieldValues(*project.root.playList(), sign.project, options.values, &out.error)) {
             out.messages = rep.kept;
             out.seconds = clock.elapsed() / 1000.0;
             show(SignProgress::Failed);

@@ -4,6 +4,7 @@
 
 #include "fleet/fleet_file.h"
 #include "model/editing.h"
+#include "model/field_values.h"
 #include "serial/link_result.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ struct FleetOptions {
     bool fast = false;           // the link's fast mode
     QString workDir;             // each sign compiles into workDir/NAME/prgK
     ControllerDefaults defaults; // from led.ctl: the screen a project is loaded into
+    FieldValues values;          // send: field values given for every sign, over each PROJECT.vars
 };
 
 // Where one sign has got to; reported from the sign's own thread.
@@ -47,6 +49,11 @@ struct SignOutcome {
     QStringList status; // status: the card's lines
     double seconds = 0;
 };
+
+// Loads the sign's project and fills its fields (PROJECT.vars under options.values) without sending:
+// false with why when a field has no value or the values cannot be read. A project that cannot be
+// read passes: its sign fails alone when the fleet runs.
+bool checkSignFields(const FleetSign& sign, const FleetOptions& options, QString* why);
 
 // Runs one sign from start to end on the calling thread.
 SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,

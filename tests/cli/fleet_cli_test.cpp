@@ -289,3 +289,35 @@ TEST(CliFleet, ASignWhoseProjectCannotBeReadFailsAloneAndItsCardHearsNothing) {
     EXPECT_FALSE(f.stored(0, 1).isEmpty());
     EXPECT_EQ(f.frames(1), 0);
 }
+
+// Fields in a sign's texts: a value missing for any sign refuses the whole send before a card hears a
+// word; given with --var, each card holds what `compile --var` of the same value makes.
+TEST(CliFleet, SendFillsFieldsAndRefusesAMissingValueBeforeAnythingIsSent) {
+    FleetFixture f(2);
+    const QString fleet = f.writeFleet();
+    // Only the sample (sign-01) has a field; the other project's subtitle is its own document.
+    test::writeAll(f.dir.filePath(QStringLiteral("sample/doc/欢迎.txt")), "欢迎 {{name}}!");
+
+    const CliRun missing = f.run({QStringLiteral("fleet"), QStringLiteral("send"), fleet, QStringLiteral("--fast")});
+    EXPECT_EQ(missing.status, 2) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains("sign sign-01") && missing.err.contains("{{name}}")) << missing.err.toStdString();
+    EXPECT_EQ(f.frames(0), 0);
+    EXPECT_EQ(f.frames(1), 0);
+
+    const CliRun status = f.run(
+        {QStringLiteral("fleet"), QStringLiteral("status"), fleet, QStringLiteral("--var"), QStringLiteral("name=x")});
+    EXPECT_EQ(status.status, 2) << status.err.toStdString();
+
+    const CliRun sent = f.run({QStringLiteral("fleet"), QStringLiteral("send"), fleet, QStringLiteral("--fast"),
+                               QStringLiteral("--var"), QStringLiteral("name=张三")});
+    ASSERT_EQ(sent.status, 0) << sent.err.toStdString() << sent.out.toStdString();
+    const CliRun compiled = f.run({QStringLiteral("compile"), QStringLiteral("--quiet"), f.sample(),
+                                   QStringLiteral("--var"), QStringLiteral("name=张三")});
+    ASSERT_EQ(compiled.status, 0) << compiled.err.toStdString();
+    for (int k = 1; k <= 2; ++k) {
+        const QByteArray expected = test::readAll(f.dir.filePath(QStringLiteral("tmp/prg%1/prg%1.prz").arg(k)));
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_TRUE(f.stored(0, k) == expected) << "program " << k;
+    }
+    EXPECT_FALSE(f.stored(1, 1).isEmpty());
+}
