@@ -58,4 +58,50 @@ inline const QString infoLabel = QStringLiteral("lbl_info");
 // Program send window.
 inline const QString stopSendButton = QStringLiteral("sbtn_stop_send");
 
+// "屏参设置": the page of parameters to send, and the page of what cards report.
+namespace parameters {
+inline const QString window = QStringLiteral("TForm10");
+inline const QString pages = QStringLiteral("pgc");
+inline const QString basicPage = QStringLiteral("ts_basic");
+inline const QString model = QStringLiteral("cbb_control");
+inline const QString connection = QStringLiteral("cbb_mode");
+inline const QString port = QStringLiteral("cbb_no");
+inline const QString baud = QStringLiteral("cbb_btl");
+inline const QString width = QStringLiteral("ud_width");
+inline const QString widthEdit = QStringLiteral("edt_width");
+inline const QString height = QStringLiteral("ud_height");
+inline const QString heightEdit = QStringLiteral("edt_height");
+inline const QString maxWidth = QStringLiteral("lbl_max_width");
+inline const QString maxHeight = QStringLiteral("lbl_max_height");
+inline const QString name = QStringLiteral("edt_name");
+inline const QString colour = QStringLiteral("cbb_color");
+inline const QString oePolarity = QStringLiteral("cbb_oe");
+inline const QString dataPolarity = QStringLiteral("cbb_da");
+inline const QString info = QStringLiteral("redt_info");
+inline const QString scan = QStringLiteral("cbb_scan");
+inline const QString scanFile = QStringLiteral("cbb_scan_file");
+inline const QString sendButton = QStringLiteral("sbtn_send");
+inline const QString sendScanButton = QStringLiteral("sbtn_setting");
+inline const QString setTimeButton = QStringLiteral("sbtn_set_time");
+inline const QString closeButton = QStringLiteral("sbtn_close");
+
+inline const QString readPage = QStringLiteral("ts_read");
+inline const QString devices = QStringLiteral("lv_device");
+inline const QString searchButton = QStringLiteral("sbtn_search");
+inline const QString statusButton = QStringLiteral("sbtn_status");
+inline const QString readCloseButton = QStringLiteral("sbtn_close2");
+inline const QString log = QStringLiteral("redt_log");
+inline const QString readModel = QStringLiteral("cbb_read_type");
+inline const QString readPort = QStringLiteral("cbb_read_no");
+inline const QString readConnection = QStringLiteral("cbb_read_com");
+inline const QString readBaud = QStringLiteral("cbb_read_bord");
+inline const QString readWidth = QStringLiteral("edt_read_width");
+inline const QString readHeight = QStringLiteral("edt_read_height");
+inline const QString readName = QStringLiteral("edt_read_name");
+inline const QString readColour = QStringLiteral("cbb_read_color");
+inline const QString readOePolarity = QStringLiteral("cbb_read_oe");
+inline const QString readDataPolarity = QStringLiteral("cbb_read_da");
+inline const QString readScan = QStringLiteral("edt_read_scan");
+} // namespace parameters
+
 } // namespace ledsmith::names
