@@ -68,7 +68,8 @@ private:
 // widest label of any of them, whatever the language's lengths.
 void alignLabels(std::initializer_list<const FieldRows*> groups);
 
-// Buttons in a row: `left` from the left edge, `right` pushed to the right edge.
+// Buttons (or a label and its fields) in a row: `left` from the left edge, `right` pushed to the
+// right edge.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right = {});
 
 } // namespace ledsmith

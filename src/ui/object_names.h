@@ -104,4 +104,27 @@ inline const QString readDataPolarity = QStringLiteral("cbb_read_da");
 inline const QString readScan = QStringLiteral("edt_read_scan");
 } // namespace parameters
 
+// "亮度调整": a page for each mode; the time slots' names end in their number, 1 to 4.
+namespace brightness {
+inline const QString window = QStringLiteral("TForm12");
+inline const QString fixedMode = QStringLiteral("rb_Manual");
+inline const QString timedMode = QStringLiteral("rb_timing");
+inline const QString autoMode = QStringLiteral("rb_auto");
+inline const QString pages = QStringLiteral("pgc1");
+inline const QString fixedLevel = QStringLiteral("trckbr_Manual");
+inline const QString fixedValue = QStringLiteral("lbl_cur");
+inline const QString slotCheck = QStringLiteral("chk_timing_");
+inline const QString slotTime = QStringLiteral("dtp_timing_");
+inline const QString slotLevel = QStringLiteral("trckbr_timing_");
+inline const QString slotValue = QStringLiteral("lbl_timing_");
+inline const QString autoMinimum = QStringLiteral("trckbr_auto_min");
+inline const QString autoMinimumValue = QStringLiteral("lbl_auto_b_min_cur");
+inline const QString autoMaximum = QStringLiteral("trckbr_auto_max");
+inline const QString autoMaximumValue = QStringLiteral("lbl_auto_b_max_cur");
+inline const QString period = QStringLiteral("ud_auto");
+inline const QString periodEdit = QStringLiteral("edt_auto");
+inline const QString sendButton = QStringLiteral("btn_send");
+inline const QString closeButton = QStringLiteral("btn_cancel");
+} // namespace brightness
+
 } // namespace ledsmith::names
