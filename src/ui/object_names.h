@@ -127,4 +127,28 @@ inline const QString sendButton = QStringLiteral("btn_send");
 inline const QString closeButton = QStringLiteral("btn_cancel");
 } // namespace brightness
 
+// "U盘更新": what goes onto the stick.
+namespace usb {
+inline const QString window = QStringLiteral("TForm13");
+inline const QString drive = QStringLiteral("cbb_usb_drv");
+inline const QString refreshButton = QStringLiteral("btn_refresh");
+inline const QString programsCheck = QStringLiteral("chk_prg");
+inline const QString parametersCheck = QStringLiteral("chk_attr");
+inline const QString scanCheck = QStringLiteral("chk_scan");
+inline const QString timeCheck = QStringLiteral("chk_time");
+inline const QString brightnessCheck = QStringLiteral("chk_set_bri");
+inline const QString firmwareCheck = QStringLiteral("chk_soft");
+inline const QString programs = QStringLiteral("chklst_prg");
+inline const QString clearCheck = QStringLiteral("chk_clear");
+inline const QString parametersButton = QStringLiteral("btn_setting");
+inline const QString brightnessButton = QStringLiteral("btn_set_bri");
+inline const QString timeLabel = QStringLiteral("lbl_time");
+inline const QString date = QStringLiteral("dtp_date");
+inline const QString time = QStringLiteral("dtp_time");
+inline const QString nowButton = QStringLiteral("btn_cur");
+inline const QString saveButton = QStringLiteral("btn_save_usb");
+inline const QString statusBar = QStringLiteral("stat");
+inline const QString status = QStringLiteral("stat_panel0");
+} // namespace usb
+
 } // namespace ledsmith::names
