@@ -12,6 +12,8 @@ inline const QString treeWindow = QStringLiteral("TForm2");
 inline const QString canvas = QStringLiteral("TForm4");
 inline const QString logDock = QStringLiteral("dock_log");
 inline const QString panelDock = QStringLiteral("TForm3");
+inline const QString treeView = QStringLiteral("tv_screen");
+inline const QString borderTimer = QStringLiteral("tmr_play");
 
 // Command bar (buttons) and the actions behind them ("act_" + the same role).
 inline const QString commandBar = QStringLiteral("tb_command");
@@ -31,6 +33,7 @@ inline const QString sendButton = QStringLiteral("sbtn_send");
 inline const QString usbButton = QStringLiteral("sbtn_usb");
 inline const QString logButton = QStringLiteral("sbtn_log");
 inline const QString zoomBox = QStringLiteral("cbb_zoom");
+inline const QString logAction = QStringLiteral("act_log");
 
 // Menus and their items.
 inline const QString fileMenu = QStringLiteral("mnu_file");
@@ -150,5 +153,48 @@ inline const QString saveButton = QStringLiteral("btn_save_usb");
 inline const QString statusBar = QStringLiteral("stat");
 inline const QString status = QStringLiteral("stat_panel0");
 } // namespace usb
+
+// The message log "信息提示".
+namespace messageLog {
+inline const QString window = QStringLiteral("TForm5");
+inline const QString text = QStringLiteral("redt_log");
+inline const QString clearMenu = QStringLiteral("pm_clear");
+} // namespace messageLog
+
+// "关于".
+namespace about {
+inline const QString window = QStringLiteral("TForm11");
+inline const QString logo = QStringLiteral("img_logo");
+inline const QString title = QStringLiteral("lbl_title");
+inline const QString version = QStringLiteral("lbl_version");
+inline const QString okButton = QStringLiteral("btn_ok");
+} // namespace about
+
+// The one-line question box.
+namespace input {
+inline const QString window = QStringLiteral("InputBox");
+inline const QString prompt = QStringLiteral("lbl_prompt");
+inline const QString field = QStringLiteral("edt_input");
+inline const QString okButton = QStringLiteral("btn_ok");
+inline const QString cancelButton = QStringLiteral("btn_cancel");
+} // namespace input
+
+// The text editor of a subtitle or image-text document, and its format bar.
+namespace document {
+inline const QString window = QStringLiteral("TForm7");
+inline const QString text = QStringLiteral("redt");
+inline const QString path = QStringLiteral("edt1");
+inline const QString statusBar = QStringLiteral("stat");
+inline const QString mousePosition = QStringLiteral("stat_mouse");
+inline const QString caretPosition = QStringLiteral("stat_caret");
+inline const QString saveItem = QStringLiteral("mi_save");
+inline const QString toolBar = QStringLiteral("tlb");
+inline const QString fontToolBar = QStringLiteral("tlb_font");
+inline const QString fontName = QStringLiteral("cbb_font_name");
+inline const QString fontSize = QStringLiteral("edt_font_size");
+inline const QString fontLarger = QStringLiteral("ud_font_size_up");
+inline const QString fontSmaller = QStringLiteral("ud_font_size_down");
+inline const QString colour = QStringLiteral("cbb_color");
+} // namespace document
 
 } // namespace ledsmith::names

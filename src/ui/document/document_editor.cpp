@@ -5,6 +5,7 @@
 #include "render/rtf_writer.h"
 #include "ui/document/format_bar.h"
 #include "ui/icons.h"
+#include "ui/object_names.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -38,11 +39,11 @@ bool isBlack(const QBrush& b) {
 } // namespace
 
 DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TForm7"));
+    setObjectName(names::document::window);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     m_text = new QTextEdit(this);
-    m_text->setObjectName(QStringLiteral("redt"));
+    m_text->setObjectName(names::document::text);
     m_text->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档"));
     m_text->setAcceptRichText(true);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -62,7 +63,7 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
     m_text->installEventFilter(this);
 
     m_pathEdit = new QLineEdit(this);
-    m_pathEdit->setObjectName(QStringLiteral("edt1"));
+    m_pathEdit->setObjectName(names::document::path);
     m_pathEdit->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档路径"));
     m_pathEdit->setReadOnly(true);
     m_pathEdit->hide();
@@ -73,14 +74,14 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
     buildToolBars();
 
     auto* status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("stat"));
+    status->setObjectName(names::document::statusBar);
     status->setSizeGripEnabled(false);
     m_statMouse = new QLabel(status);
-    m_statMouse->setObjectName(QStringLiteral("stat_mouse"));
+    m_statMouse->setObjectName(names::document::mousePosition);
     m_statMouse->setFixedWidth(200);
     m_statMouse->setAccessibleName(QCoreApplication::translate("DocumentEditor", "鼠标位置"));
     m_statCaret = new QLabel(status);
-    m_statCaret->setObjectName(QStringLiteral("stat_caret"));
+    m_statCaret->setObjectName(names::document::caretPosition);
     m_statCaret->setMinimumWidth(100);
     m_statCaret->setAccessibleName(QCoreApplication::translate("DocumentEditor", "光标位置"));
     status->addWidget(m_statMouse);
@@ -116,7 +117,7 @@ void DocumentEditor::buildMenu() {
     item(file, QCoreApplication::translate("DocumentEditor", "打开(&O)"), QKeySequence(QStringLiteral("Ctrl+O")));
     QAction* save =
         item(file, QCoreApplication::translate("DocumentEditor", "保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
-    save->setObjectName(QStringLiteral("mi_save"));
+    save->setObjectName(names::document::saveItem);
     connect(save, &QAction::triggered, this, &DocumentEditor::onSave);
     item(file, QCoreApplication::translate("DocumentEditor", "另存为(&A)..."));
     file->addSeparator();
@@ -161,7 +162,7 @@ void DocumentEditor::buildMenu() {
 
 void DocumentEditor::buildToolBars() {
     m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("tlb"));
+    m_toolBar->setObjectName(names::document::toolBar);
     m_toolBar->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏1"));
     auto button = [this](const char* name, const QString& text, const QString& icon) {
         QAction* a = m_toolBar->addAction(text);
@@ -213,7 +214,7 @@ void DocumentEditor::buildToolBars() {
     connect(m_bulletsButton, &QToolButton::clicked, this, &DocumentEditor::setBullets);
 
     m_fontToolBar = new QToolBar(this);
-    m_fontToolBar->setObjectName(QStringLiteral("tlb_font"));
+    m_fontToolBar->setObjectName(names::document::fontToolBar);
     m_fontToolBar->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏2"));
     m_fontToolBar->addWidget(m_format->fontLabel);
     m_fontToolBar->addWidget(m_format->fontNameBox);
