@@ -42,25 +42,7 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
     setObjectName(names::document::window);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    m_text = new QTextEdit(this);
-    m_text->setObjectName(names::document::text);
-    m_text->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档"));
-    m_text->setAcceptRichText(true);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
-    QPalette pal = m_text->palette();
-    pal.setColor(QPalette::Base, Qt::black);
-    pal.setColor(QPalette::Text, Qt::red);
-    // The selection stays visible when the editor loses the focus.
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-    m_text->setPalette(pal);
-    m_text->document()->setDocumentMargin(kMargin);
-    QFont base(QStringLiteral("MS Sans Serif"));
-    m_text->document()->setDefaultFont(base);
-    m_text->viewport()->setMouseTracking(true);
-    m_text->viewport()->installEventFilter(this);
-    m_text->installEventFilter(this);
+    buildTextArea();
 
     m_pathEdit = new QLineEdit(this);
     m_pathEdit->setObjectName(names::document::path);
@@ -73,19 +55,7 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
     buildMenu();
     buildToolBars();
 
-    auto* status = new QStatusBar(this);
-    status->setObjectName(names::document::statusBar);
-    status->setSizeGripEnabled(false);
-    m_statMouse = new QLabel(status);
-    m_statMouse->setObjectName(names::document::mousePosition);
-    m_statMouse->setFixedWidth(200);
-    m_statMouse->setAccessibleName(QCoreApplication::translate("DocumentEditor", "鼠标位置"));
-    m_statCaret = new QLabel(status);
-    m_statCaret->setObjectName(names::document::caretPosition);
-    m_statCaret->setMinimumWidth(100);
-    m_statCaret->setAccessibleName(QCoreApplication::translate("DocumentEditor", "光标位置"));
-    status->addWidget(m_statMouse);
-    status->addWidget(m_statCaret);
+    QStatusBar* status = buildStatusBar();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,6 +71,46 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
     connect(m_text, &QTextEdit::cursorPositionChanged, this, &DocumentEditor::sync);
     // Wide enough for every toolbar button in the interface's language, none behind a chevron.
     setFixedSize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
+}
+
+// Red on black, with the selection kept visible when the editor loses the focus.
+void DocumentEditor::buildTextArea() {
+    m_text = new QTextEdit(this);
+    m_text->setObjectName(names::document::text);
+    m_text->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档"));
+    m_text->setAcceptRichText(true);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
+    QPalette pal = m_text->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Text, Qt::red);
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    m_text->setPalette(pal);
+    m_text->document()->setDocumentMargin(kMargin);
+    QFont base(QStringLiteral("MS Sans Serif"));
+    m_text->document()->setDefaultFont(base);
+    m_text->viewport()->setMouseTracking(true);
+    m_text->viewport()->installEventFilter(this);
+    m_text->installEventFilter(this);
+}
+
+// Where the mouse points and where the caret stands.
+QStatusBar* DocumentEditor::buildStatusBar() {
+    auto* status = new QStatusBar(this);
+    status->setObjectName(names::document::statusBar);
+    status->setSizeGripEnabled(false);
+    m_statMouse = new QLabel(status);
+    m_statMouse->setObjectName(names::document::mousePosition);
+    m_statMouse->setFixedWidth(200);
+    m_statMouse->setAccessibleName(QCoreApplication::translate("DocumentEditor", "鼠标位置"));
+    m_statCaret = new QLabel(status);
+    m_statCaret->setObjectName(names::document::caretPosition);
+    m_statCaret->setMinimumWidth(100);
+    m_statCaret->setAccessibleName(QCoreApplication::translate("DocumentEditor", "光标位置"));
+    status->addWidget(m_statMouse);
+    status->addWidget(m_statCaret);
+    return status;
 }
 
 void DocumentEditor::buildMenu() {
