@@ -12,6 +12,8 @@ inline const QString treeWindow = QStringLiteral("TForm2");
 inline const QString canvas = QStringLiteral("TForm4");
 inline const QString logDock = QStringLiteral("dock_log");
 inline const QString panelDock = QStringLiteral("TForm3");
+inline const QString treeView = QStringLiteral("tv_screen");
+inline const QString borderTimer = QStringLiteral("tmr_play");
 
 // Command bar (buttons) and the actions behind them ("act_" + the same role).
 inline const QString commandBar = QStringLiteral("tb_command");
@@ -31,6 +33,7 @@ inline const QString sendButton = QStringLiteral("sbtn_send");
 inline const QString usbButton = QStringLiteral("sbtn_usb");
 inline const QString logButton = QStringLiteral("sbtn_log");
 inline const QString zoomBox = QStringLiteral("cbb_zoom");
+inline const QString logAction = QStringLiteral("act_log");
 
 // Menus and their items.
 inline const QString fileMenu = QStringLiteral("mnu_file");
@@ -57,5 +60,141 @@ inline const QString infoLabel = QStringLiteral("lbl_info");
 
 // Program send window.
 inline const QString stopSendButton = QStringLiteral("sbtn_stop_send");
+
+// "屏参设置": the page of parameters to send, and the page of what cards report.
+namespace parameters {
+inline const QString window = QStringLiteral("TForm10");
+inline const QString pages = QStringLiteral("pgc");
+inline const QString basicPage = QStringLiteral("ts_basic");
+inline const QString model = QStringLiteral("cbb_control");
+inline const QString connection = QStringLiteral("cbb_mode");
+inline const QString port = QStringLiteral("cbb_no");
+inline const QString baud = QStringLiteral("cbb_btl");
+inline const QString width = QStringLiteral("ud_width");
+inline const QString widthEdit = QStringLiteral("edt_width");
+inline const QString height = QStringLiteral("ud_height");
+inline const QString heightEdit = QStringLiteral("edt_height");
+inline const QString maxWidth = QStringLiteral("lbl_max_width");
+inline const QString maxHeight = QStringLiteral("lbl_max_height");
+inline const QString name = QStringLiteral("edt_name");
+inline const QString colour = QStringLiteral("cbb_color");
+inline const QString oePolarity = QStringLiteral("cbb_oe");
+inline const QString dataPolarity = QStringLiteral("cbb_da");
+inline const QString info = QStringLiteral("redt_info");
+inline const QString scan = QStringLiteral("cbb_scan");
+inline const QString scanFile = QStringLiteral("cbb_scan_file");
+inline const QString sendButton = QStringLiteral("sbtn_send");
+inline const QString sendScanButton = QStringLiteral("sbtn_setting");
+inline const QString setTimeButton = QStringLiteral("sbtn_set_time");
+inline const QString closeButton = QStringLiteral("sbtn_close");
+
+inline const QString readPage = QStringLiteral("ts_read");
+inline const QString devices = QStringLiteral("lv_device");
+inline const QString searchButton = QStringLiteral("sbtn_search");
+inline const QString statusButton = QStringLiteral("sbtn_status");
+inline const QString readCloseButton = QStringLiteral("sbtn_close2");
+inline const QString log = QStringLiteral("redt_log");
+inline const QString readModel = QStringLiteral("cbb_read_type");
+inline const QString readPort = QStringLiteral("cbb_read_no");
+inline const QString readConnection = QStringLiteral("cbb_read_com");
+inline const QString readBaud = QStringLiteral("cbb_read_bord");
+inline const QString readWidth = QStringLiteral("edt_read_width");
+inline const QString readHeight = QStringLiteral("edt_read_height");
+inline const QString readName = QStringLiteral("edt_read_name");
+inline const QString readColour = QStringLiteral("cbb_read_color");
+inline const QString readOePolarity = QStringLiteral("cbb_read_oe");
+inline const QString readDataPolarity = QStringLiteral("cbb_read_da");
+inline const QString readScan = QStringLiteral("edt_read_scan");
+} // namespace parameters
+
+// "亮度调整": a page for each mode; the time slots' names end in their number, 1 to 4.
+namespace brightness {
+inline const QString window = QStringLiteral("TForm12");
+inline const QString fixedMode = QStringLiteral("rb_Manual");
+inline const QString timedMode = QStringLiteral("rb_timing");
+inline const QString autoMode = QStringLiteral("rb_auto");
+inline const QString pages = QStringLiteral("pgc1");
+inline const QString fixedLevel = QStringLiteral("trckbr_Manual");
+inline const QString fixedValue = QStringLiteral("lbl_cur");
+inline const QString slotCheck = QStringLiteral("chk_timing_");
+inline const QString slotTime = QStringLiteral("dtp_timing_");
+inline const QString slotLevel = QStringLiteral("trckbr_timing_");
+inline const QString slotValue = QStringLiteral("lbl_timing_");
+inline const QString autoMinimum = QStringLiteral("trckbr_auto_min");
+inline const QString autoMinimumValue = QStringLiteral("lbl_auto_b_min_cur");
+inline const QString autoMaximum = QStringLiteral("trckbr_auto_max");
+inline const QString autoMaximumValue = QStringLiteral("lbl_auto_b_max_cur");
+inline const QString period = QStringLiteral("ud_auto");
+inline const QString periodEdit = QStringLiteral("edt_auto");
+inline const QString sendButton = QStringLiteral("btn_send");
+inline const QString closeButton = QStringLiteral("btn_cancel");
+} // namespace brightness
+
+// "U盘更新": what goes onto the stick.
+namespace usb {
+inline const QString window = QStringLiteral("TForm13");
+inline const QString drive = QStringLiteral("cbb_usb_drv");
+inline const QString refreshButton = QStringLiteral("btn_refresh");
+inline const QString programsCheck = QStringLiteral("chk_prg");
+inline const QString parametersCheck = QStringLiteral("chk_attr");
+inline const QString scanCheck = QStringLiteral("chk_scan");
+inline const QString timeCheck = QStringLiteral("chk_time");
+inline const QString brightnessCheck = QStringLiteral("chk_set_bri");
+inline const QString firmwareCheck = QStringLiteral("chk_soft");
+inline const QString programs = QStringLiteral("chklst_prg");
+inline const QString clearCheck = QStringLiteral("chk_clear");
+inline const QString parametersButton = QStringLiteral("btn_setting");
+inline const QString brightnessButton = QStringLiteral("btn_set_bri");
+inline const QString timeLabel = QStringLiteral("lbl_time");
+inline const QString date = QStringLiteral("dtp_date");
+inline const QString time = QStringLiteral("dtp_time");
+inline const QString nowButton = QStringLiteral("btn_cur");
+inline const QString saveButton = QStringLiteral("btn_save_usb");
+inline const QString statusBar = QStringLiteral("stat");
+inline const QString status = QStringLiteral("stat_panel0");
+} // namespace usb
+
+// The message log "信息提示".
+namespace messageLog {
+inline const QString window = QStringLiteral("TForm5");
+inline const QString text = QStringLiteral("redt_log");
+inline const QString clearMenu = QStringLiteral("pm_clear");
+} // namespace messageLog
+
+// "关于".
+namespace about {
+inline const QString window = QStringLiteral("TForm11");
+inline const QString logo = QStringLiteral("img_logo");
+inline const QString title = QStringLiteral("lbl_title");
+inline const QString version = QStringLiteral("lbl_version");
+inline const QString okButton = QStringLiteral("btn_ok");
+} // namespace about
+
+// The one-line question box.
+namespace input {
+inline const QString window = QStringLiteral("InputBox");
+inline const QString prompt = QStringLiteral("lbl_prompt");
+inline const QString field = QStringLiteral("edt_input");
+inline const QString okButton = QStringLiteral("btn_ok");
+inline const QString cancelButton = QStringLiteral("btn_cancel");
+} // namespace input
+
+// The text editor of a subtitle or image-text document, and its format bar.
+namespace document {
+inline const QString window = QStringLiteral("TForm7");
+inline const QString text = QStringLiteral("redt");
+inline const QString path = QStringLiteral("edt1");
+inline const QString statusBar = QStringLiteral("stat");
+inline const QString mousePosition = QStringLiteral("stat_mouse");
+inline const QString caretPosition = QStringLiteral("stat_caret");
+inline const QString saveItem = QStringLiteral("mi_save");
+inline const QString toolBar = QStringLiteral("tlb");
+inline const QString fontToolBar = QStringLiteral("tlb_font");
+inline const QString fontName = QStringLiteral("cbb_font_name");
+inline const QString fontSize = QStringLiteral("edt_font_size");
+inline const QString fontLarger = QStringLiteral("ud_font_size_up");
+inline const QString fontSmaller = QStringLiteral("ud_font_size_down");
+inline const QString colour = QStringLiteral("cbb_color");
+} // namespace document
 
 } // namespace ledsmith::names

@@ -3,6 +3,7 @@
 #include "model/records.h"
 #include "render/render_window.h"
 #include "ui/canvas/window_box.h"
+#include "ui/object_names.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -27,7 +28,7 @@ WindowRect rectOf(const panel_struct& w) {
 } // namespace
 
 WindowArea::WindowArea(DisplayCanvas& canvas, QWidget* parent) : CanvasMouseWidget(parent), m_canvas(canvas) {
-    setObjectName(QStringLiteral("sbx_panel"));
+    setObjectName(names::windowArea);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setStatusTip(dragHint());
 }
@@ -51,7 +52,7 @@ void WindowArea::gestureEnded(QMouseEvent* e) {
 
 DisplayCanvas::DisplayCanvas(EditorSession& session, QWidget* parent)
     : QWidget(parent), m_session(session), m_commands(session.commands()) {
-    setObjectName(QStringLiteral("TForm4"));
+    setObjectName(names::canvas);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setStatusTip(dragHint());
@@ -59,7 +60,7 @@ DisplayCanvas::DisplayCanvas(EditorSession& session, QWidget* parent)
     for (int i = 0; i < BoxPool::kSize; ++i)
         m_boxes[size_t(i)] = new WindowBox(i + 1, *this, m_windowArea);
 
-    m_borderTimer.setObjectName(QStringLiteral("tmr_play"));
+    m_borderTimer.setObjectName(names::borderTimer);
     m_borderTimer.setSingleShot(true);
     m_borderTimer.setInterval(20);
     connect(&m_borderTimer, &QTimer::timeout, this, &DisplayCanvas::borderPreviewTick);

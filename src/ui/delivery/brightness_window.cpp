@@ -6,6 +6,8 @@
 #include "model/reporter.h"
 #include "ui/delivery/card_channel.h"
 #include "ui/delivery/delivery_widgets.h"
+#include "ui/form_builder.h"
+#include "ui/object_names.h"
 #include "usb/usb_save.h"
 
 #include <QButtonGroup>
@@ -29,8 +31,7 @@ namespace ledsmith {
 namespace {
 
 QSlider* levelSlider(const QString& name, const QString& accessible, QWidget* parent) {
-    auto* s = new QSlider(Qt::Horizontal, parent);
-    s->setObjectName(name);
+    auto* s = named(name, new QSlider(Qt::Horizontal, parent));
     s->setRange(BrightnessSettings::MinLevel, BrightnessSettings::MaxLevel);
     s->setPageStep(1);
     s->setTickPosition(QSlider::TicksBelow);
@@ -39,21 +40,46 @@ QSlider* levelSlider(const QString& name, const QString& accessible, QWidget* pa
 }
 
 QLabel* valueLabel(const QString& name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
+    auto* l = named(name, new QLabel(parent));
     l->setMinimumWidth(24);
     return l;
+}
+
+QString text(const char* source) {
+    return QCoreApplication::translate("BrightnessWindow", source);
 }
 
 } // namespace
 
 BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, EditorSession& session, QWidget* parent)
     : QDialog(parent), m_channel(channel), m_boxes(boxes), m_session(session) {
-    setObjectName(QStringLiteral("TForm12"));
+    namespace n = names::brightness;
+    setObjectName(n::window);
     setWindowTitle(brightnessCaption());
     setModal(true);
 
-    const char* modeNames[3] = {"rb_Manual", "rb_timing", "rb_auto"};
+    QLayout* modes = makeModeButtons();
+    m_modePages = named(n::pages, new QStackedWidget(this));
+    m_modePages->addWidget(makeFixedPage());
+    m_modePages->addWidget(makeTimedPage());
+    m_modePages->addWidget(makeAutoPage());
+
+    m_sendButton = pushButton(n::sendButton, QCoreApplication::translate("BrightnessWindow", "发送"), this);
+    m_cancelButton = pushButton(n::closeButton, QCoreApplication::translate("BrightnessWindow", "保存"), this);
+    connect(m_sendButton, &QPushButton::clicked, this, [this] { send(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(modes);
+    layout->addWidget(m_modePages, 1);
+    layout->addLayout(buttonRow({}, {m_sendButton, m_cancelButton}));
+    resize(520, 300);
+    connect(&m_channel, &CardChannel::busyChanged, this, &BrightnessWindow::setBusy);
+}
+
+QLayout* BrightnessWindow::makeModeButtons() {
+    namespace n = names::brightness;
+    const QString modeNames[3] = {n::fixedMode, n::timedMode, n::autoMode};
     const QString modeTexts[3] = {QCoreApplication::translate("BrightnessWindow", "固定亮度"),
                                   QCoreApplication::translate("BrightnessWindow", "定时亮度"),
                                   QCoreApplication::translate("BrightnessWindow", "自动亮度")};
@@ -64,103 +90,99 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     auto* modes = new QHBoxLayout;
     auto* group = new QButtonGroup(this);
     for (int m = 0; m < 3; ++m) {
-        auto* rb = new QRadioButton(modeTexts[m], this);
-        rb->setObjectName(QString::fromLatin1(modeNames[m]));
+        auto* rb = named(modeNames[m], new QRadioButton(modeTexts[m], this));
         rb->setToolTip(modeHints[m]);
         group->addButton(rb, m);
         modes->addWidget(rb);
         m_modes[size_t(m)] = rb;
     }
     connect(group, &QButtonGroup::idClicked, this, &BrightnessWindow::chooseMode);
+    return modes;
+}
 
-    m_modePages = new QStackedWidget(this);
-    m_modePages->setObjectName(QStringLiteral("pgc1"));
-
-    // Fixed.
-    auto* fixedPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "固定亮度"), m_modePages);
-    m_fixedSlider = levelSlider(QStringLiteral("trckbr_Manual"),
-                                QCoreApplication::translate("BrightnessWindow", "固定亮度"), fixedPage);
-    m_levelLabel = valueLabel(QStringLiteral("lbl_cur"), fixedPage);
-    auto* fixedRow = new QHBoxLayout(fixedPage);
-    fixedRow->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "暗"), fixedPage));
-    fixedRow->addWidget(m_fixedSlider, 1);
-    fixedRow->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "亮"), fixedPage));
-    fixedRow->addWidget(m_levelLabel);
+QWidget* BrightnessWindow::makeFixedPage() {
+    namespace n = names::brightness;
+    auto* page = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "固定亮度"), m_modePages);
+    m_fixedSlider = levelSlider(n::fixedLevel, QCoreApplication::translate("BrightnessWindow", "固定亮度"), page);
+    m_levelLabel = valueLabel(n::fixedValue, page);
+    auto* row = new QHBoxLayout(page);
+    row->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "暗"), page));
+    row->addWidget(m_fixedSlider, 1);
+    row->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "亮"), page));
+    row->addWidget(m_levelLabel);
     connect(m_fixedSlider, &QSlider::valueChanged, this, [this](int v) {
         m_levelLabel->setText(QString::number(v));
         if (!m_loading)
             m_b.setFixedLevel(v);
     });
+    return page;
+}
 
-    // Timed.
-    auto* timedPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "定时调整亮度"), m_modePages);
-    auto* grid = new QGridLayout(timedPage);
+// A row a slot: its check box names it, then its start time, its level and the level's number.
+QWidget* BrightnessWindow::makeTimedPage() {
+    namespace n = names::brightness;
+    auto* page = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "定时调整亮度"), m_modePages);
+    auto* grid = new QGridLayout(page);
     for (int k = 0; k < 4; ++k) {
-        const QString n = QString::number(k + 1);
-        m_slotChecks[size_t(k)] =
-            new QCheckBox(QCoreApplication::translate("BrightnessWindow", "时段%1").arg(n), timedPage);
-        m_slotChecks[size_t(k)]->setObjectName(QStringLiteral("chk_timing_") + n);
-        m_slotTimes[size_t(k)] = new QTimeEdit(timedPage);
-        m_slotTimes[size_t(k)]->setObjectName(QStringLiteral("dtp_timing_") + n);
-        m_slotTimes[size_t(k)]->setDisplayFormat(QStringLiteral("HH:mm"));
-        m_slotTimes[size_t(k)]->setAccessibleName(
-            QCoreApplication::translate("BrightnessWindow", "时段%1开始时间").arg(n));
-        m_slotSliders[size_t(k)] =
-            levelSlider(QStringLiteral("trckbr_timing_") + n,
-                        QCoreApplication::translate("BrightnessWindow", "时段%1亮度").arg(n), timedPage);
-        m_slotLabels[size_t(k)] = valueLabel(QStringLiteral("lbl_timing_") + n, timedPage);
-        grid->addWidget(m_slotChecks[size_t(k)], k, 0);
-        grid->addWidget(m_slotTimes[size_t(k)], k, 1);
-        grid->addWidget(m_slotSliders[size_t(k)], k, 2);
-        grid->addWidget(m_slotLabels[size_t(k)], k, 3);
-        connect(m_slotChecks[size_t(k)], &QCheckBox::toggled, this, [this, k](bool on) {
+        const QString number = QString::number(k + 1);
+        QCheckBox* check =
+            named(n::slotCheck + number,
+                  new QCheckBox(QCoreApplication::translate("BrightnessWindow", "时段%1").arg(number), page));
+        QTimeEdit* time = named(n::slotTime + number, new QTimeEdit(page));
+        time->setDisplayFormat(QStringLiteral("HH:mm"));
+        time->setAccessibleName(QCoreApplication::translate("BrightnessWindow", "时段%1开始时间").arg(number));
+        QSlider* slider = levelSlider(n::slotLevel + number,
+                                      QCoreApplication::translate("BrightnessWindow", "时段%1亮度").arg(number), page);
+        QLabel* value = valueLabel(n::slotValue + number, page);
+        grid->addWidget(check, k, 0);
+        grid->addWidget(time, k, 1);
+        grid->addWidget(slider, k, 2);
+        grid->addWidget(value, k, 3);
+        m_slotChecks[size_t(k)] = check;
+        m_slotTimes[size_t(k)] = time;
+        m_slotSliders[size_t(k)] = slider;
+        m_slotLabels[size_t(k)] = value;
+        connect(check, &QCheckBox::toggled, this, [this, k, time, slider](bool on) {
             if (!m_loading)
                 m_b.setSlotEnabled(k, on);
-            m_slotTimes[size_t(k)]->setEnabled(on);
-            m_slotSliders[size_t(k)]->setEnabled(on);
+            time->setEnabled(on);
+            slider->setEnabled(on);
         });
-        connect(m_slotSliders[size_t(k)], &QSlider::valueChanged, this, [this, k](int v) {
-            m_slotLabels[size_t(k)]->setText(QString::number(v));
+        connect(slider, &QSlider::valueChanged, this, [this, k, value](int v) {
+            value->setText(QString::number(v));
             if (!m_loading)
                 m_b.setSlotLevel(k, v);
         });
-        connect(m_slotTimes[size_t(k)], &QTimeEdit::timeChanged, this, [this, k](QTime t) {
+        connect(time, &QTimeEdit::timeChanged, this, [this, k](QTime t) {
             if (!m_loading)
                 m_b.setSlotTime(k, t);
         });
     }
     grid->setColumnStretch(2, 1);
+    return page;
+}
 
-    // Automatic.
-    auto* autoPage = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "自动调整亮度范围"), m_modePages);
-    m_autoMinimumSlider = levelSlider(QStringLiteral("trckbr_auto_min"),
-                                      QCoreApplication::translate("BrightnessWindow", "最低亮度"), autoPage);
-    m_autoMinimumLabel = valueLabel(QStringLiteral("lbl_auto_b_min_cur"), autoPage);
-    m_autoMaximumSlider = levelSlider(QStringLiteral("trckbr_auto_max"),
-                                      QCoreApplication::translate("BrightnessWindow", "最高亮度"), autoPage);
-    m_autoMaximumLabel = valueLabel(QStringLiteral("lbl_auto_b_max_cur"), autoPage);
-    m_periodSpin = new QSpinBox(autoPage);
-    m_periodSpin->setObjectName(QStringLiteral("ud_auto"));
-    m_periodSpin->findChild<QLineEdit*>()->setObjectName(QStringLiteral("edt_auto"));
+QWidget* BrightnessWindow::makeAutoPage() {
+    namespace n = names::brightness;
+    auto rows = FieldRows::withNotes(
+        new QGroupBox(QCoreApplication::translate("BrightnessWindow", "自动调整亮度范围"), m_modePages));
+    QWidget* page = rows.owner();
+    const char* const lowest = QT_TRANSLATE_NOOP("BrightnessWindow", "最低亮度");
+    const char* const highest = QT_TRANSLATE_NOOP("BrightnessWindow", "最高亮度");
+    m_autoMinimumSlider = levelSlider(n::autoMinimum, text(lowest), page);
+    m_autoMinimumLabel = valueLabel(n::autoMinimumValue, page);
+    m_autoMaximumSlider = levelSlider(n::autoMaximum, text(highest), page);
+    m_autoMaximumLabel = valueLabel(n::autoMaximumValue, page);
+    m_periodSpin = new QSpinBox(page);
+    m_periodSpin->findChild<QLineEdit*>()->setObjectName(n::periodEdit);
     m_periodSpin->setRange(1, 65535);
-    auto* autoGrid = new QGridLayout(autoPage);
-    autoGrid->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "最低亮度"), autoPage), 0, 0);
-    autoGrid->addWidget(m_autoMinimumSlider, 0, 1);
-    autoGrid->addWidget(m_autoMinimumLabel, 0, 2);
-    autoGrid->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "最高亮度"), autoPage), 1, 0);
-    autoGrid->addWidget(m_autoMaximumSlider, 1, 1);
-    autoGrid->addWidget(m_autoMaximumLabel, 1, 2);
-    autoGrid->addWidget(buddyLabel(QCoreApplication::translate("BrightnessWindow", "采集速度"), m_periodSpin, autoPage),
-                        2, 0);
-    auto* period = new QHBoxLayout;
-    period->addWidget(m_periodSpin);
-    period->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "(秒)"), autoPage));
-    period->addStretch(1);
-    autoGrid->addLayout(period, 2, 1);
-    autoGrid->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow",
-                                                               "最低亮度不可高于最高亮度 , 最高亮度不可低于最低亮度"),
-                                   autoPage),
-                        3, 0, 1, 3);
+    rows.add(text(lowest), n::autoMinimum, m_autoMinimumSlider, m_autoMinimumLabel);
+    rows.add(text(highest), n::autoMaximum, m_autoMaximumSlider, m_autoMaximumLabel);
+    rows.addWithUnit(QCoreApplication::translate("BrightnessWindow", "采集速度"), n::period, m_periodSpin,
+                     QCoreApplication::translate("BrightnessWindow", "(秒)"));
+    rows.addWide(new QLabel(
+        QCoreApplication::translate("BrightnessWindow", "最低亮度不可高于最高亮度 , 最高亮度不可低于最低亮度"), page));
+
     connect(m_autoMinimumSlider, &QSlider::valueChanged, this, [this](int v) {
         if (m_loading)
             return;
@@ -181,28 +203,7 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
         if (!m_loading)
             m_b.setSamplePeriod(v);
     });
-
-    m_modePages->addWidget(fixedPage);
-    m_modePages->addWidget(timedPage);
-    m_modePages->addWidget(autoPage);
-
-    m_sendButton = new QPushButton(QCoreApplication::translate("BrightnessWindow", "发送"), this);
-    m_sendButton->setObjectName(QStringLiteral("btn_send"));
-    m_cancelButton = new QPushButton(QCoreApplication::translate("BrightnessWindow", "保存"), this);
-    m_cancelButton->setObjectName(QStringLiteral("btn_cancel"));
-    connect(m_sendButton, &QPushButton::clicked, this, [this] { send(); });
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_sendButton);
-    buttons->addWidget(m_cancelButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(modes);
-    layout->addWidget(m_modePages, 1);
-    layout->addLayout(buttons);
-    resize(520, 300);
-    connect(&m_channel, &CardChannel::busyChanged, this, &BrightnessWindow::setBusy);
+    return page;
 }
 
 void BrightnessWindow::showEvent(QShowEvent* e) {

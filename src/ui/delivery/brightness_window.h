@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -54,6 +55,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QLayout* makeModeButtons();
+    QWidget* makeFixedPage();
+    QWidget* makeTimedPage();
+    QWidget* makeAutoPage();
     void chooseMode(int mode);
     void store();
     void setBusy(bool busy);

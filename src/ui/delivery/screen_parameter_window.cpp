@@ -8,11 +8,12 @@
 #include "model/reporter.h"
 #include "ui/delivery/card_channel.h"
 #include "ui/delivery/delivery_widgets.h"
+#include "ui/form_builder.h"
+#include "ui/object_names.h"
 #include "usb/usb_save.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,9 +36,8 @@ namespace ledsmith {
 
 namespace {
 
-QComboBox* listBox(const QString& name, const QStringList& items, QWidget* parent) {
+QComboBox* listBox(const QStringList& items, QWidget* parent) {
     auto* c = new QComboBox(parent);
-    c->setObjectName(name);
     c->addItems(items);
     return c;
 }
@@ -73,9 +73,8 @@ protected:
     }
 };
 
-QSpinBox* sizeBox(const QString& name, const QString& edit, int value, QWidget* parent) {
+QSpinBox* sizeBox(const QString& edit, int value, QWidget* parent) {
     auto* s = new ScreenSizeBox(parent);
-    s->setObjectName(name);
     s->findChild<QLineEdit*>()->setObjectName(edit);
     s->setKeyboardTracking(false);
     s->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
@@ -87,39 +86,31 @@ QSpinBox* sizeBox(const QString& name, const QString& edit, int value, QWidget* 
     return s;
 }
 
-QLineEdit* readOnlyEdit(const QString& name, QWidget* parent) {
+QLineEdit* readOnlyEdit(QWidget* parent) {
     auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
     e->setReadOnly(true);
     return e;
 }
 
-QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
+// The fields both pages show, each named once.
+namespace field {
+const char* const model = QT_TRANSLATE_NOOP("ScreenParameterWindow", "控制器型号");
+const char* const connection = QT_TRANSLATE_NOOP("ScreenParameterWindow", "通信模式");
+const char* const port = QT_TRANSLATE_NOOP("ScreenParameterWindow", "串口号");
+const char* const baud = QT_TRANSLATE_NOOP("ScreenParameterWindow", "波特率");
+const char* const width = QT_TRANSLATE_NOOP("ScreenParameterWindow", "屏宽");
+const char* const height = QT_TRANSLATE_NOOP("ScreenParameterWindow", "屏高");
+const char* const name = QT_TRANSLATE_NOOP("ScreenParameterWindow", "名称");
+const char* const colour = QT_TRANSLATE_NOOP("ScreenParameterWindow", "颜色");
+const char* const oe = QT_TRANSLATE_NOOP("ScreenParameterWindow", "OE极性");
+const char* const da = QT_TRANSLATE_NOOP("ScreenParameterWindow", "数据极性");
+const char* const scan = QT_TRANSLATE_NOOP("ScreenParameterWindow", "扫描参数");
+const char* const controller = QT_TRANSLATE_NOOP("ScreenParameterWindow", "控制器设置");
+const char* const screen = QT_TRANSLATE_NOOP("ScreenParameterWindow", "屏参设置");
+} // namespace field
 
-// Groups stacked above each other start their fields at one edge: every label as wide as the
-// widest label of any of them, whatever the language's lengths. A grid's labels are its first column.
-void alignLabelColumns(std::initializer_list<QLayout*> layouts) {
-    std::vector<QWidget*> labels;
-    for (QLayout* layout : layouts) {
-        if (auto* form = qobject_cast<QFormLayout*>(layout)) {
-            for (int row = 0; row < form->rowCount(); ++row)
-                if (QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole); label && label->widget())
-                    labels.push_back(label->widget());
-        } else if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
-            for (int row = 0; row < grid->rowCount(); ++row)
-                if (QLayoutItem* label = grid->itemAtPosition(row, 0); label && label->widget())
-                    labels.push_back(label->widget());
-        }
-    }
-    int widest = 0;
-    for (QWidget* label : labels)
-        widest = std::max(widest, label->sizeHint().width());
-    for (QWidget* label : labels)
-        label->setMinimumWidth(widest);
+QString text(const char* source) {
+    return QCoreApplication::translate("ScreenParameterWindow", source);
 }
 
 void selectText(QComboBox* box, const QString& text) {
@@ -147,195 +138,14 @@ QStringList daTexts() {
 ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& boxes, EditorSession& session,
                                              const AppPaths& paths, QWidget* parent)
     : QDialog(parent), m_channel(channel), m_boxes(boxes), m_session(session), m_paths(paths) {
-    setObjectName(QStringLiteral("TForm10"));
+    namespace n = names::parameters;
+    setObjectName(n::window);
     setWindowTitle(parameterCaption());
     setModal(true);
     m_scratch.play_list = new play_list_struct;
-
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("pgc"));
-
-    // "基本参数".
-    auto* basic = new QWidget(m_pages);
-    basic->setObjectName(QStringLiteral("ts_basic"));
-    auto* controller = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "控制器设置"), basic);
-    m_modelBox = listBox(QStringLiteral("cbb_control"), {QStringLiteral("RK-V7")}, controller);
-    m_connectionBox =
-        listBox(QStringLiteral("cbb_mode"), {QCoreApplication::translate("ScreenParameterWindow", "串口")}, controller);
-    m_portBox = new PortBox(QStringLiteral("cbb_no"), controller);
-    m_baudBox = listBox(QStringLiteral("cbb_btl"), {QStringLiteral("57600"), QStringLiteral("115200")}, controller);
-    m_baudBox->setEnabled(false);
-    auto* cform = new QFormLayout(controller);
-    cform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "控制器型号"), m_modelBox, controller),
-        m_modelBox);
-    cform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "通信模式"), m_connectionBox, controller),
-        m_connectionBox);
-    cform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "串口号"), m_portBox, controller),
-                  m_portBox);
-    cform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "波特率"), m_baudBox, controller),
-                  m_baudBox);
-
-    auto* screen = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "屏参设置"), basic);
-    m_widthSpin = sizeBox(QStringLiteral("ud_width"), QStringLiteral("edt_width"), 512, screen);
-    m_heightSpin = sizeBox(QStringLiteral("ud_height"), QStringLiteral("edt_height"), 32, screen);
-    m_maxWidthLabel = new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 512"), screen);
-    m_maxWidthLabel->setObjectName(QStringLiteral("lbl_max_width"));
-    m_maxHeightLabel = new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 32"), screen);
-    m_maxHeightLabel->setObjectName(QStringLiteral("lbl_max_height"));
-    m_nameEdit = new QLineEdit(QStringLiteral("显示屏1"), screen);
-    m_nameEdit->setObjectName(QStringLiteral("edt_name"));
-    m_nameEdit->setMaxLength(32);
-    m_colorBox = listBox(QStringLiteral("cbb_color"), colourModeTexts(), screen);
-    m_oePolarityBox = listBox(QStringLiteral("cbb_oe"), oeTexts(), screen);
-    m_dataPolarityBox = listBox(QStringLiteral("cbb_da"), daTexts(), screen);
-    auto* sgrid = new QGridLayout(screen);
-    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏宽"), m_widthSpin, screen), 0,
-                     0);
-    sgrid->addWidget(m_widthSpin, 0, 1);
-    sgrid->addWidget(m_maxWidthLabel, 0, 2);
-    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏高"), m_heightSpin, screen), 1,
-                     0);
-    sgrid->addWidget(m_heightSpin, 1, 1);
-    sgrid->addWidget(m_maxHeightLabel, 1, 2);
-    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "名称"), m_nameEdit, screen), 2,
-                     0);
-    sgrid->addWidget(m_nameEdit, 2, 1, 1, 2);
-    sgrid->addWidget(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "颜色"), m_colorBox, screen), 3,
-                     0);
-    sgrid->addWidget(m_colorBox, 3, 1, 1, 2);
-    sgrid->addWidget(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "OE极性"), m_oePolarityBox, screen), 4, 0);
-    sgrid->addWidget(m_oePolarityBox, 4, 1, 1, 2);
-    sgrid->addWidget(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "数据极性"), m_dataPolarityBox, screen), 5, 0);
-    sgrid->addWidget(m_dataPolarityBox, 5, 1, 1, 2);
-
-    alignLabelColumns({cform, sgrid});
-
-    m_infoText = new QTextEdit(basic);
-    m_infoText->setObjectName(QStringLiteral("redt_info"));
-    m_infoText->setReadOnly(true);
-    m_infoText->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制器性能"));
-
-    auto* scan = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"), basic);
-    m_scanBox = new QComboBox(scan);
-    m_scanBox->setObjectName(QStringLiteral("cbb_scan"));
-    m_scanBox->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"));
-    m_scanFileBox = new QComboBox(scan);
-    m_scanFileBox->setObjectName(QStringLiteral("cbb_scan_file"));
-    m_scanFileBox->setVisible(false);
-    auto* scanRow = new QHBoxLayout(scan);
-    scanRow->addWidget(m_scanBox, 1);
-
-    m_sendParametersButton =
-        button(QStringLiteral("sbtn_send"), QCoreApplication::translate("ScreenParameterWindow", "发送屏参"), basic);
-    m_sendScanButton = button(QStringLiteral("sbtn_setting"),
-                              QCoreApplication::translate("ScreenParameterWindow", "发送扫描参数"), basic);
-    m_setTimeButton = button(QStringLiteral("sbtn_set_time"),
-                             QCoreApplication::translate("ScreenParameterWindow", "校正时间"), basic);
-    m_closeButton =
-        button(QStringLiteral("sbtn_close"), QCoreApplication::translate("ScreenParameterWindow", "保存 "), basic);
-    auto* basicButtons = new QHBoxLayout;
-    for (QPushButton* b : {m_sendParametersButton, m_sendScanButton, m_setTimeButton})
-        basicButtons->addWidget(b);
-    basicButtons->addStretch(1);
-    basicButtons->addWidget(m_closeButton);
-    auto* basicGrid = new QGridLayout(basic);
-    basicGrid->addWidget(controller, 0, 0);
-    basicGrid->addWidget(screen, 1, 0);
-    basicGrid->addWidget(m_infoText, 0, 1, 2, 1);
-    basicGrid->addWidget(scan, 2, 0, 1, 2);
-    basicGrid->addLayout(basicButtons, 3, 0, 1, 2);
-    m_pages->addTab(basic, QCoreApplication::translate("ScreenParameterWindow", "基本参数"));
-
-    // "参数回读".
-    auto* read = new QWidget(m_pages);
-    read->setObjectName(QStringLiteral("ts_read"));
-    m_deviceList = new QListWidget(read);
-    m_deviceList->setObjectName(QStringLiteral("lv_device"));
-    m_deviceList->setViewMode(QListView::IconMode);
-    m_deviceList->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制卡列表"));
-    m_deviceList->setMaximumHeight(110);
-    m_searchButton =
-        button(QStringLiteral("sbtn_search"), QCoreApplication::translate("ScreenParameterWindow", "查找控制卡"), read);
-    m_statusButton = button(QStringLiteral("sbtn_status"),
-                            QCoreApplication::translate("ScreenParameterWindow", "获取当前状态"), read);
-    m_readCloseButton =
-        button(QStringLiteral("sbtn_close2"), QCoreApplication::translate("ScreenParameterWindow", "关闭"), read);
-    m_log = new CardLog(QStringLiteral("redt_log"), 500, read);
-
-    auto* readController = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "控制器设置"), read);
-    m_readModelBox = listBox(QStringLiteral("cbb_read_type"), {}, readController);
-    m_readPortBox = listBox(QStringLiteral("cbb_read_no"), {}, readController);
-    m_readConnectionBox = listBox(QStringLiteral("cbb_read_com"),
-                                  {QCoreApplication::translate("ScreenParameterWindow", "串口")}, readController);
-    m_readBaudBox = listBox(QStringLiteral("cbb_read_bord"), {QStringLiteral("57600")}, readController);
-    m_readConnectionBox->setEnabled(false);
-    m_readBaudBox->setEnabled(false);
-    m_readWidthEdit = readOnlyEdit(QStringLiteral("edt_read_width"), readController);
-    m_readHeightEdit = readOnlyEdit(QStringLiteral("edt_read_height"), readController);
-    auto* rcform = new QFormLayout(readController);
-    rcform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "控制器型号"), m_readModelBox, readController),
-        m_readModelBox);
-    rcform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "通信模式"), m_readConnectionBox,
-                              readController),
-                   m_readConnectionBox);
-    rcform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "串口号"), m_readPortBox, readController),
-        m_readPortBox);
-    rcform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "波特率"), m_readBaudBox, readController),
-        m_readBaudBox);
-    rcform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏宽"), m_readWidthEdit, readController),
-        m_readWidthEdit);
-    rcform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "屏高"), m_readHeightEdit, readController),
-        m_readHeightEdit);
-
-    auto* readScreen = new QGroupBox(QCoreApplication::translate("ScreenParameterWindow", "屏参设置"), read);
-    m_readNameEdit = readOnlyEdit(QStringLiteral("edt_read_name"), readScreen);
-    m_readColorBox = listBox(QStringLiteral("cbb_read_color"), colourModeTexts(), readScreen);
-    m_readOePolarityBox = listBox(QStringLiteral("cbb_read_oe"), oeTexts(), readScreen);
-    m_readDataPolarityBox = listBox(QStringLiteral("cbb_read_da"), daTexts(), readScreen);
-    m_readScanEdit = readOnlyEdit(QStringLiteral("edt_read_scan"), readScreen);
-    // Shown, not chosen: the boxes only display what the card reported.
-    for (QComboBox* c : {m_readModelBox, m_readPortBox, m_readColorBox, m_readOePolarityBox, m_readDataPolarityBox})
-        c->setEnabled(false);
-    auto* rsform = new QFormLayout(readScreen);
-    rsform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "名称"), m_readNameEdit, readScreen),
-                   m_readNameEdit);
-    rsform->addRow(buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "颜色"), m_readColorBox, readScreen),
-                   m_readColorBox);
-    rsform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "OE极性"), m_readOePolarityBox, readScreen),
-        m_readOePolarityBox);
-    rsform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "数据极性"), m_readDataPolarityBox, readScreen),
-        m_readDataPolarityBox);
-    rsform->addRow(
-        buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"), m_readScanEdit, readScreen),
-        m_readScanEdit);
-
-    alignLabelColumns({rcform, rsform});
-
-    auto* readButtons = new QHBoxLayout;
-    readButtons->addWidget(m_searchButton);
-    readButtons->addWidget(m_statusButton);
-    readButtons->addStretch(1);
-    readButtons->addWidget(m_readCloseButton);
-    auto* readGrid = new QGridLayout(read);
-    readGrid->addWidget(m_deviceList, 0, 0, 1, 2);
-    readGrid->addWidget(m_log, 1, 0, 2, 1);
-    readGrid->addWidget(readController, 1, 1);
-    readGrid->addWidget(readScreen, 2, 1);
-    readGrid->addLayout(readButtons, 3, 0, 1, 2);
-    readGrid->setColumnStretch(0, 1);
-    m_pages->addTab(read, QCoreApplication::translate("ScreenParameterWindow", "参数回读"));
-
+    m_pages = named(n::pages, new QTabWidget(this));
+    m_pages->addTab(makeBasicPage(), QCoreApplication::translate("ScreenParameterWindow", "基本参数"));
+    m_pages->addTab(makeReadPage(), QCoreApplication::translate("ScreenParameterWindow", "参数回读"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     resize(760, 560);
@@ -381,6 +191,117 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     connect(m_deviceList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { showDevice(m_deviceList->row(item)); });
     connect(&m_channel, &CardChannel::busyChanged, this, &ScreenParameterWindow::setBusy);
+}
+
+// "基本参数": the controller and screen fields beside the model's description, the scan type, and
+// the buttons that send them.
+QWidget* ScreenParameterWindow::makeBasicPage() {
+    namespace n = names::parameters;
+    auto* basic = named(n::basicPage, new QWidget(m_pages));
+    FieldRows controller(new QGroupBox(text(field::controller), basic));
+    m_modelBox = controller.add(text(field::model), n::model, listBox({QStringLiteral("RK-V7")}, controller.owner()));
+    m_connectionBox =
+        controller.add(text(field::connection), n::connection,
+                       listBox({QCoreApplication::translate("ScreenParameterWindow", "串口")}, controller.owner()));
+    m_portBox = controller.add(text(field::port), n::port, new PortBox(n::port, controller.owner()));
+    m_baudBox = controller.add(text(field::baud), n::baud,
+                               listBox({QStringLiteral("57600"), QStringLiteral("115200")}, controller.owner()));
+    m_baudBox->setEnabled(false);
+
+    auto screen = FieldRows::withNotes(new QGroupBox(text(field::screen), basic));
+    QWidget* s = screen.owner();
+    m_widthSpin = sizeBox(n::widthEdit, 512, s);
+    m_heightSpin = sizeBox(n::heightEdit, 32, s);
+    m_maxWidthLabel =
+        named(n::maxWidth, new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 512"), s));
+    m_maxHeightLabel =
+        named(n::maxHeight, new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 32"), s));
+    screen.add(text(field::width), n::width, m_widthSpin, m_maxWidthLabel);
+    screen.add(text(field::height), n::height, m_heightSpin, m_maxHeightLabel);
+    m_nameEdit = screen.add(text(field::name), n::name, new QLineEdit(QStringLiteral("显示屏1"), s));
+    m_nameEdit->setMaxLength(32);
+    m_colorBox = screen.add(text(field::colour), n::colour, listBox(colourModeTexts(), s));
+    m_oePolarityBox = screen.add(text(field::oe), n::oePolarity, listBox(oeTexts(), s));
+    m_dataPolarityBox = screen.add(text(field::da), n::dataPolarity, listBox(daTexts(), s));
+    alignLabels({&controller, &screen});
+
+    m_infoText = named(n::info, new QTextEdit(basic));
+    m_infoText->setReadOnly(true);
+    m_infoText->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制器性能"));
+
+    auto* scan = new QGroupBox(text(field::scan), basic);
+    m_scanBox = named(n::scan, new QComboBox(scan));
+    m_scanBox->setAccessibleName(text(field::scan));
+    m_scanFileBox = named(n::scanFile, new QComboBox(scan));
+    m_scanFileBox->setVisible(false);
+    auto* scanRow = new QHBoxLayout(scan);
+    scanRow->addWidget(m_scanBox, 1);
+
+    m_sendParametersButton =
+        pushButton(n::sendButton, QCoreApplication::translate("ScreenParameterWindow", "发送屏参"), basic);
+    m_sendScanButton =
+        pushButton(n::sendScanButton, QCoreApplication::translate("ScreenParameterWindow", "发送扫描参数"), basic);
+    m_setTimeButton =
+        pushButton(n::setTimeButton, QCoreApplication::translate("ScreenParameterWindow", "校正时间"), basic);
+    m_closeButton = pushButton(n::closeButton, QCoreApplication::translate("ScreenParameterWindow", "保存 "), basic);
+
+    auto* grid = new QGridLayout(basic);
+    grid->addWidget(controller.owner(), 0, 0);
+    grid->addWidget(screen.owner(), 1, 0);
+    grid->addWidget(m_infoText, 0, 1, 2, 1);
+    grid->addWidget(scan, 2, 0, 1, 2);
+    grid->addLayout(buttonRow({m_sendParametersButton, m_sendScanButton, m_setTimeButton}, {m_closeButton}), 3, 0, 1,
+                    2);
+    return basic;
+}
+
+// "参数回读": the cards found, the chosen card's log, and what it reported, shown and not chosen.
+QWidget* ScreenParameterWindow::makeReadPage() {
+    namespace n = names::parameters;
+    auto* read = named(n::readPage, new QWidget(m_pages));
+    m_deviceList = named(n::devices, new QListWidget(read));
+    m_deviceList->setViewMode(QListView::IconMode);
+    m_deviceList->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制卡列表"));
+    m_deviceList->setMaximumHeight(110);
+    m_searchButton =
+        pushButton(n::searchButton, QCoreApplication::translate("ScreenParameterWindow", "查找控制卡"), read);
+    m_statusButton =
+        pushButton(n::statusButton, QCoreApplication::translate("ScreenParameterWindow", "获取当前状态"), read);
+    m_readCloseButton =
+        pushButton(n::readCloseButton, QCoreApplication::translate("ScreenParameterWindow", "关闭"), read);
+    m_log = new CardLog(n::log, 500, read);
+
+    FieldRows controller(new QGroupBox(text(field::controller), read));
+    QWidget* c = controller.owner();
+    m_readModelBox = controller.add(text(field::model), n::readModel, listBox({}, c));
+    m_readPortBox = listBox({}, c); // made before its row: the tab order is the original's
+    m_readConnectionBox = controller.add(text(field::connection), n::readConnection,
+                                         listBox({QCoreApplication::translate("ScreenParameterWindow", "串口")}, c));
+    controller.add(text(field::port), n::readPort, m_readPortBox);
+    m_readBaudBox = controller.add(text(field::baud), n::readBaud, listBox({QStringLiteral("57600")}, c));
+    m_readWidthEdit = controller.add(text(field::width), n::readWidth, readOnlyEdit(c));
+    m_readHeightEdit = controller.add(text(field::height), n::readHeight, readOnlyEdit(c));
+
+    FieldRows screen(new QGroupBox(text(field::screen), read));
+    QWidget* s = screen.owner();
+    m_readNameEdit = screen.add(text(field::name), n::readName, readOnlyEdit(s));
+    m_readColorBox = screen.add(text(field::colour), n::readColour, listBox(colourModeTexts(), s));
+    m_readOePolarityBox = screen.add(text(field::oe), n::readOePolarity, listBox(oeTexts(), s));
+    m_readDataPolarityBox = screen.add(text(field::da), n::readDataPolarity, listBox(daTexts(), s));
+    m_readScanEdit = screen.add(text(field::scan), n::readScan, readOnlyEdit(s));
+    for (QComboBox* box : {m_readModelBox, m_readPortBox, m_readConnectionBox, m_readBaudBox, m_readColorBox,
+                           m_readOePolarityBox, m_readDataPolarityBox})
+        box->setEnabled(false);
+    alignLabels({&controller, &screen});
+
+    auto* grid = new QGridLayout(read);
+    grid->addWidget(m_deviceList, 0, 0, 1, 2);
+    grid->addWidget(m_log, 1, 0, 2, 1);
+    grid->addWidget(controller.owner(), 1, 1);
+    grid->addWidget(screen.owner(), 2, 1);
+    grid->addLayout(buttonRow({m_searchButton, m_statusButton}, {m_readCloseButton}), 3, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    return read;
 }
 
 void ScreenParameterWindow::showEvent(QShowEvent* e) {

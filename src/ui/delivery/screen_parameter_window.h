@@ -81,6 +81,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QWidget* makeBasicPage();
+    QWidget* makeReadPage();
     void modelChanged();
     void colorChanged(int index);
     void sizeChanged(bool height);

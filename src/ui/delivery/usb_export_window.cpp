@@ -5,7 +5,9 @@
 #include "editor/editor_session.h"
 #include "model/reporter.h"
 #include "ui/delivery/delivery_widgets.h"
+#include "ui/form_builder.h"
 #include "ui/main_window/message_log.h"
+#include "ui/object_names.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,16 +32,9 @@ namespace ledsmith {
 namespace {
 
 QCheckBox* check(const QString& name, const QString& text, bool on, QWidget* parent) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(name);
+    auto* c = named(name, new QCheckBox(text, parent));
     c->setChecked(on);
     return c;
-}
-
-QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 // What the export reports: boxes to the operator, lines to the status bar and the message log.
@@ -71,101 +66,31 @@ UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& 
     : QDialog(parent), m_boxes(boxes), m_log(log), m_session(session), m_configPath(std::move(configPath)),
       m_zxDir(std::move(zxDir)), m_openParameters(std::move(openParameters)),
       m_openBrightness(std::move(openBrightness)) {
-    setObjectName(QStringLiteral("TForm13"));
+    namespace n = names::usb;
+    setObjectName(n::window);
     setWindowTitle(usbCaption());
     setModal(true);
 
-    m_driveBox = new QComboBox(this);
-    m_driveBox->setObjectName(QStringLiteral("cbb_usb_drv"));
-    // A folder can be typed in: a stick mounted where the list does not look, or a test folder.
-    m_driveBox->setEditable(true);
-    m_driveBox->setInsertPolicy(QComboBox::NoInsert);
-    m_driveBox->lineEdit()->setPlaceholderText(QCoreApplication::translate("UsbExportWindow", "U盘挂载目录"));
-    m_refreshButton =
-        button(QStringLiteral("btn_refresh"), QCoreApplication::translate("UsbExportWindow", "刷新"), this);
-
-    m_programsCheck =
-        check(QStringLiteral("chk_prg"), QCoreApplication::translate("UsbExportWindow", "更新节目"), true, this);
-    m_parametersCheck =
-        check(QStringLiteral("chk_attr"), QCoreApplication::translate("UsbExportWindow", "屏幕参数"), false, this);
-    m_scanCheck =
-        check(QStringLiteral("chk_scan"), QCoreApplication::translate("UsbExportWindow", "扫描配置"), false, this);
-    m_timeCheck =
-        check(QStringLiteral("chk_time"), QCoreApplication::translate("UsbExportWindow", "校正时间"), false, this);
-    m_brightnessCheck =
-        check(QStringLiteral("chk_set_bri"), QCoreApplication::translate("UsbExportWindow", "亮度调整"), false, this);
-    m_firmwareCheck =
-        check(QStringLiteral("chk_soft"), QCoreApplication::translate("UsbExportWindow", "控制卡升级"), false, this);
-    m_firmwareCheck->setEnabled(false);
-
-    m_programList = new QListWidget(this);
-    m_programList->setObjectName(QStringLiteral("chklst_prg"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(makeDriveRow());
+    layout->addLayout(makeChoices());
+    m_programList = named(n::programs, new QListWidget(this));
     m_programList->setToolTip(QCoreApplication::translate("UsbExportWindow", "鼠标双击可全选/反选"));
     m_programList->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "节目列表"));
     m_programList->viewport()->installEventFilter(this);
-    m_clearCheck =
-        check(QStringLiteral("chk_clear"), QCoreApplication::translate("UsbExportWindow", "清空原节目"), true, this);
-    m_clearCheck->setToolTip(QCoreApplication::translate("UsbExportWindow", "更新节目前清空控制卡内原有节目"));
-
-    m_parametersButton =
-        button(QStringLiteral("btn_setting"), QCoreApplication::translate("UsbExportWindow", "设置屏参"), this);
-    m_brightnessButton =
-        button(QStringLiteral("btn_set_bri"), QCoreApplication::translate("UsbExportWindow", "调整亮度"), this);
-    m_timeLabel = new QLabel(QCoreApplication::translate("UsbExportWindow", "校正时间"), this);
-    m_timeLabel->setObjectName(QStringLiteral("lbl_time"));
-    m_dateEdit = new QDateEdit(QDate::currentDate(), this);
-    m_dateEdit->setObjectName(QStringLiteral("dtp_date"));
-    m_dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_dateEdit->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正日期"));
-    m_timeEdit = new QTimeEdit(QTime::currentTime(), this);
-    m_timeEdit->setObjectName(QStringLiteral("dtp_time"));
-    m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    m_timeEdit->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正时间"));
-    m_nowButton = button(QStringLiteral("btn_cur"), QCoreApplication::translate("UsbExportWindow", "当前时间"), this);
-    m_saveButton = button(QStringLiteral("btn_save_usb"), QCoreApplication::translate("UsbExportWindow", "保存"), this);
-
-    stat = new QStatusBar(this);
-    stat->setObjectName(QStringLiteral("stat"));
-    stat->setSizeGripEnabled(false);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("stat_panel0"));
-    m_status->setMinimumWidth(180);
-    stat->addWidget(m_status, 1);
-    stat->addPermanentWidget(new QLabel(usbStatusFat32(), this));
-
-    auto* driveRow = new QHBoxLayout;
-    driveRow->addWidget(buddyLabel(QCoreApplication::translate("UsbExportWindow", "请选择USB设备"), m_driveBox, this));
-    driveRow->addWidget(m_driveBox, 1);
-    driveRow->addWidget(m_refreshButton);
-    auto* checks = new QGridLayout;
-    checks->addWidget(m_programsCheck, 0, 0);
-    checks->addWidget(m_parametersCheck, 0, 1);
-    checks->addWidget(m_scanCheck, 0, 2);
-    checks->addWidget(m_timeCheck, 1, 0);
-    checks->addWidget(m_brightnessCheck, 1, 1);
-    checks->addWidget(m_firmwareCheck, 1, 2);
-    auto* settingRow = new QHBoxLayout;
-    settingRow->addWidget(m_parametersButton);
-    settingRow->addWidget(m_brightnessButton);
-    settingRow->addStretch(1);
-    auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(m_timeLabel);
-    timeRow->addWidget(m_dateEdit);
-    timeRow->addWidget(m_timeEdit);
-    timeRow->addWidget(m_nowButton);
-    timeRow->addStretch(1);
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addStretch(1);
-    saveRow->addWidget(m_saveButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(driveRow);
-    layout->addLayout(checks);
     layout->addWidget(m_programList, 1);
+    m_clearCheck = check(n::clearCheck, QCoreApplication::translate("UsbExportWindow", "清空原节目"), true, this);
+    m_clearCheck->setToolTip(QCoreApplication::translate("UsbExportWindow", "更新节目前清空控制卡内原有节目"));
     layout->addWidget(m_clearCheck);
-    layout->addLayout(settingRow);
-    layout->addLayout(timeRow);
-    layout->addLayout(saveRow);
-    layout->addWidget(stat);
+    m_parametersButton =
+        pushButton(n::parametersButton, QCoreApplication::translate("UsbExportWindow", "设置屏参"), this);
+    m_brightnessButton =
+        pushButton(n::brightnessButton, QCoreApplication::translate("UsbExportWindow", "调整亮度"), this);
+    layout->addLayout(buttonRow({m_parametersButton, m_brightnessButton}));
+    layout->addLayout(makeTimeRow());
+    m_saveButton = pushButton(n::saveButton, QCoreApplication::translate("UsbExportWindow", "保存"), this);
+    layout->addLayout(buttonRow({}, {m_saveButton}));
+    layout->addWidget(makeStatusBar());
     resize(520, 480);
 
     for (QCheckBox* c : {m_programsCheck, m_parametersCheck, m_scanCheck, m_timeCheck, m_brightnessCheck})
@@ -187,6 +112,67 @@ UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& 
     });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     updateRules();
+}
+
+// "请选择USB设备": the drives found, or a folder typed in.
+QLayout* UsbExportWindow::makeDriveRow() {
+    m_driveBox = named(names::usb::drive, new QComboBox(this));
+    // A folder can be typed in: a stick mounted where the list does not look, or a test folder.
+    m_driveBox->setEditable(true);
+    m_driveBox->setInsertPolicy(QComboBox::NoInsert);
+    m_driveBox->lineEdit()->setPlaceholderText(QCoreApplication::translate("UsbExportWindow", "U盘挂载目录"));
+    m_refreshButton =
+        pushButton(names::usb::refreshButton, QCoreApplication::translate("UsbExportWindow", "刷新"), this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(buddyLabel(QCoreApplication::translate("UsbExportWindow", "请选择USB设备"), m_driveBox, this));
+    row->addWidget(m_driveBox, 1);
+    row->addWidget(m_refreshButton);
+    return row;
+}
+
+// What goes onto the stick, three a row.
+QLayout* UsbExportWindow::makeChoices() {
+    namespace n = names::usb;
+    m_programsCheck = check(n::programsCheck, QCoreApplication::translate("UsbExportWindow", "更新节目"), true, this);
+    m_parametersCheck =
+        check(n::parametersCheck, QCoreApplication::translate("UsbExportWindow", "屏幕参数"), false, this);
+    m_scanCheck = check(n::scanCheck, QCoreApplication::translate("UsbExportWindow", "扫描配置"), false, this);
+    m_timeCheck = check(n::timeCheck, QCoreApplication::translate("UsbExportWindow", "校正时间"), false, this);
+    m_brightnessCheck =
+        check(n::brightnessCheck, QCoreApplication::translate("UsbExportWindow", "亮度调整"), false, this);
+    m_firmwareCheck =
+        check(n::firmwareCheck, QCoreApplication::translate("UsbExportWindow", "控制卡升级"), false, this);
+    m_firmwareCheck->setEnabled(false);
+    auto* grid = new QGridLayout;
+    QCheckBox* const order[] = {m_programsCheck, m_parametersCheck, m_scanCheck,
+                                m_timeCheck,     m_brightnessCheck, m_firmwareCheck};
+    for (int i = 0; i < 6; ++i)
+        grid->addWidget(order[i], i / 3, i % 3);
+    return grid;
+}
+
+// The card's clock as the stick sets it.
+QLayout* UsbExportWindow::makeTimeRow() {
+    namespace n = names::usb;
+    m_timeLabel = named(n::timeLabel, new QLabel(QCoreApplication::translate("UsbExportWindow", "校正时间"), this));
+    m_dateEdit = named(n::date, new QDateEdit(QDate::currentDate(), this));
+    m_dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dateEdit->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正日期"));
+    m_timeEdit = named(n::time, new QTimeEdit(QTime::currentTime(), this));
+    m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    m_timeEdit->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正时间"));
+    m_nowButton = pushButton(n::nowButton, QCoreApplication::translate("UsbExportWindow", "当前时间"), this);
+    return buttonRow({m_timeLabel, m_dateEdit, m_timeEdit, m_nowButton});
+}
+
+QStatusBar* UsbExportWindow::makeStatusBar() {
+    m_statusBar = named(names::usb::statusBar, new QStatusBar(this));
+    m_statusBar->setSizeGripEnabled(false);
+    m_status = named(names::usb::status, new QLabel(this));
+    m_status->setMinimumWidth(180);
+    m_statusBar->addWidget(m_status, 1);
+    m_statusBar->addPermanentWidget(new QLabel(usbStatusFat32(), this));
+    return m_statusBar;
 }
 
 QCheckBox* UsbExportWindow::box(const char* name) const {

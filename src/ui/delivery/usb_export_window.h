@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QStatusBar;
@@ -61,6 +62,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QLayout* makeDriveRow();
+    QLayout* makeChoices();
+    QLayout* makeTimeRow();
+    QStatusBar* makeStatusBar();
     void updateRules();
     void updateSummary();
     void openSettings();
@@ -92,7 +97,7 @@ private:
     QTimeEdit* m_timeEdit;
     QPushButton* m_nowButton;
     QPushButton* m_saveButton;
-    QStatusBar* stat;
+    QStatusBar* m_statusBar;
     QLabel* m_status;
 };
 

@@ -5,6 +5,7 @@
 #include "render/rtf_writer.h"
 #include "ui/document/format_bar.h"
 #include "ui/icons.h"
+#include "ui/object_names.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -38,31 +39,13 @@ bool isBlack(const QBrush& b) {
 } // namespace
 
 DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TForm7"));
+    setObjectName(names::document::window);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    m_text = new QTextEdit(this);
-    m_text->setObjectName(QStringLiteral("redt"));
-    m_text->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档"));
-    m_text->setAcceptRichText(true);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
-    QPalette pal = m_text->palette();
-    pal.setColor(QPalette::Base, Qt::black);
-    pal.setColor(QPalette::Text, Qt::red);
-    // The selection stays visible when the editor loses the focus.
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
-    m_text->setPalette(pal);
-    m_text->document()->setDocumentMargin(kMargin);
-    QFont base(QStringLiteral("MS Sans Serif"));
-    m_text->document()->setDefaultFont(base);
-    m_text->viewport()->setMouseTracking(true);
-    m_text->viewport()->installEventFilter(this);
-    m_text->installEventFilter(this);
+    buildTextArea();
 
     m_pathEdit = new QLineEdit(this);
-    m_pathEdit->setObjectName(QStringLiteral("edt1"));
+    m_pathEdit->setObjectName(names::document::path);
     m_pathEdit->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档路径"));
     m_pathEdit->setReadOnly(true);
     m_pathEdit->hide();
@@ -72,19 +55,7 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
     buildMenu();
     buildToolBars();
 
-    auto* status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("stat"));
-    status->setSizeGripEnabled(false);
-    m_statMouse = new QLabel(status);
-    m_statMouse->setObjectName(QStringLiteral("stat_mouse"));
-    m_statMouse->setFixedWidth(200);
-    m_statMouse->setAccessibleName(QCoreApplication::translate("DocumentEditor", "鼠标位置"));
-    m_statCaret = new QLabel(status);
-    m_statCaret->setObjectName(QStringLiteral("stat_caret"));
-    m_statCaret->setMinimumWidth(100);
-    m_statCaret->setAccessibleName(QCoreApplication::translate("DocumentEditor", "光标位置"));
-    status->addWidget(m_statMouse);
-    status->addWidget(m_statCaret);
+    QStatusBar* status = buildStatusBar();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -102,6 +73,46 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
     setFixedSize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
 }
 
+// Red on black, with the selection kept visible when the editor loses the focus.
+void DocumentEditor::buildTextArea() {
+    m_text = new QTextEdit(this);
+    m_text->setObjectName(names::document::text);
+    m_text->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档"));
+    m_text->setAcceptRichText(true);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
+    QPalette pal = m_text->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Text, Qt::red);
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    m_text->setPalette(pal);
+    m_text->document()->setDocumentMargin(kMargin);
+    QFont base(QStringLiteral("MS Sans Serif"));
+    m_text->document()->setDefaultFont(base);
+    m_text->viewport()->setMouseTracking(true);
+    m_text->viewport()->installEventFilter(this);
+    m_text->installEventFilter(this);
+}
+
+// Where the mouse points and where the caret stands.
+QStatusBar* DocumentEditor::buildStatusBar() {
+    auto* status = new QStatusBar(this);
+    status->setObjectName(names::document::statusBar);
+    status->setSizeGripEnabled(false);
+    m_statMouse = new QLabel(status);
+    m_statMouse->setObjectName(names::document::mousePosition);
+    m_statMouse->setFixedWidth(200);
+    m_statMouse->setAccessibleName(QCoreApplication::translate("DocumentEditor", "鼠标位置"));
+    m_statCaret = new QLabel(status);
+    m_statCaret->setObjectName(names::document::caretPosition);
+    m_statCaret->setMinimumWidth(100);
+    m_statCaret->setAccessibleName(QCoreApplication::translate("DocumentEditor", "光标位置"));
+    status->addWidget(m_statMouse);
+    status->addWidget(m_statCaret);
+    return status;
+}
+
 void DocumentEditor::buildMenu() {
     m_menu = new QMenuBar(this);
     auto item = [this](QMenu* menu, const QString& text, const QKeySequence& key = {}) {
@@ -116,7 +127,7 @@ void DocumentEditor::buildMenu() {
     item(file, QCoreApplication::translate("DocumentEditor", "打开(&O)"), QKeySequence(QStringLiteral("Ctrl+O")));
     QAction* save =
         item(file, QCoreApplication::translate("DocumentEditor", "保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
-    save->setObjectName(QStringLiteral("mi_save"));
+    save->setObjectName(names::document::saveItem);
     connect(save, &QAction::triggered, this, &DocumentEditor::onSave);
     item(file, QCoreApplication::translate("DocumentEditor", "另存为(&A)..."));
     file->addSeparator();
@@ -161,7 +172,7 @@ void DocumentEditor::buildMenu() {
 
 void DocumentEditor::buildToolBars() {
     m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("tlb"));
+    m_toolBar->setObjectName(names::document::toolBar);
     m_toolBar->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏1"));
     auto button = [this](const char* name, const QString& text, const QString& icon) {
         QAction* a = m_toolBar->addAction(text);
@@ -213,7 +224,7 @@ void DocumentEditor::buildToolBars() {
     connect(m_bulletsButton, &QToolButton::clicked, this, &DocumentEditor::setBullets);
 
     m_fontToolBar = new QToolBar(this);
-    m_fontToolBar->setObjectName(QStringLiteral("tlb_font"));
+    m_fontToolBar->setObjectName(names::document::fontToolBar);
     m_fontToolBar->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏2"));
     m_fontToolBar->addWidget(m_format->fontLabel);
     m_fontToolBar->addWidget(m_format->fontNameBox);

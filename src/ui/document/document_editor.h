@@ -12,6 +12,7 @@ class QActionGroup;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QStatusBar;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
@@ -73,6 +74,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void buildTextArea();
+    QStatusBar* buildStatusBar();
     void buildMenu();
     void buildToolBars();
     void sync();

@@ -3,6 +3,7 @@
 #include "editor/content_rules.h"
 #include "model/palette.h"
 #include "ui/document/left_modifiers.h"
+#include "ui/object_names.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ FormatBar::FormatBar(QTextEdit& edit, const QString& prefix, QWidget* parent) : 
     LeftModifiers::instance();
     fontLabel = new QLabel(QCoreApplication::translate("FormatBar", "字体"), parent);
     fontNameBox = new QComboBox(parent);
-    fontNameBox->setObjectName(QStringLiteral("cbb_font_name"));
+    fontNameBox->setObjectName(names::document::fontName);
     fontNameBox->addItems(fontFamilies());
     fontNameBox->setCurrentText(kDefaultFont);
     fontNameBox->setAccessibleDescription(QCoreApplication::translate("FormatBar", "字体"));
@@ -81,24 +82,24 @@ FormatBar::FormatBar(QTextEdit& edit, const QString& prefix, QWidget* parent) : 
 
     sizeLabel = new QLabel(QCoreApplication::translate("FormatBar", "字号"), parent);
     fontSizeEdit = new QLineEdit(QStringLiteral("12"), parent);
-    fontSizeEdit->setObjectName(QStringLiteral("edt_font_size"));
+    fontSizeEdit->setObjectName(names::document::fontSize);
     fontSizeEdit->setAccessibleName(QCoreApplication::translate("FormatBar", "字号"));
     fontSizeEdit->setFixedWidth(36);
     sizeLabel->setBuddy(fontSizeEdit);
     largerButton = new QToolButton(parent);
-    largerButton->setObjectName(QStringLiteral("ud_font_size_up"));
+    largerButton->setObjectName(names::document::fontLarger);
     largerButton->setArrowType(Qt::UpArrow);
     largerButton->setAccessibleName(QCoreApplication::translate("FormatBar", "增大字号"));
     largerButton->setToolTip(QCoreApplication::translate("FormatBar", "增大字号"));
     smallerButton = new QToolButton(parent);
-    smallerButton->setObjectName(QStringLiteral("ud_font_size_down"));
+    smallerButton->setObjectName(names::document::fontSmaller);
     smallerButton->setArrowType(Qt::DownArrow);
     smallerButton->setAccessibleName(QCoreApplication::translate("FormatBar", "减小字号"));
     smallerButton->setToolTip(QCoreApplication::translate("FormatBar", "减小字号"));
 
     colourLabel = new QLabel(QCoreApplication::translate("FormatBar", "颜色"), parent);
     colourBox = new QComboBox(parent);
-    colourBox->setObjectName(QStringLiteral("cbb_color"));
+    colourBox->setObjectName(names::document::colour);
     colourBox->setAccessibleDescription(QCoreApplication::translate("FormatBar", "颜色"));
     colourLabel->setBuddy(colourBox);
     setColourMode(ColorThree);

@@ -1,6 +1,7 @@
 #include "ui/main_window/about_window.h"
 
 #include "ui/icons.h"
+#include "ui/object_names.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -20,25 +21,25 @@ QString AboutWindow::buildVersion() {
 
 AboutWindow::AboutWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("TForm11"));
+    setObjectName(names::about::window);
     setWindowTitle(QCoreApplication::translate("AboutWindow", "关于"));
 
     auto* logo = new QLabel(this);
-    logo->setObjectName(QStringLiteral("img_logo"));
+    logo->setObjectName(names::about::logo);
     logo->setPixmap(uiIcon(QStringLiteral("logo")).pixmap(64, 64));
     auto* title = new QLabel(QCoreApplication::translate("AboutWindow", "LED显示屏节目编辑软件"), this);
-    title->setObjectName(QStringLiteral("lbl_title"));
+    title->setObjectName(names::about::title);
     QFont big = title->font();
     big.setPixelSize(29);
     title->setFont(big);
     title->setMinimumWidth(title->sizeHint().width());
     m_version = new QLabel(buildVersion(), this);
-    m_version->setObjectName(QStringLiteral("lbl_version"));
+    m_version->setObjectName(names::about::version);
     QFont small = m_version->font();
     small.setPixelSize(16);
     m_version->setFont(small);
     auto* ok = new QPushButton(QCoreApplication::translate("AboutWindow", "确定"), this);
-    ok->setObjectName(QStringLiteral("btn_ok"));
+    ok->setObjectName(names::about::okButton);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

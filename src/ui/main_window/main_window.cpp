@@ -168,7 +168,7 @@ void MainWindow::buildDocks() {
     m_logDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                            QDockWidget::DockWidgetClosable);
     m_logDock->setWidget(m_log);
-    m_logDock->toggleViewAction()->setObjectName(QStringLiteral("act_log"));
+    m_logDock->toggleViewAction()->setObjectName(names::logAction);
     m_logDock->toggleViewAction()->setIcon(uiIcon(QStringLiteral("log")));
 
     // Leaving a site remembers the tree's size; docking again takes the remembered size.

@@ -1,4 +1,5 @@
 #include "ui/main_window/message_log.h"
+#include "ui/object_names.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -13,10 +14,10 @@
 namespace ledsmith {
 
 MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TForm5"));
+    setObjectName(names::messageLog::window);
     setWindowTitle(QCoreApplication::translate("MessageLog", "提示信息"));
     m_text = new QTextEdit(this);
-    m_text->setObjectName(QStringLiteral("redt_log"));
+    m_text->setObjectName(names::messageLog::text);
     m_text->setReadOnly(true);
     // A long entry wraps under its time stamp instead of running out of view.
     m_text->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -38,7 +39,7 @@ MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_text);
 
     m_clear = new QAction(QCoreApplication::translate("MessageLog", "清除(&C)"), this);
-    m_clear->setObjectName(QStringLiteral("pm_clear"));
+    m_clear->setObjectName(names::messageLog::clearMenu);
     connect(m_clear, &QAction::triggered, this, &MessageLog::clear);
     m_text->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_text, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {

@@ -1,6 +1,7 @@
 #include "ui/main_window/program_tree.h"
 
 #include "ui/icons.h"
+#include "ui/object_names.h"
 
 #include <QPainter>
 #include <QSet>
@@ -34,7 +35,7 @@ struct Following {
 } // namespace
 
 ProgramTree::ProgramTree(EditorCommands& commands, QWidget* parent) : QTreeWidget(parent), m_commands(commands) {
-    setObjectName(QStringLiteral("tv_screen"));
+    setObjectName(names::treeView);
     setHeaderHidden(true);
     setColumnCount(1);
     setIndentation(20);

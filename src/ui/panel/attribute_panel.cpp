@@ -28,7 +28,7 @@ AttributePanel::AttributePanel(EditorSession& session, QWidget* parent)
     setAllowedAreas(Qt::AllDockWidgetAreas);
 
     auto* body = new QSplitter(Qt::Horizontal, this);
-    body->setObjectName(QStringLiteral("spl_left"));
+    body->setObjectName(names::panelBody);
     body->setChildrenCollapsible(false);
     m_strip = new WindowStrip(session, body);
     m_stack = new QStackedWidget(body);

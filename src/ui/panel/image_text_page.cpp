@@ -8,6 +8,7 @@
 #include "model/shown_text.h"
 #include "ui/document/document_editor.h"
 #include "ui/icons.h"
+#include "ui/panel/panel_names.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ QLabel* buddy(QWidget* parent, const QString& text, QWidget* control) {
 } // namespace
 
 ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
-    setObjectName(QStringLiteral("ts_img_txt"));
+    setObjectName(names::imageTextPage);
     setAccessibleName(QCoreApplication::translate("ImageTextPage", "图文"));
 
     m_newTextButton = commandButton(this, "sbtn_new_txt", QCoreApplication::translate("ImageTextPage", "新建"),
@@ -75,7 +76,7 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
     connect(m_deleteButton, &QToolButton::clicked, this, &ImageTextPage::deleteFile);
 
     m_fileGrid = new QTableWidget(1, 7, this);
-    m_fileGrid->setObjectName(QStringLiteral("strg1"));
+    m_fileGrid->setObjectName(names::imageTextFiles);
     m_fileGrid->setAccessibleName(QCoreApplication::translate("ImageTextPage", "文件列表"));
     m_fileGrid->setHorizontalHeaderLabels(fileGridHeaders());
     m_fileGrid->verticalHeader()->hide();
@@ -107,28 +108,28 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
     });
 
     m_openMenu = new QMenu(this);
-    m_openMenu->setObjectName(QStringLiteral("pm_open"));
+    m_openMenu->setObjectName(names::imageTextOpenMenu);
     m_openMenu->addAction(QCoreApplication::translate("ImageTextPage", "新建文本&"))->setEnabled(false);
     m_openMenuItem = m_openMenu->addAction(QCoreApplication::translate("ImageTextPage", "打开文件&"));
     connect(m_openMenuItem, &QAction::triggered, this, &ImageTextPage::openFile);
 
     m_effectBox = new QComboBox(this);
-    m_effectBox->setObjectName(QStringLiteral("cbb_tj"));
+    m_effectBox->setObjectName(names::imageTextEffect);
     m_effectBox->addItems(shown("Catalogue", imageTextEffectList()));
     m_effectBox->setAccessibleDescription(QCoreApplication::translate("ImageTextPage", "特技"));
     m_speedBox = new QComboBox(this);
-    m_speedBox->setObjectName(QStringLiteral("cbb_speed"));
+    m_speedBox->setObjectName(names::imageTextSpeed);
     m_speedBox->addItems(shown("Catalogue", ledsmith::speedList()));
     m_speedBox->setCurrentIndex(4);
     m_speedBox->setAccessibleDescription(QCoreApplication::translate("ImageTextPage", "速度"));
     m_staySpin = new QSpinBox(this);
-    m_staySpin->setObjectName(QStringLiteral("edt_stay"));
+    m_staySpin->setObjectName(names::imageTextStay);
     m_staySpin->setRange(0, 100);
     m_frameSpin = new QSpinBox(this);
-    m_frameSpin->setObjectName(QStringLiteral("edt_frame"));
+    m_frameSpin->setObjectName(names::imageTextFrameTime);
     m_frameSpin->setRange(1, 1);
     m_framesEdit = new QLineEdit(QStringLiteral("0"), this);
-    m_framesEdit->setObjectName(QStringLiteral("edt_frames"));
+    m_framesEdit->setObjectName(names::imageTextFrames);
     m_framesEdit->setEnabled(false);
     m_framesEdit->setFixedWidth(60);
 

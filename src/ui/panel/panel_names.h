@@ -8,6 +8,7 @@ namespace ledsmith::names {
 
 inline const QString pages = QStringLiteral("pgc1");
 inline const QString strip = QStringLiteral("spnl_windows");
+inline const QString panelBody = QStringLiteral("spl_left");
 
 // Left strip.
 inline const QString windowName = QStringLiteral("edt_win_name");
@@ -24,6 +25,20 @@ inline const QString imageTextPage = QStringLiteral("ts_img_txt");
 inline const QString clockPage = QStringLiteral("ts_time");
 inline const QString subtitlePage = QStringLiteral("ts_single");
 inline const QString dialPage = QStringLiteral("ts_analog_2");
+
+// Subtitle page.
+inline const QString subtitleOpen = QStringLiteral("sbtn_open_single");
+inline const QString subtitleSaveAs = QStringLiteral("sbtn_saveas_single");
+inline const QString subtitleText = QStringLiteral("redt_single");
+
+// Image-text page.
+inline const QString imageTextFiles = QStringLiteral("strg1");
+inline const QString imageTextOpenMenu = QStringLiteral("pm_open");
+inline const QString imageTextEffect = QStringLiteral("cbb_tj");
+inline const QString imageTextSpeed = QStringLiteral("cbb_speed");
+inline const QString imageTextStay = QStringLiteral("edt_stay");
+inline const QString imageTextFrameTime = QStringLiteral("edt_frame");
+inline const QString imageTextFrames = QStringLiteral("edt_frames");
 
 // Screen page.
 inline const QString screenGrid = QStringLiteral("strgd_screen");

@@ -11,6 +11,7 @@
 #include "render/rtf_writer.h"
 #include "ui/document/format_bar.h"
 #include "ui/icons.h"
+#include "ui/panel/panel_names.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -88,16 +89,16 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
 } // namespace
 
 SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
-    setObjectName(QStringLiteral("ts_single"));
+    setObjectName(names::subtitlePage);
     setAccessibleName(QCoreApplication::translate("SubtitlePage", "字幕"));
 
     m_openButton = new QToolButton(this);
-    m_openButton->setObjectName(QStringLiteral("sbtn_open_single"));
+    m_openButton->setObjectName(names::subtitleOpen);
     m_openButton->setIcon(uiIcon(QStringLiteral("open")));
     m_openButton->setToolTip(QCoreApplication::translate("SubtitlePage", "打开字幕文档"));
     m_openButton->setAccessibleName(QCoreApplication::translate("SubtitlePage", "打开字幕文档"));
     m_saveAsButton = new QToolButton(this);
-    m_saveAsButton->setObjectName(QStringLiteral("sbtn_saveas_single"));
+    m_saveAsButton->setObjectName(names::subtitleSaveAs);
     m_saveAsButton->setText(QCoreApplication::translate("SubtitlePage", "另存"));
     m_saveAsButton->setToolTip(QCoreApplication::translate("SubtitlePage", "把未保存的字幕文本保存到另一个文件"));
     m_saveAsButton->setAccessibleName(QCoreApplication::translate("SubtitlePage", "另存"));
@@ -105,7 +106,7 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
     m_saveAsButton->hide();
 
     m_subtitleText = new QTextEdit(this);
-    m_subtitleText->setObjectName(QStringLiteral("redt_single"));
+    m_subtitleText->setObjectName(names::subtitleText);
     m_subtitleText->setAccessibleName(QCoreApplication::translate("SubtitlePage", "字幕文本"));
     m_subtitleText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_subtitleText->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
