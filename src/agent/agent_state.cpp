@@ -74,14 +74,12 @@ SignStateFile::SignStateFile(const QString& dir, const QString& sign)
 
 SignState SignStateFile::load(const QString& port) const {
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    SignState st = SignState::fromJson(f.read(1 << 20));
+    SignState st = f.open(QIODevice::ReadOnly) ? SignState::fromJson(f.read(1 << 20)) : SignState();
     if (st.port != port) {
         st.delivered.clear();
         st.brightnessDelivered.reset();
-        st.port = port;
     }
+    st.port = port;
     return st;
 }
 

@@ -97,13 +97,16 @@ bool MqttLink::subscribe(const QString& pattern) {
 bool MqttLink::publish(const QString& topic, const QByteArray& payload, bool retain) {
     if (!m_client)
         return false;
-    std::lock_guard lock(m_mutex);
+    // Not under m_mutex: the library may hold its own lock while it calls onPublish, which takes
+    // m_mutex. The acknowledgement can come before the message is noted; it is noted as early then.
     int mid = 0;
     const int rc = mosquitto_publish(m_client, &mid, topic.toUtf8().constData(), int(payload.size()),
                                      payload.constData(), 1, retain);
     if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_NO_CONN)
         return false;
-    m_outstanding.insert(mid);
+    std::lock_guard lock(m_mutex);
+    if (!m_early.erase(mid))
+        m_outstanding.insert(mid);
     return true;
 }
 
@@ -150,6 +153,7 @@ void MqttLink::onDisconnect(mosquitto*, void* self, int rc) {
         // Messages not acknowledged are sent again by the library on the next connection, or lost
         // with a clean session: nobody waits for them.
         link->m_outstanding.clear();
+        link->m_early.clear();
     }
     link->m_acked.notify_all();
     if (link->disconnected)
@@ -167,7 +171,8 @@ void MqttLink::onPublish(mosquitto*, void* self, int mid) {
     auto* link = static_cast<MqttLink*>(self);
     {
         std::lock_guard lock(link->m_mutex);
-        link->m_outstanding.erase(mid);
+        if (!link->m_outstanding.erase(mid))
+            link->m_early.insert(mid);
     }
     link->m_acked.notify_all();
 }

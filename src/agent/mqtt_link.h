@@ -63,7 +63,8 @@ private:
     bool m_started = false;
     mutable std::mutex m_mutex;
     std::condition_variable m_acked;
-    std::set<int> m_outstanding;
+    std::set<int> m_outstanding; // published, not yet acknowledged
+    std::set<int> m_early;       // acknowledged before publish() noted them
     bool m_connected = false;
 };
 

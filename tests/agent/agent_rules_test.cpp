@@ -123,9 +123,10 @@ TEST(AgentValues, ACharacterNoFaceHasIsNamed) {
 TEST(AgentState, KeptAcrossRestartsWholeAndForTheSamePortOnly) {
     QTemporaryDir dir;
     SignStateFile file(dir.path() + QStringLiteral("/agent"), QStringLiteral("lobby"));
-    EXPECT_TRUE(file.load(QStringLiteral("tcp://127.0.0.1:4001")).delivered.empty()) << "no file: nothing delivered";
-    SignState st;
-    st.port = QStringLiteral("tcp://127.0.0.1:4001");
+    // No file yet: nothing delivered, and the state belongs to the port it was loaded for.
+    SignState st = file.load(QStringLiteral("tcp://127.0.0.1:4001"));
+    EXPECT_TRUE(st.delivered.empty());
+    EXPECT_EQ(st.port, QStringLiteral("tcp://127.0.0.1:4001"));
     st.values[QStringLiteral("price")] = QStringLiteral("12.50 元");
     st.delivered[0] = QByteArray(32, '\x01');
     st.delivered[3] = QByteArray(32, '\x02');
