@@ -17,7 +17,7 @@ time_cap="${1:-}"
 build="${FUZZ_BUILD_DIR:-$PWD/build-fuzz}"
 out="${FUZZ_DIR:-$build/fuzz-out}"
 harnesses=(project_reader_fuzz profile_fuzz rtf_reader_fuzz picture_fuzz controller_file_fuzz scan_file_fuzz
-  serial_reply_fuzz serial_frame_fuzz)
+  serial_reply_fuzz serial_frame_fuzz fleet_file_fuzz values_file_fuzz)
 [[ -n "${FUZZ_ONLY:-}" ]] && read -r -a harnesses <<<"$FUZZ_ONLY"
 
 # Seeds and dictionary of a harness.
@@ -31,6 +31,8 @@ seeds() {
   scan_file_fuzz) echo "scan_file -" ;;
   serial_reply_fuzz) echo "serial_reply serial" ;;
   serial_frame_fuzz) echo "serial_frame serial" ;;
+  fleet_file_fuzz) echo "fleet_file toml" ;;
+  values_file_fuzz) echo "values_file values" ;;
   esac
 }
 

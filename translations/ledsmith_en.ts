@@ -465,10 +465,6 @@
         <translation>the picture file is too large</translation>
     </message>
     <message>
-        <source>图片已损坏或格式不受支持 (%1)</source>
-        <translation>the picture is damaged or its format is not supported (%1)</translation>
-    </message>
-    <message>
         <source>文档太大</source>
         <translation>the document is too large</translation>
     </message>
@@ -919,6 +915,17 @@
     </message>
 </context>
 <context>
+    <name>Documents</name>
+    <message>
+        <source>%1 中已没有可用的文档名</source>
+        <translation>No free document name left in %1</translation>
+    </message>
+    <message>
+        <source>无法将 %1 复制为 %2</source>
+        <translation>Cannot copy %1 to %2</translation>
+    </message>
+</context>
+<context>
     <name>Editing</name>
     <message>
         <source>请先创建显示屏!</source>
@@ -1009,6 +1016,53 @@
     <message>
         <source>确定要删除当前窗口 [ %1 ] 吗?</source>
         <translation>Delete the current window [ %1 ]?</translation>
+    </message>
+    <message>
+        <source>%1: 字段 {{%2}} 没有值, 按原样显示; 项目保存后, 值写在同名的 .vars 文件里</source>
+        <translation>%1: the field {{%2}} has no value and is shown as written; once the project is saved, put values in the .vars file of the same name</translation>
+    </message>
+    <message>
+        <source>%1: 字段 {{%2}} 没有值, 按原样显示; 值写在 %3 里</source>
+        <translation>%1: the field {{%2}} has no value and is shown as written; values go in %3</translation>
+    </message>
+</context>
+<context>
+    <name>FieldValues</name>
+    <message>
+        <source>字段 %1 的值有 %2 个字符, 最多 %3 个</source>
+        <translation>the value of field %1 has %2 characters, at most %3 are allowed</translation>
+    </message>
+    <message>
+        <source>字段 %1 的值含有换行或控制字符, 值只能是一行文字</source>
+        <translation>the value of field %1 contains a line break or control character; a value is one line of text</translation>
+    </message>
+    <message>
+        <source>字段名 &quot;%1&quot; 无效: 只能含字母、数字、_ 和 -</source>
+        <translation>invalid field name &quot;%1&quot;: only letters, digits, _ and - are allowed</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 行: %3</source>
+        <translation>%1 line %2: %3</translation>
+    </message>
+    <message>
+        <source>不是有效的 UTF-8</source>
+        <translation>not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>应为 名称=值</source>
+        <translation>expected NAME=VALUE</translation>
+    </message>
+    <message>
+        <source>字段 %1 已有值</source>
+        <translation>field %1 is given twice</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 太大, 最多 %2 字节</source>
+        <translation>%1 is too large, at most %2 bytes</translation>
     </message>
 </context>
 <context>
@@ -1676,6 +1730,22 @@
     <message>
         <source>图片已损坏: 数据块超出文件末尾</source>
         <translation>damaged picture: a chunk runs past the end of the file</translation>
+    </message>
+    <message>
+        <source>找不到图片文件</source>
+        <translation>the picture file is missing</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>the picture file cannot be read</translation>
+    </message>
+    <message>
+        <source>图片格式不受支持</source>
+        <translation>the picture format is not supported</translation>
+    </message>
+    <message>
+        <source>图片数据已损坏</source>
+        <translation>the picture data is damaged</translation>
     </message>
 </context>
 <context>
@@ -2534,6 +2604,13 @@ Change these programs and send again, or uncheck them.</translation>
     <message>
         <source>无法打开 %1: 不是文本文档</source>
         <translation>Cannot open %1: not a text document</translation>
+    </message>
+</context>
+<context>
+    <name>TextFields</name>
+    <message>
+        <source>字段没有值, 未生成也未发送: %1</source>
+        <translation>Fields without a value; nothing was compiled or sent: %1</translation>
     </message>
 </context>
 <context>

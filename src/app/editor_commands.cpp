@@ -11,7 +11,7 @@ using Level = EditorCommands::Level;
 using Node = EditorCommands::Node;
 
 EditorCommands::EditorCommands(screen_list_struct& root, Reporter& reporter, QObject* parent)
-    : QObject(parent), m_root(root), m_reporter(reporter), m_editor(root, reporter), m_boxes(this) {
+    : QObject(parent), m_root(root), m_reporter(reporter), m_editor(root, m_routine), m_boxes(this) {
     // A window leaving the model gives its box back to the pool.
     m_editor.setReleaseHook([this](panel_struct& w) {
         if (w.view >= 0)
@@ -148,7 +148,7 @@ bool EditorCommands::addWindow(int kind, bool replay) {
         return false;
     if (m_selection.level == Level::Screen) {
         addProgram();
-        m_reporter.log(LogColor::Blue, QCoreApplication::translate("EditorCommands", "无节目,自动创建新节目"));
+        m_routine.log(LogColor::Blue, QCoreApplication::translate("EditorCommands", "无节目,自动创建新节目"));
     }
     if (m_selection.level == Level::Screen)
         return false;
@@ -164,20 +164,20 @@ bool EditorCommands::addWindow(int kind, bool replay) {
     w->panel_width = r.width;
     w->panel_height = r.height;
     if (fromProgramNode)
-        m_reporter.log(LogColor::Blue, w->panel_name);
+        m_routine.log(LogColor::Blue, w->panel_name);
     if (!placeWindowBox()) {
         m_reporter.log(LogColor::Yellow, QCoreApplication::translate("EditorCommands", "创建窗口失败"));
         m_editor.deleteWindow();
         return false;
     }
     if (fromProgramNode)
-        m_reporter.log(LogColor::Blue, w->panel_name);
+        m_routine.log(LogColor::Blue, w->panel_name);
     const int index = p->current_window_index;
     Q_EMIT windowNodeInserted(pl->current_program_index, index);
     select(Node::windowNode(pl->current_program_index, index));
     Q_EMIT renderRequested(w);
     if (kind == PanelSubtitle && !replay)
-        m_reporter.log(LogColor::Blue, QCoreApplication::translate("EditorCommands", "单行文本窗"));
+        m_routine.log(LogColor::Blue, QCoreApplication::translate("EditorCommands", "单行文本窗"));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/box_pool.h"
 #include "model/editing.h"
+#include "model/reporter.h"
 
 #include <QObject>
 
@@ -65,7 +66,9 @@ public:
     // The shown program's border changed: the canvas insets its window area again.
     void refreshProgram(int program) { Q_EMIT programShown(program); }
 
-    // The loading flag, set while a project file is read.
+    // The loading flag, set while a project file is read. The commands' routine log lines (the
+    // names of added windows, "在当前节目后添加新节目!") say nothing then and are left out; refusals,
+    // messages and questions still reach the reporter.
     bool loading() const { return m_loading; }
     void setLoading(bool on) { m_loading = on; }
 
@@ -97,14 +100,35 @@ Q_SIGNALS:
     void renderRequested(ledsmith::panel_struct* window);
 
 private:
+    // Passes everything on, except the routine (blue) log lines while a project is read.
+    class LoadQuiet : public Reporter {
+    public:
+        LoadQuiet(Reporter& inner, const bool& loading) : m_inner(inner), m_loading(loading) {}
+        void log(LogColor color, const QString& text) override {
+            if (!(m_loading && color == LogColor::Blue))
+                m_inner.log(color, text);
+        }
+        void message(const QString& text, const QString& title = {}) override { m_inner.message(text, title); }
+        bool confirm(const QString& text, const QString& title) override { return m_inner.confirm(text, title); }
+        bool question(const QString& text, const QString& title) override { return m_inner.question(text, title); }
+        bool input(const QString& title, const QString& prompt, int mode, QString& value) override {
+            return m_inner.input(title, prompt, mode, value);
+        }
+
+    private:
+        Reporter& m_inner;
+        const bool& m_loading;
+    };
+
     void switchProgram(int index);
 
     screen_list_struct& m_root;
     Reporter& m_reporter;
+    bool m_loading = false;
+    LoadQuiet m_routine{m_reporter, m_loading};
     ModelEditor m_editor;
     BoxPool m_boxes;
     Node m_selection;
-    bool m_loading = false;
 };
 
 } // namespace ledsmith

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -18,6 +19,34 @@ QString normalise(QString value) {
     if (value.startsWith(QLatin1String("en")))
         return QStringLiteral("en");
     return {};
+}
+
+// Qt's own texts (the buttons of its dialogs and message boxes, the file chooser, its error texts)
+// in Chinese, from the catalogues Debian ships in qt6-translations-l10n. Without them Qt stays English.
+// The locale Qt formats with (dates and file types in the file chooser) follows the same choice.
+void installQtTranslations(const QString& language) {
+    const QLocale system = QLocale::system();
+    if (language == QLatin1String("zh"))
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    else if (system.language() == QLocale::Chinese || system.language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    else
+        QLocale::setDefault(system);
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString name = QStringLiteral("ledsmith_qt_translator");
+    const QList<QTranslator*> old = app->findChildren<QTranslator*>(name, Qt::FindDirectChildrenOnly);
+    qDeleteAll(old);
+    if (language != QLatin1String("zh"))
+        return; // Qt's texts are English of themselves
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& catalogue : {QStringLiteral("qtbase"), QStringLiteral("qtserialport")}) {
+        auto* translator = new QTranslator(app);
+        translator->setObjectName(name);
+        if (translator->load(QLocale(QLocale::Chinese, QLocale::China), catalogue, QStringLiteral("_"), dir))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
 }
 
 } // namespace
@@ -41,6 +70,7 @@ bool installTranslation(const QString& language) {
     // One catalogue at a time: a second call replaces the first, "zh" removes it.
     const QString name = QStringLiteral("ledsmith_translator");
     delete app->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly);
+    installQtTranslations(language);
     if (language != QLatin1String("en"))
         return language == QLatin1String("zh");
     // Owned by the application object, so it lives exactly as long as the texts it serves.

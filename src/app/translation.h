@@ -12,7 +12,8 @@ namespace ledsmith {
 QString chooseLanguage(const QString& configPath);
 
 // Installs the catalogue for language into the running application, replacing one installed
-// before; "zh" leaves the original texts. Returns false (and leaves the Chinese texts) when the
+// before; "zh" leaves the original texts and gives Qt's own texts (dialog buttons, the file chooser)
+// in Chinese too. Returns false (and leaves the Chinese texts) when the
 // catalogue cannot be loaded or the language is unknown.
 bool installTranslation(const QString& language);
 

@@ -36,7 +36,9 @@ Options for a window:
                                (with --out, written to a new document in doc/ beside FILE)
   --text-file FILE             the same from a UTF-8 file
   --add-file PATH              add a document or picture to an image-text window
-  --remove-file N              remove an image-text window's file N (from 1)
+  --remove-file N|NAME         remove an image-text window's file: its number (from 1), its path,
+                               or the end of its path (logo.png, doc/logo.png) when only one file
+                               ends so
   --clock-format LAYOUT        a clock's layout codes, e.g. "[C1][D1_4_0][D1_5_0][S11][D1_6_0][D1_7_0]"
 
   --json                       print what changed as JSON

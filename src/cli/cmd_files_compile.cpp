@@ -2,6 +2,7 @@
 // folder, as the send commands do, and prints the size report. --preview writes only the current
 // program's file and prints the player's command line instead; --json prints the report for scripts.
 #include "cli/cli.h"
+#include "cli/field_options.h"
 #include "controller_files/screen_generation.h"
 #include "model/progress.h"
 
@@ -44,8 +45,10 @@ int runCompile(Context& ctx, QStringList args) {
     const bool quiet = takeFlag(args, QStringLiteral("--quiet"));
     const bool json = takeFlag(args, QStringLiteral("--json"));
     const QString mode = takeOption(args, QStringLiteral("--mode"));
+    const FieldValues given = takeFieldOptions(args);
     if (args.size() != 1 || (json && preview)) {
-        ctx.err << "usage: ledsmith-cli compile [--quiet] [--json | --preview [--mode 0..3]] PROJECT.led\n";
+        ctx.err << "usage: ledsmith-cli compile [--quiet] [--json | --preview [--mode 0..3]] [--var NAME=VALUE ...] "
+                   "[--vars FILE] PROJECT.led\n";
         return 2;
     }
     if (!ctx.openProjectFile(args.front()))
@@ -53,6 +56,8 @@ int runCompile(Context& ctx, QStringList args) {
     play_list_struct* pl = ctx.root.playList();
     if (!pl)
         return 1;
+    if (!useFieldValues(ctx, args.front(), given))
+        return 2;
     PrintingProgress printing(ctx.err);
     NullProgress silent;
     Progress* progress = quiet ? static_cast<Progress*>(&silent) : &printing;
@@ -104,8 +109,13 @@ int runCompile(Context& ctx, QStringList args) {
 }
 
 Registration reg({QStringLiteral("compile"),
-                  QStringLiteral("compile [--quiet] [--json | --preview [--mode 0..3]] PROJECT.led"),
-                  QStringLiteral("generate every program's controller files and packages into tmp/prgK/"), runCompile});
+                  QStringLiteral("compile [--quiet] [--json | --preview [--mode 0..3]] [--var NAME=VALUE ...] "
+                                 "[--vars FILE] PROJECT.led"),
+                  QStringLiteral("generate every program's controller files and packages into tmp/prgK/"), runCompile,
+                  QStringLiteral("usage: ledsmith-cli compile [--quiet] [--json | --preview [--mode 0..3]] "
+                                 "[--var NAME=VALUE ...] [--vars FILE] PROJECT.led\n\n"
+                                 "Generates every program's controller files and packages into tmp/prgK/.\n\n") +
+                      QString::fromUtf8(FieldOptionsHelp)});
 
 } // namespace
 } // namespace ledsmith::cli

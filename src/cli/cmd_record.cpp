@@ -1,6 +1,7 @@
 // ledsmith-cli record: the playback of a project, a package or a folder of generated programs
 // written as an animated GIF, with a progress bar. The recording itself is the player library's.
 #include "cli/cli.h"
+#include "cli/field_options.h"
 #include "model/progress.h"
 #include "player/player_engine.h"
 #include "player/preview_recorder.h"
@@ -84,6 +85,7 @@ int runRecord(Context& ctx, QStringList args) {
     const QString time = takeOption(args, QStringLiteral("--time"));
     o.dots = takeFlag(args, QStringLiteral("--dots"));
     const bool quiet = takeFlag(args, QStringLiteral("--quiet"));
+    const FieldValues given = takeFieldOptions(args);
     if (!takeNumber(args, QStringLiteral("--seconds"), o.seconds, ctx) ||
         !takeNumber(args, QStringLiteral("--fps"), o.fps, ctx) ||
         !takeNumber(args, QStringLiteral("--scale"), o.scale, ctx) ||
@@ -91,7 +93,7 @@ int runRecord(Context& ctx, QStringList args) {
         return 2;
     if (args.size() != 1 || out.isEmpty()) {
         ctx.err << "usage: ledsmith-cli record PROJECT.led|PACKAGE.prz|DIR --out preview.gif [--seconds N] [--fps N] "
-                   "[--scale N] [--dots] [--mode 0..3] [--time ISO]\n";
+                   "[--scale N] [--dots] [--mode 0..3] [--time ISO] [--var NAME=VALUE ...] [--vars FILE]\n";
         return 2;
     }
     if (!time.isEmpty()) {
@@ -115,8 +117,13 @@ int runRecord(Context& ctx, QStringList args) {
     if (input.endsWith(QStringLiteral(".led"), Qt::CaseInsensitive)) {
         if (!ctx.openProjectFile(input))
             return 1;
+        if (!useFieldValues(ctx, input, given))
+            return 2;
         ok = recordScreenPreview(*ctx.root.playList(), ctx.paths.tmpDir(), out, o,
                                  GenerationContext::withRenderers(&ctx.reporter, p), &error);
+    } else if (!given.isEmpty()) {
+        ctx.err << "ledsmith-cli: --var and --vars fill the texts of a project, not packages\n";
+        return 2;
     } else {
         FixedClock fixed{o.time};
         PlayerShow show(o.time.isValid() ? static_cast<const ClockSource&>(fixed) : systemClock());
@@ -137,7 +144,7 @@ int runRecord(Context& ctx, QStringList args) {
 
 Registration reg({QStringLiteral("record"),
                   QStringLiteral("record PROJECT.led|PACKAGE.prz|DIR --out OUT.gif [--seconds N --fps N --scale N "
-                                 "--dots --mode 0..3 --time ISO]"),
+                                 "--dots --mode 0..3 --time ISO --var NAME=VALUE --vars FILE]"),
                   QStringLiteral("write the playback as an animated GIF"), runRecord});
 
 } // namespace

@@ -1,6 +1,7 @@
 // ledsmith-cli render: every window's preview (what the canvas shows) and its LED content as the
 // card will show it, as PNG pictures, so operators and reviewers can look instead of reading bytes.
 #include "cli/cli.h"
+#include "cli/field_options.h"
 #include "model/catalogue.h"
 #include "model/clock_source.h"
 #include "model/palette.h"
@@ -50,13 +51,14 @@ int runRender(Context& ctx, QStringList args) {
     const QString scale = takeOption(args, QStringLiteral("--scale"));
     const QString time = takeOption(args, QStringLiteral("--time"));
     o.dots = takeFlag(args, QStringLiteral("--dots"));
+    const FieldValues given = takeFieldOptions(args);
     if (!scale.isEmpty())
         o.scale = std::clamp(scale.toInt(), 1, 32);
     else if (o.dots)
         o.scale = 8;
     if (args.size() != 1 || o.out.isEmpty()) {
         ctx.err << "usage: ledsmith-cli render PROJECT.led --out DIR [--scale N] [--dots] [--time \"yyyy-MM-dd "
-                   "HH:mm:ss\"]\n";
+                   "HH:mm:ss\"] [--var NAME=VALUE ...] [--vars FILE]\n";
         return 2;
     }
     FixedClock fixed(QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -64,12 +66,14 @@ int runRender(Context& ctx, QStringList args) {
         ctx.err << "ledsmith-cli: --time wants \"yyyy-MM-dd HH:mm:ss\"\n";
         return 2;
     }
+    if (!ctx.openProjectFile(args.front()))
+        return 1;
+    if (!useFieldValues(ctx, args.front(), given))
+        return 2;
     if (!QDir().mkpath(o.out)) {
         ctx.err << "ledsmith-cli: cannot create " << o.out << "\n";
         return 1;
     }
-    if (!ctx.openProjectFile(args.front()))
-        return 1;
     const play_list_struct& pl = *ctx.root.playList();
     RenderContext rc;
     rc.screen_color = pl.screen_color;
@@ -139,7 +143,8 @@ int runRender(Context& ctx, QStringList args) {
 }
 
 Registration reg({QStringLiteral("render"),
-                  QStringLiteral("render PROJECT.led --out DIR [--scale N] [--dots] [--time \"yyyy-MM-dd HH:mm:ss\"]"),
+                  QStringLiteral("render PROJECT.led --out DIR [--scale N] [--dots] [--time \"yyyy-MM-dd HH:mm:ss\"] "
+                                 "[--var NAME=VALUE ...] [--vars FILE]"),
                   QStringLiteral("write every window's preview and its LED frames or glyphs as PNG pictures"),
                   runRender});
 

@@ -3,7 +3,9 @@
 #include "app/editor_commands.h"
 #include "app/settings.h"
 #include "cli/cli.h"
+#include "cli/field_options.h"
 #include "controller_files/screen_generation.h"
+#include "fleet/project_transfer.h"
 #include "model/clock_source.h"
 #include "serial/bright.h"
 #include "serial/device_list.h"
@@ -217,13 +219,16 @@ private:
 
 int runSend(Context& ctx, QStringList args) {
     const char* usage =
-        "send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast] [--json]\n"
+        "send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast] [--json] [--var NAME=VALUE ...] "
+        "[--vars FILE]\n"
         "       ledsmith-cli send --port P [--clear] [--programs 1,3] [--fast] [--json] (--dir TMP | PACKAGE.prz...)";
     // Packages alone need no led.ctl: the model starts only for a project.
     bool loaded = false;
-    const bool project =
-        std::any_of(args.begin(), args.end(), [](const QString& a) { return a.endsWith(QLatin1String(".led")); });
-    if (project && !loadProject(ctx, args, &loaded))
+    const FieldValues given = takeFieldOptions(args);
+    const auto projectArg =
+        std::find_if(args.begin(), args.end(), [](const QString& a) { return a.endsWith(QLatin1String(".led")); });
+    const QString projectPath = projectArg == args.end() ? QString() : *projectArg;
+    if (!projectPath.isEmpty() && !loadProject(ctx, args, &loaded))
         return 1;
     const QString port = loaded ? portOf(ctx, args) : takeOption(args, QStringLiteral("--port"));
     const bool clear = takeFlag(args, QStringLiteral("--clear"));
@@ -235,6 +240,10 @@ int runSend(Context& ctx, QStringList args) {
     if (port.isEmpty() || sources != 1 ||
         std::any_of(args.begin(), args.end(), [](const QString& a) { return a.startsWith(QLatin1String("--")); })) {
         ctx.err << "usage: ledsmith-cli " << usage << "\n";
+        return 2;
+    }
+    if (!loaded && !given.isEmpty()) {
+        ctx.err << "ledsmith-cli: --var and --vars fill the texts of a project, not packages\n";
         return 2;
     }
     std::set<int> wanted;
@@ -252,21 +261,22 @@ int runSend(Context& ctx, QStringList args) {
     if (loaded) {
         // As the editor's serial send: every program compiled first, then the transfer list.
         play_list_struct& pl = *ctx.root.playList();
+        if (!useFieldValues(ctx, projectPath, given))
+            return 2;
         if (!wanted.empty() && *wanted.rbegin() > pl.program_count) {
             ctx.err << "ledsmith-cli: --programs takes numbers 1 to " << pl.program_count << "\n";
             return 2;
         }
         ctx.err.flush();
-        const ScreenGenerationResult generated =
-            GenerateScreen(pl, ctx.paths.tmpDir(), GenerationContext::withRenderers(&ctx.reporter));
-        for (const ProgramPackage& p : generated.programs) {
-            ctx.err << p.line << "\n";
-            if (!p.ok && !wanted.empty() && wanted.count(p.number)) {
-                ctx.err << "ledsmith-cli: program " << p.number << " could not be compiled\n";
+        ProjectTransfer prepared = compileForTransfer(pl, ctx.paths.tmpDir(), &ctx.reporter, chosen);
+        for (const QString& line : prepared.report)
+            ctx.err << line << "\n";
+        for (int k : prepared.notCompiled)
+            if (wanted.count(k)) {
+                ctx.err << "ledsmith-cli: program " << k << " could not be compiled\n";
                 return 1;
             }
-            lines.push_back({p.line, p.przPath, p.checked && chosen(p.number)});
-        }
+        lines = std::move(prepared.lines);
         if (lines.empty()) {
             ctx.err << "ledsmith-cli: the project has no program\n";
             return 1;
@@ -324,7 +334,7 @@ int runSend(Context& ctx, QStringList args) {
 // Screen settings of the project, changed by the options.
 bool screenOptions(Context& ctx, QStringList& args, CardParameters& p) {
     play_list_struct& pl = *ctx.root.playList();
-    p = parametersOfPlayList(pl, ctx.root.current_screen->screen_name.text());
+    p = parametersOfPlayList(pl, screenName(ctx.root));
     const QString name = takeOption(args, QStringLiteral("--name"));
     if (!name.isEmpty())
         p.name = name;
@@ -462,7 +472,8 @@ Registration setTime({QStringLiteral("set-time"),
                       QStringLiteral("set a card's clock to this computer's time"), runSetTime});
 Registration
     send({QStringLiteral("send"),
-          QStringLiteral("send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast] [--json]\n"
+          QStringLiteral("send PROJECT.led [--port P] [--clear] [--programs 1,3] [--fast] [--json] "
+                         "[--var NAME=VALUE ...] [--vars FILE]\n"
                          "       ledsmith-cli send --port P [--clear] [--programs 1,3] [--fast] [--json] (--dir TMP | "
                          "PACKAGE.prz...)"),
           QStringLiteral("compile a project (or take packages) and send the programs to a card's slots"), runSend});

@@ -1,6 +1,7 @@
 // ledsmith-cli usb: what the editor's "USB" command does — compile every program, then write the
 // "led" folder to a removable drive (or any folder taken as a drive's root); and the drive list.
 #include "cli/cli.h"
+#include "cli/field_options.h"
 #include "model/clock_source.h"
 #include "usb/usb_save.h"
 
@@ -19,7 +20,8 @@ namespace {
 const char* kUsage =
     "usage: ledsmith-cli usb PROJECT.led --target DIR|--drive N [--programs 1,3|none] [--no-programs]\n"
     "                        [--no-clear] [--params] [--scan] [--time \"yyyy-MM-dd HH:mm:ss\" | --now]\n"
-    "                        [--brightness] [--packages-dir DIR] [--fat32-only]\n"
+    "                        [--brightness] [--packages-dir DIR] [--fat32-only] [--var NAME=VALUE ...]\n"
+    "                        [--vars FILE]\n"
     "       ledsmith-cli usb --list-drives\n";
 
 int listDrives(Context& ctx) {
@@ -71,6 +73,7 @@ int runUsb(Context& ctx, QStringList args) {
     o.scan = takeFlag(args, QStringLiteral("--scan"));
     o.brightness = takeFlag(args, QStringLiteral("--brightness"));
     ctx.reporter.assumeYes = !takeFlag(args, QStringLiteral("--fat32-only"));
+    const FieldValues given = takeFieldOptions(args);
     if (args.size() != 1 || target.isEmpty() == driveNumber.isEmpty() || (now && !time.isEmpty())) {
         ctx.err << kUsage;
         return 2;
@@ -123,6 +126,8 @@ int runUsb(Context& ctx, QStringList args) {
         for (int k = 1; k <= pl.program_count; ++k)
             packages[k] = usbPackagePath(packagesDir, k);
     } else {
+        if (!useFieldValues(ctx, args.front(), given))
+            return 2;
         const ScreenGenerationResult generated =
             GenerateScreen(pl, ctx.paths.tmpDir(), GenerationContext::withRenderers(&ctx.reporter));
         for (const ProgramPackage& p : generated.programs) {

@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "model/reporter.h"
 #include "render/fonts.h"
+#include "render/text_fields.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,6 +79,15 @@ QString installedPath(const QString& path, const QString& work, const QString& f
     return QDir(folder).filePath(QDir(work).relativeFilePath(path));
 }
 
+// A field without a value would put "{{name}}" on the sign: refused before anything is written.
+bool fieldsHaveValues(const play_list_struct& pl, int onlyProgram, Reporter* reporter) {
+    const QString refusal = missingFieldsRefusal(pl, onlyProgram);
+    if (refusal.isEmpty())
+        return true;
+    logFailure(reporter, refusal);
+    return false;
+}
+
 void startProgress(Progress* progress, int programCount) {
     if (!progress || programCount < 1)
         return;
@@ -104,7 +114,7 @@ QString failedReportLine(const QString& program_name) {
 
 ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDir, const GenerationContext& ctx) {
     ScreenGenerationResult result;
-    if (!makeFolder(tmpDir, ctx.reporter)) {
+    if (!fieldsHaveValues(pl, 0, ctx.reporter) || !makeFolder(tmpDir, ctx.reporter)) {
         result.ok = false;
         return result;
     }
@@ -177,7 +187,8 @@ QString PreviewLaunch::commandLine() const {
 PreviewLaunch PreparePreview(play_list_struct& pl, const QString& tmpDir, const QString& playerDir, int previewMode,
                              const GenerationContext& ctx) {
     PreviewLaunch launch;
-    if (!makeFolder(tmpDir, ctx.reporter))
+    if ((pl.current_program_index >= 0 && !fieldsHaveValues(pl, pl.current_program_index + 1, ctx.reporter)) ||
+        !makeFolder(tmpDir, ctx.reporter))
         return launch;
     startProgress(ctx.progress, pl.program_count);
     for (int k = 1; k <= pl.program_count; ++k) {

@@ -38,7 +38,8 @@ QString failedReportLine(const QString& program_name);
 
 // Every program k in list order: folder tmpDir/prgK created when missing, WriteProgramFile,
 // PackProgram, the size read back. Progress: overall bar k of program_count + 1, caption the
-// program's name; the item bar follows the frames and glyphs.
+// program's name; the item bar follows the frames and glyphs. A field in a text without a value
+// (pl.field_values) is refused, named, before anything is written: not ok and no program.
 ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDir, const GenerationContext& ctx);
 
 struct PreviewLaunch {
@@ -53,7 +54,8 @@ struct PreviewLaunch {
 QString playerProgramName();
 
 // The preview: every program's folder is created, only the current program's ".prg" (and its data
-// files) is written, no package. `playerDir` is the editor's own folder.
+// files) is written, no package. `playerDir` is the editor's own folder. A field of the current
+// program without a value is refused as in GenerateScreen.
 PreviewLaunch PreparePreview(play_list_struct& pl, const QString& tmpDir, const QString& playerDir, int previewMode,
                              const GenerationContext& ctx);
 

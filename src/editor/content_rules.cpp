@@ -162,8 +162,7 @@ bool checkContentFile(const QString& path, QString* message) {
     reader.setDecideFormatFromContent(true);
     const QImage first = reader.read();
     if (first.isNull())
-        return fail(
-            QCoreApplication::translate("ContentRules", "图片已损坏或格式不受支持 (%1)").arg(reader.errorString()));
+        return fail(pictureReadError(reader.error()));
     return true;
 }
 
@@ -172,7 +171,7 @@ bool readEditableDocument(const QString& path, QTextDocument& doc, QString* mess
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (message)
-            *message = file.errorString();
+            *message = shownError(file);
         return false;
     }
     if (file.size() > kMaxEditableBytes) {

@@ -3,6 +3,8 @@
 #include "app/canvas_geometry.h"
 #include "editor/commands/program_commands.h"
 #include "editor/commands/window_commands.h"
+#include "editor/documents.h"
+#include "model/field_values.h"
 #include "model/reporter.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
@@ -11,6 +13,10 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 
 namespace ledsmith {
 
@@ -47,6 +53,7 @@ void EditorSession::newProject() {
     if (playList())
         push(new NewProjectCommand(*this));
     select(Node::screen());
+    syncFieldValues();
 }
 
 bool EditorSession::addProgram() {
@@ -111,7 +118,13 @@ bool EditorSession::rename(ModelAddress target, const QString& name, bool mergea
 
 OpenResult EditorSession::open(const QString& path, QString* detail) {
     m_stack.clear();
+    // The windows render as they are read: with this project's values, not the last one's.
+    m_reportedMissing.clear();
+    syncFieldValuesFor(QFileInfo(path).absoluteFilePath());
     const OpenResult r = openProject(m_commands, path, detail);
+    // The screen's node shows the name the file gave it.
+    Q_EMIT m_commands.nodeTextChanged(Node::screen());
+    syncFieldValues();
     // The reader renders each window's current file only; the panel lists every file's frames.
     play_list_struct* pl = playList();
     for (int p = 0; pl && p < pl->program_count; ++p) {
@@ -126,7 +139,150 @@ bool EditorSession::save(const QString& path, QString* error) {
     if (!saveProject(m_commands.root(), path, error))
         return false;
     m_stack.setClean();
+    syncFieldValues(); // saved under another name, the project has that name's values
     return true;
+}
+
+namespace {
+// Every command on the stack, macros' steps included.
+void visitCommands(const QUndoCommand* c, const std::function<void(EditCommand&)>& visit) {
+    if (auto* e = dynamic_cast<const EditCommand*>(c))
+        visit(const_cast<EditCommand&>(*e));
+    for (int i = 0; i < c->childCount(); ++i)
+        visitCommands(c->child(i), visit);
+}
+} // namespace
+
+bool EditorSession::saveAs(const QString& path, const QString& docDir, QString* error) {
+    play_list_struct* pl = playList();
+    const QString before = pl ? pl->prj_file : QString();
+    auto visitHistory = [this](const FileNameVisitor& visit) {
+        for (int i = 0; i < m_stack.count(); ++i)
+            visitCommands(m_stack.command(i), [&visit](EditCommand& c) { c.visitDocuments(visit); });
+    };
+    // An unnamed project is only being named; saved over itself, it is a save.
+    QStringList documents;
+    if (pl && !before.isEmpty() && QFileInfo(before).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {
+        auto collect = [&documents](QString& name) {
+            if (!documents.contains(name))
+                documents << name;
+        };
+        visitFileNames(root(), collect);
+        visitHistory(collect);
+    }
+    QHash<QString, QString> copies;
+    if (!copyEditorDocuments(documents, docDir, copies, error))
+        return false;
+    auto retarget = [](const QHash<QString, QString>& map) {
+        return [&map](QString& name) { name = map.value(name, name); };
+    };
+    visitFileNames(root(), retarget(copies));
+    if (!saveProject(root(), path, error)) {
+        QHash<QString, QString> back;
+        for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
+            back.insert(it.value(), it.key());
+            QFile::remove(it.value());
+        }
+        visitFileNames(root(), retarget(back));
+        if (pl)
+            pl->prj_file = before;
+        return false;
+    }
+    visitHistory(retarget(copies));
+    m_stack.setClean();
+    if (copies.isEmpty())
+        return true;
+    Q_EMIT documentsCopied(copies);
+    // The pages list the windows' files: they show the copies now.
+    const QStringList made = copies.values();
+    for (int p = 0; p < pl->program_count; ++p) {
+        program_struct* program = pl->programAt(p);
+        for (int w = 0; w < program->window_count; ++w) {
+            bool renamed = false;
+            visitFileNames(*program->windowAt(w), [&](QString& name) { renamed = renamed || made.contains(name); });
+            if (renamed)
+                windowChanged(ModelAddress::ofWindow(p, w), Change::Files, false);
+        }
+    }
+    return true;
+}
+
+bool EditorSession::syncFieldValues() {
+    const play_list_struct* pl = playList();
+    if (!pl || m_commands.loading())
+        return false;
+    return syncFieldValuesFor(pl->prj_file.isEmpty() ? QString() : QFileInfo(pl->prj_file).absoluteFilePath());
+}
+
+bool EditorSession::syncFieldValuesFor(const QString& projectPath) {
+    play_list_struct* pl = playList();
+    if (!pl)
+        return false;
+    const QString file = valuesFileFor(projectPath);
+    const QFileInfo info(file);
+    ValuesStamp stamp{file, !file.isEmpty() && info.isFile(), {}, -1};
+    if (stamp.exists) {
+        stamp.modified = info.lastModified();
+        stamp.size = info.size();
+    }
+    if (stamp == m_valuesStamp && m_values && pl->field_values == m_values)
+        return false;
+    if (stamp.path != m_valuesStamp.path && m_valuesWatcher) {
+        m_valuesWatcher->disconnect(this);
+        m_valuesWatcher->deleteLater(); // this may run from its own signal
+        m_valuesWatcher = nullptr;
+    }
+    if (!file.isEmpty() && !m_valuesWatcher && QFileInfo(info.absolutePath()).isDir()) {
+        // An editor saving PROJECT.vars may replace the file: its folder is watched too.
+        m_valuesWatcher = new QFileSystemWatcher({info.absolutePath()}, this);
+        connect(m_valuesWatcher, &QFileSystemWatcher::fileChanged, this, [this] { syncFieldValues(); });
+        connect(m_valuesWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { syncFieldValues(); });
+    }
+    if (m_valuesWatcher && stamp.exists && !m_valuesWatcher->files().contains(file))
+        m_valuesWatcher->addPath(file);
+    m_valuesStamp = stamp;
+    auto values = std::make_shared<FieldValues>();
+    QString error;
+    if (stamp.exists && !FieldValues::readFile(file, *values, &error))
+        reporter().log(LogColor::Red, error);
+    const bool changed = !(pl->field_values ? *pl->field_values == *values : values->isEmpty());
+    m_values = values;
+    pl->field_values = values;
+    if (!changed)
+        return false;
+    m_reportedMissing.clear();
+    if (!m_renderQueued) {
+        // Not from inside a render that asked: the canvas draws the new values when it is done.
+        m_renderQueued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { renderShownWindows(); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void EditorSession::renderShownWindows() {
+    m_renderQueued = false;
+    const program_struct* p = root().currentProgram();
+    for (int i = 0; p && i < p->window_count; ++i)
+        if (panel_struct* w = p->windowAt(i); w && w->view >= 0)
+            m_commands.requestRender(w);
+}
+
+void EditorSession::noteMissingFields(const panel_struct& window, const QStringList& missing) {
+    const play_list_struct* pl = playList();
+    const QString file = pl ? valuesFileFor(pl->prj_file) : QString();
+    for (const QString& name : missing) {
+        if (!m_reportedMissing.insert(name).second)
+            continue;
+        reporter().log(
+            LogColor::Yellow,
+            file.isEmpty()
+                ? QCoreApplication::translate(
+                      "EditorSession", "%1: 字段 {{%2}} 没有值, 按原样显示; 项目保存后, 值写在同名的 .vars 文件里")
+                      .arg(window.panel_name.text(), name)
+                : QCoreApplication::translate("EditorSession", "%1: 字段 {{%2}} 没有值, 按原样显示; 值写在 %3 里")
+                      .arg(window.panel_name.text(), name, QDir::toNativeSeparators(file)));
+    }
 }
 
 void EditorSession::windowChanged(ModelAddress window, Change what, bool render) {

@@ -8,17 +8,24 @@
 #include "editor/field_groups.h"
 #include "editor/model_address.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QUndoStack>
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <vector>
 
+class QFileSystemWatcher;
 class QTextDocument;
 
 namespace ledsmith {
 
 class EditCommand;
+class FieldValues;
 class Reporter;
 enum class OpenResult;
 
@@ -73,6 +80,11 @@ public:
     // stack clean, so the title can show unsaved changes.
     OpenResult open(const QString& path, QString* detail = nullptr);
     bool save(const QString& path, QString* error = nullptr);
+    // 另存: a project that has a file of its own is saved under another name with its own copies
+    // (in docDir, under fresh names) of the documents the editor made for it, and the model and its
+    // undo history point at the copies from then on; the operator's own files stay shared. On
+    // failure nothing changes: no copy is left and the original project stays as it was.
+    bool saveAs(const QString& path, const QString& docDir, QString* error = nullptr);
     void markSaved() { m_stack.setClean(); }
 
     // Called by the commands after they changed the model.
@@ -96,16 +108,41 @@ public:
     void setEditedDocument(EditedDocument source) { m_editedDocument = std::move(source); }
     const EditedDocument& editedDocument() const { return m_editedDocument; }
 
+    // The values of the fields in the texts: PROJECT.vars beside the project, put on its play list and
+    // read again when the project's path or the file changes (watched). True when the values changed;
+    // the windows on the canvas are then rendered again, from the event loop.
+    bool syncFieldValues();
+    // A render found fields without a value in a window: each name is said once (yellow) until the
+    // values change; the canvas shows them as written.
+    void noteMissingFields(const panel_struct& window, const QStringList& missing);
+
 Q_SIGNALS:
     void windowEdited(ledsmith::ModelAddress window, ledsmith::EditorSession::Change what);
     void programEdited(int program, ledsmith::EditorSession::Change what);
     void screenEdited();
+    // 另存 gave the project its own documents: old path -> copy.
+    void documentsCopied(const QHash<QString, QString>& copies);
 
 private:
     EditorCommands m_commands;
     QUndoStack m_stack;
     int m_gesture = 0;
     EditedDocument m_editedDocument;
+
+    struct ValuesStamp {
+        QString path;
+        bool exists = false;
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const ValuesStamp&) const = default;
+    };
+    bool syncFieldValuesFor(const QString& projectPath);
+    void renderShownWindows();
+    ValuesStamp m_valuesStamp;
+    std::shared_ptr<const FieldValues> m_values;
+    std::set<QString> m_reportedMissing;
+    QFileSystemWatcher* m_valuesWatcher = nullptr;
+    bool m_renderQueued = false;
 };
 
 } // namespace ledsmith

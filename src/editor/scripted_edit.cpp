@@ -60,6 +60,59 @@ int resolveProgram(const play_list_struct& pl, const QString& p) {
     return -1;
 }
 
+// A file's path ends in `tail` at a folder boundary (Windows projects keep backslashes).
+bool endsWithPart(const QString& path, const QString& tail) {
+    if (!path.endsWith(tail))
+        return false;
+    if (path.size() == tail.size() || tail.startsWith(QLatin1Char('/')) || tail.startsWith(QLatin1Char('\\')))
+        return true;
+    const QChar before = path[path.size() - tail.size() - 1];
+    return before == QLatin1Char('/') || before == QLatin1Char('\\');
+}
+
+// An image-text window's file by its number from 1, its whole path, or the end of its path from a
+// folder boundary ("logo.png", "doc/logo.png"); an end shared by several files names none of them.
+int fileNumber(const panel_struct& w, const QString& value) {
+    const QString v = value.trimmed();
+    auto list = [&w](const QList<int>& numbers) {
+        QStringList out;
+        for (int n : numbers)
+            out << QStringLiteral("%1 %2").arg(n).arg(w.fileAt(n - 1)->file_name);
+        return out.join(QStringLiteral(", "));
+    };
+    bool isNumber = false;
+    const int n = v.toInt(&isNumber);
+    if (isNumber) {
+        if (n < 1 || n > w.file_count)
+            fail(QStringLiteral("--remove-file: %1 is outside 1..%2").arg(n).arg(w.file_count));
+        return n;
+    }
+    if (v.isEmpty())
+        fail(QStringLiteral("--remove-file: name a file by its number or its name"));
+    QList<int> whole, tails;
+    const QString absolute = QFileInfo(v).absoluteFilePath();
+    for (int i = 0; i < w.file_count; ++i) {
+        const QString path = w.fileAt(i)->file_name;
+        if (path == v || path == absolute)
+            whole << i + 1;
+        else if (endsWithPart(path, v))
+            tails << i + 1;
+    }
+    const QList<int>& found = whole.isEmpty() ? tails : whole;
+    if (found.size() == 1)
+        return found.front();
+    if (found.isEmpty()) {
+        QList<int> all;
+        for (int i = 1; i <= w.file_count; ++i)
+            all << i;
+        fail(QStringLiteral("--remove-file: '%1' has no file named '%2' (its files: %3)")
+                 .arg(w.panel_name.text(), v, all.isEmpty() ? QStringLiteral("none") : list(all)));
+    }
+    // One arg() for all: a name holding "%2" must not take the next value.
+    fail(QStringLiteral("--remove-file: '%1' names %2 files of '%3': %4; give the number or more of the path")
+             .arg(v, QString::number(found.size()), w.panel_name.text(), list(found)));
+}
+
 int resolveWindow(const program_struct& program, const QString& w) {
     for (int i = 0; i < program.window_count; ++i)
         if (program.windowAt(i)->panel_name.text() == w)
@@ -328,9 +381,7 @@ private:
                 fail(QStringLiteral("--add-file: %1 was refused").arg(o.value));
         } else if (o.name == QLatin1String("--remove-file")) {
             requireKind(*w, PanelImageText, o.name);
-            const int n = number(o.value, o.name);
-            if (n < 1 || n > w->file_count)
-                fail(QStringLiteral("--remove-file: %1 is outside 1..%2").arg(n).arg(w->file_count));
+            const int n = fileNumber(*w, o.value);
             record(o, w->fileAt(n - 1)->file_name);
             if (!m_s.push(new RemoveFileCommand(m_s, ModelAddress::ofFile(a.program, a.window, n - 1))))
                 fail(QStringLiteral("--remove-file: file %1 could not be removed").arg(n));

@@ -49,4 +49,12 @@ ClockSource& systemClock() {
     return clock;
 }
 
+QString screenName(const screen_list_struct& root) {
+    const screen_struct* s = root.current_screen;
+    if (!s)
+        return {};
+    const QString given = s->play_list ? s->play_list->screen_name_text : QString();
+    return given.isEmpty() ? s->screen_name.text() : given;
+}
+
 } // namespace ledsmith

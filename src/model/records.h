@@ -9,9 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace ledsmith {
 
+class FieldValues;
 struct play_list_struct;
 struct program_struct;
 struct panel_struct;
@@ -166,6 +168,9 @@ struct play_list_struct {
     uint8_t screen_oe = 2;
     uint8_t screen_b_mode = 0;
     std::array<uint8_t, 16> screen_b{16};
+    // The values of the fields in the texts ({{name}}), not part of the project file: set by who opened
+    // the project (the editor from PROJECT.vars, the commands from --var, --vars and PROJECT.vars).
+    std::shared_ptr<const FieldValues> field_values;
 
     ProgramList::State programs() { return {first_program, current_program, current_program_index, program_count}; }
     program_struct* programAt(int i) const { return ProgramList::at(first_program, program_count, i); }
@@ -210,6 +215,10 @@ struct screen_list_struct {
         return p ? p->current_window : nullptr;
     }
 };
+
+// The screen's name as the operator sees it: the one a project or the operator gave it, else the
+// screen's own ("显示屏1"). The tree, the project file, the card and the command line all use it.
+QString screenName(const screen_list_struct& root);
 
 // Letter of a window kind in the project file ('B', 'C', 'S', 'D', or 'U' for any other kind).
 char panelKindLetter(int32_t panel_type);

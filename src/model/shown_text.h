@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,14 @@ inline QStringList shown(const char* context, const QStringList& texts) {
     for (const QString& t : texts)
         out << shown(context, t);
     return out;
+}
+
+// A file's error text in the interface language. Qt gives the commonest ones ("No such file or
+// directory", "Permission denied", "No space left on device") in English whatever the language;
+// its own catalogue, loaded for the Chinese interface, holds them translated. The others come from
+// the C library in the locale's language.
+inline QString shownError(const QIODevice& device) {
+    return shown("QIODevice", device.errorString());
 }
 
 } // namespace ledsmith

@@ -36,13 +36,15 @@ struct Options {
     int64_t atMs = 0;
     int scale = 4;
     QString time; // a fixed wall-clock time for clock and dial windows
+    QString appDir;
     QString problem;
 };
 
 void usage(FILE* to = stderr) {
-    std::fputs("usage: ledsmith-player PROGRAM.prg|PACKAGE.prz|DIR [StayOnTop] [MODE]\n"
+    std::fputs("usage: ledsmith-player [--app-dir DIR] PROGRAM.prg|PACKAGE.prz|DIR [StayOnTop] [MODE]\n"
                "                       [--once-png OUT.png [--at-ms N] [--scale N]] [--time YYYY-MM-DDTHH:MM:SS]\n"
-               "MODE: 0 normal, 1 rotated 90°, 2 rotated 180°, 3 rotated 270°\n",
+               "MODE: 0 normal, 1 rotated 90°, 2 rotated 180°, 3 rotated 270°\n"
+               "--app-dir DIR (or LEDSMITH_HOME) is the application folder; its config.cfg chooses the language.\n",
                to);
 }
 
@@ -67,7 +69,11 @@ Options parse(const QStringList& args) {
             o.scale = value("--scale").toInt(&ok);
         else if (a == QLatin1String("--time"))
             o.time = value("--time");
-        else if (a.compare(QLatin1String("StayOnTop"), Qt::CaseInsensitive) == 0)
+        else if (a == QLatin1String("--app-dir") || a.startsWith(QLatin1String("--app-dir="))) {
+            o.appDir = a.size() > 9 ? a.mid(10) : value("--app-dir");
+            if (o.problem.isEmpty() && o.appDir.trimmed().isEmpty())
+                o.problem = QStringLiteral("--app-dir needs a value, not an empty one");
+        } else if (a.compare(QLatin1String("StayOnTop"), Qt::CaseInsensitive) == 0)
             o.stayOnTop = true;
         else if (a.startsWith(QLatin1String("--")))
             o.problem = QStringLiteral("unknown option %1").arg(a);
@@ -135,7 +141,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
-    setUpLanguage(AppPaths::resolve(QCoreApplication::applicationDirPath()).config());
     QuitSignals quitSignals;
     // exit() rather than quit(): it also ends a message box's own event loop.
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::exit(0); });
@@ -146,6 +151,7 @@ int main(int argc, char** argv) {
         usage();
         return 1;
     }
+    setUpLanguage(AppPaths::resolve(QCoreApplication::applicationDirPath(), o.appDir).config());
 
     PlayerShow show(systemClock());
     if (!o.time.isEmpty()) {

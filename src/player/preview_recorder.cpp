@@ -5,6 +5,7 @@
 #include "model/records.h"
 #include "player/led_painter.h"
 #include "player/player_engine.h"
+#include "render/text_fields.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -239,6 +240,8 @@ bool recordScreenPreview(play_list_struct& pl, const QString& tmpDir, const QStr
                          const GenerationContext& ctx, QString* error) {
     if (pl.program_count <= 0)
         return refuse(error, QStringLiteral("the project has no program"));
+    if (const QString refusal = missingFieldsRefusal(pl); !refusal.isEmpty())
+        return refuse(error, refusal);
     const ScreenGenerationResult generated = GenerateScreen(pl, tmpDir, ctx);
     std::vector<DecodedProgram> programs;
     QStringList labels;

@@ -139,7 +139,7 @@ QString modelToText(const screen_list_struct& root) {
     static const char* const colours[3] = {"单色", "双色", "三基色"};
     QString s;
     s += QStringLiteral("%1  %2*%3 , %4  %5  %6\n")
-             .arg(root.current_screen->screen_name.text())
+             .arg(screenName(root))
              .arg(pl->screen_width)
              .arg(pl->screen_height)
              .arg(QString::fromUtf8(colours[pl->screen_color % 3]), pl->screen_control, pl->screen_type);

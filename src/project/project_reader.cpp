@@ -4,6 +4,7 @@
 #include "app/editor_commands.h"
 #include "model/border.h"
 #include "model/reporter.h"
+#include "model/shown_text.h"
 #include "project/xml_tree.h"
 
 #include <QCoreApplication>
@@ -303,7 +304,7 @@ OpenResult openProject(EditorCommands& commands, const QString& path, QString* d
     const XmlLimits limits;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return damaged(file.errorString());
+        return damaged(shownError(file));
     // Refused before it is read: a huge file must not cost its size in memory first.
     if (file.size() > limits.maxBytes)
         return tooLarge(QStringLiteral("larger than %1 bytes").arg(limits.maxBytes));

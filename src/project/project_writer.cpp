@@ -1,6 +1,7 @@
 #include "project/project_writer.h"
 
 #include "model/records.h"
+#include "model/shown_text.h"
 
 #include <QLocale>
 #include <QSaveFile>
@@ -28,11 +29,9 @@ uint32_t littleEndian32(const std::array<uint8_t, 16>& b, int at) {
            uint32_t(b[size_t(at) + 3]) << 24;
 }
 
-void writeScreen(QXmlStreamWriter& x, const screen_struct& screen, const play_list_struct& pl) {
-    // A name read from a project is written back, so it survives a save (the card's parameter
-    // file carries it); a screen that never had one keeps its own.
-    x.writeAttribute(QStringLiteral("Screen_Name"),
-                     pl.screen_name_text.isEmpty() ? screen.screen_name.text() : pl.screen_name_text);
+void writeScreen(QXmlStreamWriter& x, const screen_list_struct& root, const screen_struct& screen,
+                 const play_list_struct& pl) {
+    x.writeAttribute(QStringLiteral("Screen_Name"), screenName(root));
     x.writeAttribute(QStringLiteral("Screen_Width"), num(pl.screen_width));
     x.writeAttribute(QStringLiteral("Screen_Height"), num(pl.screen_height));
     x.writeAttribute(QStringLiteral("Screen_Control"), pl.screen_control);
@@ -135,7 +134,7 @@ QByteArray projectDocument(const screen_list_struct& root, const QDateTime& save
     const play_list_struct* pl = screen ? screen->play_list : nullptr;
     if (pl) {
         x.writeStartElement(QStringLiteral("Screen"));
-        writeScreen(x, *screen, *pl);
+        writeScreen(x, root, *screen, *pl);
         const program_struct* p = pl->first_program;
         for (int i = 0; p && i < pl->program_count; ++i, p = p->next_program) {
             x.writeStartElement(QStringLiteral("Program"));
@@ -184,12 +183,12 @@ bool saveProject(screen_list_struct& root, const QString& path, QString* error) 
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = shownError(f);
         return false;
     }
     if (f.write(doc) != doc.size() || !f.commit()) {
         if (error)
-            *error = f.errorString();
+            *error = shownError(f);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "render/picture.h"
 
+#include "model/shown_text.h"
 #include "render/file_kinds.h"
 #include "render/led_raster.h"
 
@@ -47,7 +48,7 @@ public:
             return fail(path, hint, size, modified, tooLargeFile());
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return fail(path, hint, size, modified, file.errorString());
+            return fail(path, hint, size, modified, shownError(file));
         // In pieces: asking for the whole limit at once reserves 256 MB for every picture.
         QByteArray bytes;
         while (bytes.size() <= kMaxPictureFileBytes) {
@@ -98,9 +99,7 @@ public:
             return false;
         }
         if (frame(0).isNull()) {
-            error_ = reader_->errorString();
-            if (error_.isEmpty())
-                error_ = QCoreApplication::translate("Picture", "无法解码");
+            error_ = pictureReadError(reader_->error());
             return false;
         }
         return true;
@@ -334,6 +333,22 @@ QRect reachable(const QPainter& painter) {
 }
 
 } // namespace
+
+QString pictureReadError(QImageReader::ImageReaderError error) {
+    switch (error) {
+    case QImageReader::FileNotFoundError:
+        return QCoreApplication::translate("Picture", "找不到图片文件");
+    case QImageReader::DeviceError:
+        return QCoreApplication::translate("Picture", "无法读取图片文件");
+    case QImageReader::UnsupportedFormatError:
+        return QCoreApplication::translate("Picture", "图片格式不受支持");
+    case QImageReader::InvalidDataError:
+        return QCoreApplication::translate("Picture", "图片数据已损坏");
+    case QImageReader::UnknownError:
+        break;
+    }
+    return QCoreApplication::translate("Picture", "无法解码");
+}
 
 QByteArray pictureFormat(const QString& path) {
     static const char* const kFormats[][2] = {{"gif", "gif"}, {"ico", "ico"}, {"tif", "tiff"},  {"jpg", "jpeg"},

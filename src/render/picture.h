@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QImageReader>
 #include <QRect>
 #include <QString>
 
@@ -40,6 +41,9 @@ struct PictureStatus {
     int frames = 0; // as DrawPicture returns: -1 for a missing file, the GIF frame count, else 0
     QString error;  // why an existing file does not decode; empty when it does
 };
+
+// Why a picture did not decode, in the interface's language: Qt's reader texts are English only.
+QString pictureReadError(QImageReader::ImageReaderError error);
 
 // Loads the file into the shared loader (the DrawPicture calls that follow reuse it) and decodes
 // its first frame without painting.

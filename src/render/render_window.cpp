@@ -7,6 +7,7 @@
 #include "render/fonts.h"
 #include "render/picture.h"
 #include "render/text_document.h"
+#include "render/text_fields.h"
 #include "render/text_render.h"
 
 #include <QPainter>
@@ -16,7 +17,7 @@ namespace ledsmith {
 
 namespace {
 
-bool renderImageText(panel_struct& w, QImage& box) {
+bool renderImageText(panel_struct& w, QImage& box, QStringList* missing) {
     if (w.file_count < 1 || !w.current_file)
         return false;
     file_struct& f = *w.current_file;
@@ -27,6 +28,7 @@ bool renderImageText(panel_struct& w, QImage& box) {
             f.frame_count = 0;
             return false;
         }
+        fillFields(doc, fieldValuesOf(w), missing);
         const std::vector<PageSlice> pages = paginate(doc, box.width(), box.height());
         f.frame_count = int(pages.size());
         if (f.current_frame < 0 || f.current_frame >= f.frame_count)
@@ -47,7 +49,7 @@ bool renderImageText(panel_struct& w, QImage& box) {
     return false;
 }
 
-bool renderSubtitle(panel_struct& w, QImage& box, const RenderContext& ctx) {
+bool renderSubtitle(panel_struct& w, QImage& box, const RenderContext& ctx, QStringList* missing) {
     if (w.file_count < 1 || !w.current_file)
         return false;
     file_struct& f = *w.current_file;
@@ -58,6 +60,7 @@ bool renderSubtitle(panel_struct& w, QImage& box, const RenderContext& ctx) {
         prepareLedDocument(doc);
     else if (!loadTextDocument(f.file_name, doc))
         return false;
+    fillFields(doc, fieldValuesOf(w), missing);
     int length = 0;
     paintSubtitlePreview(doc, f, box, &length);
     f.frame_count = length;
@@ -86,12 +89,13 @@ bool RenderWindow(panel_struct& window, QImage& box, const RenderContext& contex
     box.fill(Qt::black);
     const ClockSource& clock = context.clock ? *context.clock : systemClock();
     bool painted = false;
+    QStringList missing;
     switch (window.panel_type) {
     case PanelImageText:
-        painted = renderImageText(window, box);
+        painted = renderImageText(window, box, &missing);
         break;
     case PanelSubtitle:
-        painted = renderSubtitle(window, box, context);
+        painted = renderSubtitle(window, box, context, &missing);
         break;
     case PanelClock:
         painted = paintClockPreview(window, box, clock);
@@ -111,6 +115,8 @@ bool RenderWindow(panel_struct& window, QImage& box, const RenderContext& contex
         p.drawText(QPointF(0, QFontMetrics(font).ascent()), window.panel_name.text());
     }
     drawOutline(box);
+    if (context.missingFields && (window.panel_type == PanelImageText || window.panel_type == PanelSubtitle))
+        context.missingFields(window, missing);
     return painted;
 }
 
@@ -124,7 +130,7 @@ void countImageTextFrames(panel_struct& window) {
         window.current_file = f;
         scratch.fill(Qt::black);
         const int frame = f->current_frame;
-        renderImageText(window, scratch);
+        renderImageText(window, scratch, nullptr);
         if (frame >= 0 && frame < f->frame_count)
             f->current_frame = frame;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,9 @@ struct RenderContext {
     const ClockSource* clock = nullptr; // the system clock when null
     // The subtitle editor's unsaved text for a path, when it holds one: fills doc and returns true.
     std::function<bool(const QString& path, QTextDocument& doc)> editedDocument;
+    // Told after each text window's render which of its fields had no value (each once; empty when
+    // none), so the editor can say so: those are drawn as written.
+    std::function<void(const panel_struct& window, const QStringList& missing)> missingFields;
 };
 
 // Paints `window` into `box` (resized to the window when its size differs). Returns true when

@@ -1,5 +1,6 @@
 #include "render/text_document.h"
 
+#include "model/shown_text.h"
 #include "model/text.h"
 #include "render/file_kinds.h"
 #include "render/fonts.h"
@@ -90,7 +91,7 @@ bool loadTextDocument(const QString& path, QTextDocument& doc, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = shownError(file);
         return false;
     }
     if (file.size() > kMaxDocumentBytes) {

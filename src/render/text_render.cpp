@@ -8,6 +8,7 @@
 #include "render/picture.h"
 #include "render/subtitle_text.h"
 #include "render/text_document.h"
+#include "render/text_fields.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,12 +111,14 @@ bool paintSubtitlePreview(const QTextDocument& doc, const file_struct& file, QIm
     return true;
 }
 
-int GenerateSubtitleGlyphs(const panel_struct&, const file_struct& file, const GlyphSink& sink, Progress* progress) {
+int GenerateSubtitleGlyphs(const panel_struct& window, const file_struct& file, const GlyphSink& sink,
+                           Progress* progress) {
     if (contentFileKind(file.file_name) != ContentFileKind::Document)
         return 0;
     QTextDocument doc;
     if (!loadTextDocument(file.file_name, doc))
         return 0;
+    fillFields(doc, fieldValuesOf(window), nullptr);
     const SubtitleText text(doc);
     if (progress)
         progress->setItem(0, text.length());
@@ -168,6 +171,7 @@ int GenerateImageTextFrames(const panel_struct& window, const file_struct& file,
                 fail(QCoreApplication::translate("TextRender", "无法读取文档 %1: %2"), why);
             return 0;
         }
+        fillFields(doc, fieldValuesOf(window), nullptr);
         const std::vector<PageSlice> pages = paginate(doc, W, H);
         if (progress)
             progress->setItem(0, int(pages.size()));

@@ -1,5 +1,6 @@
 // ledsmith-cli run as a process on copies of the sample project: exit codes, output and files.
 #include "card_package.h"
+#include "cli_fixture.h"
 #include "editor/commands/program_commands.h"
 #include "editor/commands/window_commands.h"
 #include "editor/editor_session.h"
@@ -26,48 +27,11 @@
 #include <map>
 
 using namespace ledsmith;
+using test::childEnvironment;
+using test::CliFixture;
+using test::CliRun;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QByteArray out, err;
-};
-
-// An application folder of its own (led.ctl, scan files, the sample) and the CLI run inside it.
-// The environment of a command-line run. In the sanitizer build the leak checker's own tracer now
-// and then crashes as a child process exits (a fault of the sanitizer with this C library, seen at
-// random under load), failing a run that did its work: children run without it; the same code is
-// leak-checked in-process by the other tests.
-QProcessEnvironment childEnvironment(const QString& language = {}) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
-    if (!language.isEmpty())
-        env.insert(QStringLiteral("LEDSMITH_LANG"), language);
-    return env;
-}
-
-struct CliFixture {
-    QTemporaryDir dir;
-    CliFixture() {
-        QFile::copy(test::dataDir() + QStringLiteral("/led.ctl"), dir.filePath(QStringLiteral("led.ctl")));
-        test::copyTree(test::dataDir() + QStringLiteral("/zx"), dir.filePath(QStringLiteral("zx")));
-        test::copyTree(test::dataDir() + QStringLiteral("/sample"), dir.filePath(QStringLiteral("sample")));
-    }
-    QString sample() const { return dir.filePath(QStringLiteral("sample/sample.led")); }
-    CliRun run(const QStringList& args, const QString& language = {}) {
-        QProcess p;
-        p.setProcessEnvironment(childEnvironment(language));
-        p.setProgram(test::dataDir() + QStringLiteral("/ledsmith-cli"));
-        p.setArguments(QStringList{QStringLiteral("--app-dir"), dir.path()} + args);
-        p.start();
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
-    }
-};
 
 // The saved project without its comment line, which carries the time of saving.
 QByteArray withoutComment(QByteArray doc) {
@@ -117,6 +81,65 @@ TEST(Cli, EditRefusesBadTargetsAndValuesAndWritesNothing) {
         f.run({QStringLiteral("edit"), f.dir.filePath(QStringLiteral("none.led")), QStringLiteral("--program"),
                QStringLiteral("1"), QStringLiteral("--name"), QStringLiteral("x")});
     EXPECT_EQ(missing.status, 1);
+}
+
+// --remove-file names a file by its number, its path or the end of its path; an end shared by
+// several files or matching none is refused with the candidates, and nothing is written.
+TEST(Cli, EditRemovesAFileByNumberNameOrTheEndOfItsPath) {
+    CliFixture f;
+    const QString other = f.dir.filePath(QStringLiteral("other/logo.png"));
+    QDir().mkpath(QFileInfo(other).path());
+    ASSERT_TRUE(QFile::copy(f.dir.filePath(QStringLiteral("sample/pic/logo.png")), other));
+    const QByteArray before = test::readAll(f.sample());
+    struct Case {
+        QStringList options;
+        QString removed;     // the end of the removed file's path; empty: refused
+        QStringList inError; // what a refusal names
+    } cases[] = {
+        {{QStringLiteral("2")}, QStringLiteral("pic/logo.png"), {}},
+        {{QStringLiteral("logo.png")}, QStringLiteral("pic/logo.png"), {}},
+        {{QStringLiteral("pic/arrow.gif")}, QStringLiteral("pic/arrow.gif"), {}},
+        {{f.dir.filePath(QStringLiteral("sample/doc/promo.rtf"))}, QStringLiteral("doc/promo.rtf"), {}},
+        // Only at a folder boundary: "go.png" is no end of "logo.png".
+        {{QStringLiteral("go.png")}, {}, {QStringLiteral("'go.png'"), QStringLiteral("pic/logo.png")}},
+        {{QStringLiteral("none.png")}, {}, {QStringLiteral("none.png"), QStringLiteral("pic/arrow.gif")}},
+        {{QStringLiteral("9")}, {}, {QStringLiteral("outside 1..3")}},
+        // Two files end in logo.png once another takes the first one's place (three at most; a new
+        // file goes in after the current one): the longer end tells them apart.
+        {{QStringLiteral("1"), QStringLiteral("--add-file"), other, QStringLiteral("--remove-file"),
+          QStringLiteral("logo.png")},
+         {},
+         {QStringLiteral("2 files"), QStringLiteral("1 ") + f.dir.filePath(QStringLiteral("sample/pic/logo.png")),
+          QStringLiteral("2 ") + other}},
+        {{QStringLiteral("1"), QStringLiteral("--add-file"), other, QStringLiteral("--remove-file"),
+          QStringLiteral("other/logo.png")},
+         QStringLiteral("other/logo.png"),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
+        const QStringList options = QStringList{QStringLiteral("--remove-file")} + c.options;
+        const QString out = f.dir.filePath(QStringLiteral("sample/out.led"));
+        QFile::remove(out);
+        const CliRun r =
+            f.run(QStringList{QStringLiteral("edit"), f.sample(), QStringLiteral("--out"), out,
+                              QStringLiteral("--json"), QStringLiteral("--window"), QStringLiteral("1/图文-1")} +
+                  options);
+        if (c.removed.isEmpty()) {
+            EXPECT_EQ(r.status, 2);
+            for (const QString& part : c.inError)
+                EXPECT_TRUE(QString::fromUtf8(r.err).contains(part)) << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(out));
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QJsonArray changes = QJsonDocument::fromJson(r.out).object()[QStringLiteral("changes")].toArray();
+        ASSERT_FALSE(changes.isEmpty());
+        const QString removed = changes.last().toObject()[QStringLiteral("before")].toString();
+        EXPECT_TRUE(removed.endsWith(QLatin1Char('/') + c.removed)) << removed.toStdString();
+        EXPECT_FALSE(test::readAll(out).contains(c.removed.toUtf8()));
+    }
+    EXPECT_EQ(test::readAll(f.sample()), before);
 }
 
 TEST(Cli, EditThroughTheCommandLineEqualsTheSameEditThroughTheCommands) {
@@ -240,8 +263,8 @@ TEST(Cli, FilesAndJsonAreTheSameInEveryLanguage) {
 
 TEST(Cli, HelpListsEveryCommandAndEachCommandHasItsOwn) {
     CliFixture f;
-    const QStringList names{"brightness", "compile", "edit",     "inspect", "params", "record",        "render", "scan",
-                            "search",     "send",    "set-time", "show",    "status", "simulate-card", "usb"};
+    const QStringList names{"brightness", "compile", "edit", "fleet",    "inspect", "params",        "record", "render",
+                            "scan",       "search",  "send", "set-time", "show",    "simulate-card", "status", "usb"};
     for (const char* spelling : {"help", "--help", "-h"}) {
         const CliRun help = f.run({QString::fromLatin1(spelling)});
         EXPECT_EQ(help.status, 0) << spelling;
@@ -577,4 +600,185 @@ TEST(Cli, AWindowOutsideTheScreenIsTakenInsideAndNamedInYellow) {
     EXPECT_EQ(w.value(QStringLiteral("panel_width")).toInt(), 28);
     // The file itself is not rewritten behind the operator's back.
     EXPECT_TRUE(test::readAll(project).contains("Panel_Width=\"500\""));
+}
+
+TEST(Cli, ShowPrintsTheTreeAndOnlyProblemsOnStderr) {
+    CliFixture f;
+    const CliRun show = f.run({QStringLiteral("show"), f.sample()});
+    ASSERT_EQ(show.status, 0) << show.err.toStdString();
+    EXPECT_TRUE(show.out.contains("样例屏")) << show.out.toStdString();
+    EXPECT_TRUE(show.out.contains("欢迎光临"));
+    EXPECT_TRUE(show.err.isEmpty()) << show.err.toStdString();
+
+    // A window beyond what the screen holds is a problem worth a line.
+    QByteArray full = test::readAll(f.sample());
+    full.replace("Screen_W_Max=\"4\"", "Screen_W_Max=\"1\"");
+    const QString path = f.dir.filePath(QStringLiteral("sample/full.led"));
+    ASSERT_TRUE(test::writeAll(path, full));
+    const CliRun refused = f.run({QStringLiteral("show"), path});
+    EXPECT_TRUE(QString::fromUtf8(refused.err).contains(QStringLiteral("窗口数量已满!"))) << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains("在当前节目后添加新节目!"));
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Every file the compile wrote, by its path under tmp/.
+std::map<QString, QByteArray> compiledFiles(const QString& tmp) {
+    std::map<QString, QByteArray> out;
+    for (QDirIterator it(tmp, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        out[QDir(tmp).relativeFilePath(path)] = test::readAll(path);
+    }
+    return out;
+}
+
+// The sample's subtitle and welcome page with fields in them; the subtitle's field split over runs
+// of other formats, as an RTF writer may leave it.
+void putFields(CliFixture& f) {
+    writeFile(f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf")),
+              "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+              "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\pard\\cf1\\f0\\fs24 Egg \\{\\{pr"
+              "{\\cf2\\b ice\\}}\\} {{\\cf2 \\{\\{unit\\}\\}}}\\par}");
+    writeFile(f.dir.filePath(QStringLiteral("sample/doc/欢迎.txt")), "欢迎 {{name}}!");
+}
+
+// The same texts with the values already in them.
+void putValues(CliFixture& f, const QByteArray& price, const QByteArray& name) {
+    writeFile(f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf")),
+              "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+              "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\\pard\\cf1\\f0\\fs24 Egg " +
+                  price + " {\\cf2 kg}\\par}");
+    writeFile(f.dir.filePath(QStringLiteral("sample/doc/欢迎.txt")), "欢迎 " + name + "!");
+}
+
+} // namespace
+
+// Values from --var, --vars and PROJECT.vars, name by name in that order, give the very bytes of a
+// project whose texts already hold them.
+TEST(Cli, CompileWithFieldValuesEqualsCompileOfTheTextsWithTheValues) {
+    CliFixture literal;
+    putValues(literal, "9.99", "张三");
+    const CliRun plain = literal.run({QStringLiteral("compile"), QStringLiteral("--quiet"), literal.sample()});
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    const auto expected = compiledFiles(literal.dir.filePath(QStringLiteral("tmp")));
+    ASSERT_GE(expected.size(), 4u);
+
+    CliFixture fields;
+    putFields(fields);
+    writeFile(fields.dir.filePath(QStringLiteral("sample/sample.vars")), "price=1\nname=张三\nunit=kg\n");
+    writeFile(fields.dir.filePath(QStringLiteral("more.vars")), "price=2\n");
+    const CliRun compiled = fields.run({QStringLiteral("compile"), QStringLiteral("--quiet"), QStringLiteral("--vars"),
+                                        fields.dir.filePath(QStringLiteral("more.vars")), QStringLiteral("--var"),
+                                        QStringLiteral("price=9.99"), fields.sample()});
+    ASSERT_EQ(compiled.status, 0) << compiled.err.toStdString();
+    EXPECT_EQ(compiledFiles(fields.dir.filePath(QStringLiteral("tmp"))), expected);
+
+    // render and record take the same values.
+    const CliRun render = fields.run({QStringLiteral("render"), fields.sample(), QStringLiteral("--out"),
+                                      fields.dir.filePath(QStringLiteral("r")), QStringLiteral("--var=price=9.99")});
+    EXPECT_EQ(render.status, 0) << render.err.toStdString();
+    const CliRun rendered = literal.run({QStringLiteral("render"), literal.sample(), QStringLiteral("--out"),
+                                         literal.dir.filePath(QStringLiteral("r"))});
+    EXPECT_EQ(test::readAll(fields.dir.filePath(QStringLiteral("r/p1_w4_f1_glyphs.png"))),
+              test::readAll(literal.dir.filePath(QStringLiteral("r/p1_w4_f1_glyphs.png"))));
+}
+
+TEST(Cli, AFieldWithoutValueOrABadValueIsRefusedAndNothingIsWritten) {
+    CliFixture f;
+    putFields(f);
+    const QString out = f.dir.filePath(QStringLiteral("out"));
+    const QString vars = f.dir.filePath(QStringLiteral("bad.vars"));
+    writeFile(vars, "price=\xFF\n");
+    const QString complete = QStringLiteral("--var=unit=kg");
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("price=1")}, "{{unit}}"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("price=1"), complete},
+         "{{name}} (2/图文-1)"},
+        {{QStringLiteral("render"), f.sample(), QStringLiteral("--out"), out}, "{{price}} (1/字幕-1)"},
+        {{QStringLiteral("record"), f.sample(), QStringLiteral("--out"), out + QStringLiteral(".gif")}, "{{price}}"},
+        {{QStringLiteral("send"), f.sample(), QStringLiteral("--port"), QStringLiteral("/dev/null")}, "{{price}}"},
+        {{QStringLiteral("usb"), f.sample(), QStringLiteral("--target"), f.dir.path()}, "{{price}}"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("price")}, "NAME=VALUE"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("pr ice=1")}, "pr ice"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("price=1\n2")}, "price"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"),
+          QStringLiteral("price=") + QString(1001, QLatin1Char('x'))},
+         "1001"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--var"), QStringLiteral("price=1"),
+          QStringLiteral("--var"), QStringLiteral("price=2")},
+         "twice"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--vars"), vars}, "UTF-8"},
+        {{QStringLiteral("compile"), f.sample(), QStringLiteral("--vars"), f.dir.filePath(QStringLiteral("none.vars"))},
+         "none.vars"},
+        // Packages have no texts left to fill.
+        {{QStringLiteral("send"), QStringLiteral("--port"), QStringLiteral("/dev/null"), QStringLiteral("--dir"),
+          f.dir.filePath(QStringLiteral("tmp")), QStringLiteral("--var"), QStringLiteral("price=1")},
+         "not packages"},
+        {{QStringLiteral("record"), f.dir.filePath(QStringLiteral("p.prz")), QStringLiteral("--out"),
+          out + QStringLiteral(".gif"), QStringLiteral("--var"), QStringLiteral("price=1")},
+         "not packages"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).left(80).toStdString());
+        const CliRun r = f.run(c.args);
+        EXPECT_EQ(r.status, 2) << r.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(f.dir.filePath(QStringLiteral("tmp"))));
+        EXPECT_FALSE(QFileInfo::exists(out));
+        EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral(".gif")));
+        EXPECT_FALSE(QFileInfo::exists(f.dir.filePath(QStringLiteral("led"))));
+    }
+    // A bad PROJECT.vars is named too.
+    writeFile(f.dir.filePath(QStringLiteral("sample/sample.vars")), "price 1\n");
+    const CliRun bad = f.run({QStringLiteral("compile"), f.sample()});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.contains("sample.vars")) << bad.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(f.dir.filePath(QStringLiteral("tmp"))));
+}
+
+TEST(Cli, VarsListsTheFieldsOfEachWindowAndTheirValues) {
+    CliFixture f;
+    putFields(f);
+    writeFile(f.dir.filePath(QStringLiteral("sample/sample.vars")), "price=1\nname=张三\n");
+    const CliRun r = f.run({QStringLiteral("vars"), QStringLiteral("--json"), f.sample(), QStringLiteral("--var"),
+                            QStringLiteral("price=9.99")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(QFileInfo(o[QStringLiteral("values_file")].toString()).fileName(), QStringLiteral("sample.vars"));
+    std::map<QString, QStringList> windows;
+    for (const QJsonValue& w : o[QStringLiteral("windows")].toArray()) {
+        QStringList names;
+        for (const QJsonValue& n : w[QStringLiteral("fields")].toArray())
+            names << n.toString();
+        windows[QStringLiteral("%1/%2 %3")
+                    .arg(w[QStringLiteral("program")].toInt())
+                    .arg(w[QStringLiteral("window")].toString(), w[QStringLiteral("kind")].toString())] = names;
+    }
+    const std::map<QString, QStringList> expected{
+        {QStringLiteral("1/图文-1 image-text"), {}},
+        {QStringLiteral("1/字幕-1 subtitle"), {QStringLiteral("price"), QStringLiteral("unit")}},
+        {QStringLiteral("2/图文-1 image-text"), {QStringLiteral("name")}},
+    };
+    EXPECT_EQ(windows, expected);
+    const QJsonArray fields = o[QStringLiteral("fields")].toArray();
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_EQ(fields[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("price"));
+    EXPECT_EQ(fields[0].toObject()[QStringLiteral("value")].toString(), QStringLiteral("9.99"));
+    EXPECT_TRUE(fields[1].toObject()[QStringLiteral("value")].isNull()); // unit
+    EXPECT_EQ(fields[2].toObject()[QStringLiteral("value")].toString(), QStringLiteral("张三"));
+
+    const CliRun text = f.run({QStringLiteral("vars"), f.sample()});
+    ASSERT_EQ(text.status, 0);
+    EXPECT_TRUE(text.out.contains("1/字幕-1: price, unit")) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("{{unit}} (no value)")) << text.out.toStdString();
 }

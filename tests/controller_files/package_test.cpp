@@ -3,11 +3,13 @@
 #include "controller_files/package.h"
 #include "controller_files/program_file.h"
 #include "controller_files/screen_generation.h"
+#include "model/field_values.h"
 #include "model/reporter.h"
 #include "screen_fixture.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace ledsmith;
@@ -233,6 +235,44 @@ TEST_F(PackageTest, PreviewWritesOnlyTheCurrentProgram) {
     // No current program: nothing to start.
     screen.pl.current_program_index = -1;
     EXPECT_TRUE(PreparePreview(screen.pl, tmp, QStringLiteral("/opt/led"), 0, ctx()).prgPath.isEmpty());
+}
+
+// A field without a value would reach the sign as "{{name}}": the whole screen is refused before any
+// folder is made, and the preview when the field is in the current program.
+TEST_F(PackageTest, AFieldWithoutValueIsRefusedBeforeAnythingIsWritten) {
+    for (const char* name : {"一", "二"})
+        borderAndTwoWindows(QString::fromUtf8(name));
+    const QString doc = dir.filePath(QStringLiteral("offer.txt"));
+    QFile f(doc);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{{price}} 元");
+    f.close();
+    Screen::addFile(*screen.pl.programAt(1)->windowAt(1), doc, 1);
+    content.frames[doc] = {randomBytes(160, 3)};
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+
+    const ScreenGenerationResult refused = GenerateScreen(screen.pl, tmp, ctx());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.programs.empty());
+    EXPECT_FALSE(QFileInfo::exists(tmp));
+    ASSERT_FALSE(reporter.lines.empty());
+    EXPECT_EQ(reporter.lines.back().color, LogColor::Red);
+    EXPECT_TRUE(reporter.lines.back().text.contains(QStringLiteral("{{price}} (2/窗口)")))
+        << reporter.lines.back().text.toStdString();
+
+    screen.pl.current_program = screen.pl.programAt(1);
+    screen.pl.current_program_index = 1;
+    EXPECT_TRUE(PreparePreview(screen.pl, tmp, QStringLiteral("/opt/led"), 0, ctx()).prgPath.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(tmp));
+    // Program 1 has no field: its preview goes ahead.
+    screen.pl.current_program = screen.pl.programAt(0);
+    screen.pl.current_program_index = 0;
+    EXPECT_TRUE(PreparePreview(screen.pl, tmp, QStringLiteral("/opt/led"), 0, ctx()).ok);
+
+    auto values = std::make_shared<FieldValues>();
+    ASSERT_TRUE(values->set(QStringLiteral("price"), QStringLiteral("9.99")));
+    screen.pl.field_values = values;
+    EXPECT_TRUE(GenerateScreen(screen.pl, tmp, ctx()).ok);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/controller_definitions.h"
+#include "app/translation.h"
 #include "editor/commands/content_commands.h"
 #include "editor/commands/document_commands.h"
 #include "editor/commands/file_commands.h"
@@ -7,13 +8,16 @@
 #include "model/editing.h"
 #include "model/palette.h"
 #include "model/reporter.h"
+#include "model/shown_text.h"
 #include "project/project_writer.h"
+#include "render/picture.h"
 #include "render/rtf_writer.h"
 #include "test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -166,6 +170,36 @@ TEST(ContentRules, UnreadableFilesAreRefusedWithAReason) {
         EXPECT_FALSE(checkContentFile(b, &message)) << b.toStdString();
         EXPECT_TRUE(message.contains(b)) << message.toStdString(); // the whole path, never cut
     }
+}
+
+// Why a file cannot be used is said in the interface's language alone: Qt's own English reasons
+// ("Unsupported image format", "No such file or directory") never trail a Chinese message.
+TEST(ContentRules, ReasonsAreInTheInterfaceLanguageOnly) {
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.png"));
+    ASSERT_TRUE(test::writeAll(broken, "\x89PNG not really"));
+    const QString notPicture = dir.filePath(QStringLiteral("words.gif"));
+    ASSERT_TRUE(test::writeAll(notPicture, "GIF89a but nothing more"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]")), chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    for (const char* lang : {"zh", "en"}) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(installTranslation(QString::fromLatin1(lang)));
+        const QRegularExpression& foreign = QByteArray(lang) == "zh" ? latin : chinese;
+        QStringList reasons;
+        for (const QString& path : {broken, notPicture}) {
+            QString message;
+            EXPECT_FALSE(checkContentFile(path, &message));
+            reasons << message.remove(path) << checkPicture(path).error;
+        }
+        QFile missing(dir.filePath(QStringLiteral("gone.txt")));
+        EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
+        reasons << shownError(missing);
+        for (const QString& reason : reasons) {
+            EXPECT_FALSE(reason.trimmed().isEmpty());
+            EXPECT_FALSE(reason.contains(foreign)) << reason.toStdString();
+        }
+    }
+    installTranslation(QStringLiteral("zh"));
 }
 
 namespace {

@@ -319,6 +319,41 @@ TEST(ProjectFile, SampleProjectOpens) {
     EXPECT_EQ(kinds, 0b1111); // every window kind
 }
 
+TEST(ProjectFile, OpeningLogsNothingButProblems) {
+    {
+        SCOPED_TRACE("the sample: two programs, every window kind");
+        Editor e;
+        ASSERT_EQ(openProject(*e.cmd, test::dataDir() + QStringLiteral("/sample/sample.led")), OpenResult::Opened);
+        EXPECT_TRUE(e.rep.lines.empty()) << e.rep.logTexts().join(u'|').toStdString();
+        EXPECT_TRUE(e.rep.messages.isEmpty());
+        // After the load the operator's own commands say what they did again.
+        e.cmd->select(Node::programNode(0));
+        e.cmd->addProgram();
+        EXPECT_TRUE(e.rep.logged(LogColor::Blue, QStringLiteral("在当前节目后添加新节目!")));
+    }
+    {
+        SCOPED_TRACE("a program and a window too many");
+        QTemporaryDir dir;
+        QByteArray programs;
+        for (int i = 0; i < 6; ++i)
+            programs += "<Program Program_Name=\"P" + QByteArray::number(i) + "\"/>";
+        QByteArray windows;
+        for (int i = 0; i < 4; ++i)
+            windows += "<Panel Panel_Name=\"c" + QByteArray::number(i) +
+                       "\" Panel_Type=\"67\" Panel_Left=\"0\" Panel_Top=\"0\" Panel_Width=\"30\" "
+                       "Panel_Height=\"16\"><Attribute/></Panel>";
+        const QString path = dir.filePath(QStringLiteral("full.led"));
+        const QByteArray body = "<Program Program_Name=\"W\">" + windows + "</Program>" + programs;
+        ASSERT_TRUE(test::writeAll(path, media(body.constData())));
+        Editor e;
+        ASSERT_EQ(openProject(*e.cmd, path), OpenResult::Opened);
+        EXPECT_EQ(e.pl().programAt(0)->window_count, 3);
+        EXPECT_EQ(e.rep.logTexts(), (QStringList{QStringLiteral("窗口数量已满!"), QStringLiteral("节目数量已满!")}));
+        EXPECT_TRUE(e.rep.logged(LogColor::Red, QStringLiteral("窗口数量已满!")));
+        EXPECT_EQ(e.rep.messages, QStringList{QStringLiteral("窗口数量已满!")});
+    }
+}
+
 TEST(Autosave, AProjectOpenedFromTheInstalledDataIsSavedAsTheUsersOwn) {
     QTemporaryDir data, user;
     AppPaths paths;

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -293,8 +294,14 @@ TEST(ProgramSendWindow, ProgressTellsTheTruthAndStopEndsTheSend) {
         w.reject();
     }};
     ed.d().send();
-    EXPECT_TRUE(
-        ed.shown.contains(QStringLiteral("无法打开") + QDir(ed.dir.path()).filePath(QStringLiteral("no-such-port"))));
+    // The port's name first; the reason why it did not open follows on a line of its own.
+    const QString cannotOpen =
+        QStringLiteral("无法打开") + QDir(ed.dir.path()).filePath(QStringLiteral("no-such-port"));
+    EXPECT_FALSE(ed.shown
+                     .filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(cannotOpen) +
+                                                QStringLiteral("(\\n|$)")))
+                     .isEmpty())
+        << ed.shown.join(u'|').toStdString();
     EXPECT_TRUE(card.programs().empty());
     // Shown again: a fresh bar.
     ed.answers = {[&](QDialog&) {

@@ -1,6 +1,7 @@
 #include "editor/commands/content_commands.h"
 
 #include "model/reporter.h"
+#include "model/shown_text.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -52,7 +53,7 @@ bool SubtitleTextCommand::execute() {
         if (!in.open(QIODevice::ReadOnly)) {
             m_session.reporter().log(
                 LogColor::Red,
-                QCoreApplication::translate("ContentCommands", "无法读取 %1: %2").arg(m_path, in.errorString()));
+                QCoreApplication::translate("ContentCommands", "无法读取 %1: %2").arg(m_path, shownError(in)));
             return false;
         }
         m_before = in.readAll();
@@ -70,7 +71,7 @@ bool SubtitleTextCommand::write(const std::optional<QByteArray>& bytes) {
         if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) {
             m_session.reporter().log(
                 LogColor::Red,
-                QCoreApplication::translate("ContentCommands", "无法保存 %1: %2").arg(m_path, out.errorString()));
+                QCoreApplication::translate("ContentCommands", "无法保存 %1: %2").arg(m_path, shownError(out)));
             return false;
         }
     }

@@ -54,6 +54,7 @@ public:
     bool execute() override;
     bool mergeWith(const QUndoCommand* other) override;
     QString path() const { return m_path; }
+    void visitDocuments(const std::function<void(QString&)>& visit) override { visit(m_path); }
 
 protected:
     void redoChange() override;

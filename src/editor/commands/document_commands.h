@@ -12,6 +12,10 @@ class FilePathCommand : public EditCommand {
 public:
     FilePathCommand(EditorSession& session, ModelAddress file, QString path);
     bool execute() override;
+    void visitDocuments(const std::function<void(QString&)>& visit) override {
+        visit(m_before);
+        visit(m_after);
+    }
 
 protected:
     void redoChange() override;

@@ -8,6 +8,8 @@
 
 #include <QUndoCommand>
 
+#include <functional>
+
 namespace ledsmith {
 
 class EditorSession;
@@ -43,6 +45,10 @@ public:
     // The stack calls redo() when the command is pushed; the first run has happened already.
     void redo() final;
     void undo() final;
+
+    // Every document path the step holds, in model parts it keeps aside or of its own; the visitor
+    // may change them (另存 points the history at the copy's own documents).
+    virtual void visitDocuments(const std::function<void(QString&)>& visit) { (void)visit; }
 
 protected:
     virtual void redoChange() = 0;

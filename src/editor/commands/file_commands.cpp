@@ -52,6 +52,12 @@ void AddFileCommand::redoChange() {
     m_session.windowChanged(m_target, Change::Files, true);
 }
 
+void AddFileCommand::visitDocuments(const std::function<void(QString&)>& visit) {
+    visit(m_path);
+    if (m_detached)
+        visit(m_detached->file_name);
+}
+
 RemoveFileCommand::RemoveFileCommand(EditorSession& session, ModelAddress file)
     : EditCommand(session, file, QCoreApplication::translate("FileCommands", "删除文件")) {}
 
@@ -66,6 +72,11 @@ bool RemoveFileCommand::execute() {
     m_currentBefore = w->current_file_index;
     redoChange();
     return true;
+}
+
+void RemoveFileCommand::visitDocuments(const std::function<void(QString&)>& visit) {
+    if (m_detached)
+        visit(m_detached->file_name);
 }
 
 void RemoveFileCommand::redoChange() {

@@ -14,6 +14,7 @@ public:
     bool execute() override;
     // Where the file went (valid after execute).
     int index() const { return m_index; }
+    void visitDocuments(const std::function<void(QString&)>& visit) override;
 
 protected:
     void redoChange() override;
@@ -31,6 +32,7 @@ public:
     RemoveFileCommand(EditorSession& session, ModelAddress file);
     ~RemoveFileCommand() override;
     bool execute() override;
+    void visitDocuments(const std::function<void(QString&)>& visit) override;
 
 protected:
     void redoChange() override;

@@ -1,5 +1,7 @@
 #include "editor/commands/program_commands.h"
 
+#include "editor/documents.h"
+
 #include <QCoreApplication>
 
 namespace ledsmith {
@@ -49,6 +51,23 @@ void NewProjectCommand::undoChange() {
     pl->next_program_number = m_nextNumber;
     pl->prj_file = m_prjFile;
     m_session.restoreView(m_before);
+}
+
+void NewProjectCommand::visitDocuments(const std::function<void(QString&)>& visit) {
+    // Undone, the programs are the model's again.
+    if (m_owning)
+        for (program_struct* p : m_programs)
+            visitFileNames(*p, visit);
+}
+
+void AddProgramCommand::visitDocuments(const std::function<void(QString&)>& visit) {
+    if (m_detached)
+        visitFileNames(*m_detached, visit);
+}
+
+void DeleteProgramCommand::visitDocuments(const std::function<void(QString&)>& visit) {
+    if (m_detached)
+        visitFileNames(*m_detached, visit);
 }
 
 AddProgramCommand::AddProgramCommand(EditorSession& session)

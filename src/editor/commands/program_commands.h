@@ -14,6 +14,7 @@ public:
     explicit NewProjectCommand(EditorSession& session);
     ~NewProjectCommand() override;
     bool execute() override;
+    void visitDocuments(const std::function<void(QString&)>& visit) override;
 
 protected:
     void redoChange() override;
@@ -32,6 +33,7 @@ public:
     explicit AddProgramCommand(EditorSession& session);
     ~AddProgramCommand() override;
     bool execute() override;
+    void visitDocuments(const std::function<void(QString&)>& visit) override;
 
 protected:
     void redoChange() override;
@@ -49,6 +51,7 @@ public:
     DeleteProgramCommand(EditorSession& session, int program);
     ~DeleteProgramCommand() override;
     bool execute() override;
+    void visitDocuments(const std::function<void(QString&)>& visit) override;
 
 protected:
     void redoChange() override;

@@ -1,5 +1,7 @@
 #include "editor/commands/window_commands.h"
 
+#include "editor/documents.h"
+
 #include <QCoreApplication>
 
 namespace ledsmith {
@@ -46,6 +48,16 @@ void AddWindowCommand::redoChange() {
     m_detached = nullptr;
     m_countersAfter.store(*p);
     m_session.restoreView(m_after);
+}
+
+void AddWindowCommand::visitDocuments(const std::function<void(QString&)>& visit) {
+    if (m_detached)
+        visitFileNames(*m_detached, visit);
+}
+
+void DeleteWindowCommand::visitDocuments(const std::function<void(QString&)>& visit) {
+    if (m_detached)
+        visitFileNames(*m_detached, visit);
 }
 
 DeleteWindowCommand::DeleteWindowCommand(EditorSession& session, ModelAddress window)

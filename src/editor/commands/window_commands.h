@@ -26,6 +26,7 @@ public:
     AddWindowCommand(EditorSession& session, int kind);
     ~AddWindowCommand() override;
     bool execute() override;
+    void visitDocuments(const std::function<void(QString&)>& visit) override;
 
 protected:
     void redoChange() override;
@@ -43,6 +44,7 @@ public:
     DeleteWindowCommand(EditorSession& session, ModelAddress window);
     ~DeleteWindowCommand() override;
     bool execute() override;
+    void visitDocuments(const std::function<void(QString&)>& visit) override;
 
 protected:
     void redoChange() override;

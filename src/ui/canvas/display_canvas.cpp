@@ -166,11 +166,15 @@ void DisplayCanvas::onBoxChanged(int index) {
 void DisplayCanvas::onRender(panel_struct* window) {
     if (!window || window->view < 0 || window->view >= BoxPool::kSize)
         return;
+    m_session.syncFieldValues();
     const play_list_struct* pl = m_commands.root().playList();
     RenderContext context;
     context.screen_color = pl ? int(pl->screen_color) : int(ColorThree);
     context.clock = m_clock;
     context.editedDocument = m_session.editedDocument();
+    context.missingFields = [this](const panel_struct& w, const QStringList& missing) {
+        m_session.noteMissingFields(w, missing);
+    };
     WindowBox* box = m_boxes[size_t(window->view)];
     RenderWindow(*window, box->image(), context);
     box->setRendered();

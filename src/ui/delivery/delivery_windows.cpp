@@ -6,6 +6,7 @@
 #include "editor/editor_session.h"
 #include "model/clock_source.h"
 #include "model/records.h"
+#include "render/text_fields.h"
 #include "serial/device_list.h"
 #include "ui/delivery/brightness_window.h"
 #include "ui/delivery/card_channel.h"
@@ -63,6 +64,11 @@ bool DeliveryWindows::generate() {
     play_list_struct* pl = m_session.playList();
     if (!pl)
         return false;
+    m_session.syncFieldValues();
+    if (const QString refusal = missingFieldsRefusal(*pl); !refusal.isEmpty()) {
+        m_reporter.message(refusal); // nothing is compiled, nothing sent
+        return false;
+    }
     QDir().mkpath(m_paths.tmpDir());
     if (m_progress && pl->program_count > 0) {
         m_progress->itemCaption()->setText(QCoreApplication::translate("DeliveryWindows", "窗口"));

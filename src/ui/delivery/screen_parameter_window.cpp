@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace ledsmith {
 
@@ -97,6 +98,28 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     return b;
+}
+
+// Groups stacked above each other start their fields at one edge: every label as wide as the
+// widest label of any of them, whatever the language's lengths. A grid's labels are its first column.
+void alignLabelColumns(std::initializer_list<QLayout*> layouts) {
+    std::vector<QWidget*> labels;
+    for (QLayout* layout : layouts) {
+        if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            for (int row = 0; row < form->rowCount(); ++row)
+                if (QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole); label && label->widget())
+                    labels.push_back(label->widget());
+        } else if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            for (int row = 0; row < grid->rowCount(); ++row)
+                if (QLayoutItem* label = grid->itemAtPosition(row, 0); label && label->widget())
+                    labels.push_back(label->widget());
+        }
+    }
+    int widest = 0;
+    for (QWidget* label : labels)
+        widest = std::max(widest, label->sizeHint().width());
+    for (QWidget* label : labels)
+        label->setMinimumWidth(widest);
 }
 
 void selectText(QComboBox* box, const QString& text) {
@@ -188,6 +211,8 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     sgrid->addWidget(
         buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "数据极性"), m_dataPolarityBox, screen), 5, 0);
     sgrid->addWidget(m_dataPolarityBox, 5, 1, 1, 2);
+
+    alignLabelColumns({cform, sgrid});
 
     m_infoText = new QTextEdit(basic);
     m_infoText->setObjectName(QStringLiteral("redt_info"));
@@ -295,6 +320,8 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
         buddyLabel(QCoreApplication::translate("ScreenParameterWindow", "扫描参数"), m_readScanEdit, readScreen),
         m_readScanEdit);
 
+    alignLabelColumns({rcform, rsform});
+
     auto* readButtons = new QHBoxLayout;
     readButtons->addWidget(m_searchButton);
     readButtons->addWidget(m_statusButton);
@@ -382,6 +409,7 @@ void ScreenParameterWindow::load() {
     selectText(m_baudBox, pl.screen_com_b.isEmpty() ? QStringLiteral("57600") : pl.screen_com_b);
     m_oePolarityBox->setCurrentIndex(pl.screen_oe < m_oePolarityBox->count() ? pl.screen_oe : -1);
     m_dataPolarityBox->setCurrentIndex(pl.screen_da < m_dataPolarityBox->count() ? pl.screen_da : -1);
+    m_nameEdit->setText(screenName(m_session.root()));
     m_limits.width = pl.screen_width;
     m_limits.height = pl.screen_height;
     m_filling = false;
@@ -577,6 +605,9 @@ void ScreenParameterWindow::store() {
     pl.screen_oe = uint8_t(std::max(0, m_oePolarityBox->currentIndex()));
     pl.screen_da = uint8_t(std::max(0, m_dataPolarityBox->currentIndex()));
     pl.screen_type = m_scanBox->currentText();
+    // The name the operator gives the screen is the one the tree shows and the project keeps.
+    const QString name = m_nameEdit->text().trimmed();
+    pl.screen_name_text = name.isEmpty() || name == real->screen_name.text() ? QString() : name;
     m_session.push(new ScreenParametersCommand(m_session, ScreenParameters::load(m_scratch)));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/document/document_editor.h"
 
 #include "editor/content_rules.h"
+#include "model/shown_text.h"
 #include "render/rtf_writer.h"
 #include "ui/document/format_bar.h"
 #include "ui/icons.h"
@@ -39,7 +40,6 @@ bool isBlack(const QBrush& b) {
 DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm7"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientWidth, kClientHeight);
 
     m_text = new QTextEdit(this);
     m_text->setObjectName(QStringLiteral("redt"));
@@ -98,6 +98,8 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
 
     connect(m_text, &QTextEdit::textChanged, this, &DocumentEditor::textChanged);
     connect(m_text, &QTextEdit::cursorPositionChanged, this, &DocumentEditor::sync);
+    // Wide enough for every toolbar button in the interface's language, none behind a chevron.
+    setFixedSize(sizeHint().expandedTo(QSize(kClientWidth, kClientHeight)));
 }
 
 void DocumentEditor::buildMenu() {
@@ -379,7 +381,7 @@ bool DocumentEditor::onSave() {
                         QCoreApplication::translate("DocumentEditor", "无法保存 %1: %2")
                             .arg(target, target.isEmpty()
                                              ? QCoreApplication::translate("DocumentEditor", "没有文档路径")
-                                             : out.errorString()),
+                                             : shownError(out)),
                         QMessageBox::Ok, this);
         run(box);
         return false;

@@ -22,7 +22,6 @@ AboutWindow::AboutWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TForm11"));
     setWindowTitle(QCoreApplication::translate("AboutWindow", "关于"));
-    setFixedSize(484, 199);
 
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("img_logo"));
@@ -57,6 +56,8 @@ AboutWindow::AboutWindow(QWidget* parent)
     row->addWidget(logo, 0, Qt::AlignVCenter);
     row->addSpacing(6);
     row->addLayout(right, 1);
+    // Fixed, but as large as the title and version need in the interface's language.
+    setFixedSize(sizeHint().expandedTo(QSize(484, 199)));
 }
 
 QString AboutWindow::versionText() const {

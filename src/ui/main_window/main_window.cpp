@@ -342,17 +342,30 @@ QString MainWindow::chooseFile(bool save) {
     return path;
 }
 
+bool MainWindow::saveBeforeLeaving() {
+    // Nothing to keep: an unnamed project nobody changed is not worth a prj/led_N.led of its own.
+    const play_list_struct* pl = m_root.playList();
+    if (pl && pl->prj_file.isEmpty() && pl->program_count == 0 && m_session->undoStack().isClean())
+        return true;
+    return runShutdown(true);
+}
+
 void MainWindow::onNewProject() {
-    m_panel->subtitlePage()->saveText();
-    // The screen node is selected again, so the window commands work at once.
+    // Leaving the project saves it, as closing does; a project that could not be saved stays open.
+    if (!saveBeforeLeaving())
+        return;
+    // The screen node is selected again, so the window commands work at once. The project begun
+    // has nothing unsaved; undoing 新建 goes back to the one just saved.
     m_session->newProject();
+    m_session->markSaved();
     updateTitle();
 }
 
 void MainWindow::onOpenProject() {
-    m_panel->subtitlePage()->saveText();
     const QString path = chooseFile(false);
     if (path.isEmpty())
+        return;
+    if (!saveBeforeLeaving())
         return;
     QString detail;
     const OpenResult r = m_session->open(path, &detail);
@@ -364,13 +377,19 @@ void MainWindow::onOpenProject() {
 }
 
 void MainWindow::onSaveProjectAs() {
-    m_panel->subtitlePage()->saveText();
     const QString path = chooseFile(true);
     if (path.isEmpty())
         return;
     QString error;
-    if (!m_session->save(path, &error))
+    if (!m_session->saveAs(path, m_paths.docDir(), &error)) {
         m_reporter.message(QCoreApplication::translate("MainWindow", "无法保存 %1\n%2").arg(path, error));
+        updateTitle();
+        return;
+    }
+    // The text being typed belongs to the project saved now: into its own copy of the document,
+    // so the original keeps what it had.
+    if (m_panel->subtitlePage()->saveText())
+        m_session->markSaved();
     updateTitle();
 }
 
@@ -396,6 +415,7 @@ bool MainWindow::playerRunning() const {
 
 void MainWindow::onPreview() {
     m_panel->subtitlePage()->saveText();
+    m_session->syncFieldValues();
     if (play_list_struct* pl = m_root.playList())
         m_preview->start(*pl, m_paths.tmpDir(), m_previewMode, m_progress);
 }
@@ -406,6 +426,7 @@ void MainWindow::onStopPreview() {
 
 void MainWindow::onExportPreview() {
     m_panel->subtitlePage()->saveText();
+    m_session->syncFieldValues();
     play_list_struct* pl = m_root.playList();
     if (!pl || pl->program_count == 0) {
         m_reporter.message(QCoreApplication::translate("MainWindow", "请先创建节目!"));

@@ -109,6 +109,8 @@ private:
     void updateTitle();
     void fitZoom();
     void openParameterWindow();
+    // Before 新建 and 打开: the project being left is saved as on closing; false when it could not be.
+    bool saveBeforeLeaving();
     QString chooseFile(bool save);
 
     AppPaths m_paths;

@@ -18,12 +18,21 @@ MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
     m_text = new QTextEdit(this);
     m_text->setObjectName(QStringLiteral("redt_log"));
     m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QTextEdit::NoWrap);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A long entry wraps under its time stamp instead of running out of view.
+    m_text->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont f = m_text->font();
     f.setFamilies({QStringLiteral("Tahoma"), f.family()});
     m_text->setFont(f);
+    // The log is never squeezed narrower than a whole time stamp and a few characters of text,
+    // whatever the window's size and the locale's date and time formats.
+    const QFontMetrics fm(f);
+    const int stamp = fm.horizontalAdvance(entryText(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), QString()));
+    m_text->setMinimumWidth(stamp + 8 * fm.averageCharWidth() + 2 * m_text->frameWidth() +
+                            m_text->verticalScrollBar()->sizeHint().width() +
+                            int(2 * m_text->document()->documentMargin()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);

@@ -1,5 +1,6 @@
-// The message log "提示信息": one coloured, time-stamped line per entry. It empties itself when a
-// line arrives while it holds more than 500, and its context menu offers "清除".
+// The message log "提示信息": one coloured, time-stamped line per entry (wrapped when it is longer
+// than the log is wide, never narrower than a time stamp). It empties itself when a line arrives
+// while it holds more than 500, and its context menu offers "清除".
 #pragma once
 
 #include "model/reporter.h"

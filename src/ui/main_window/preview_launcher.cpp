@@ -3,6 +3,7 @@
 #include "controller_files/missing_content.h"
 #include "controller_files/screen_generation.h"
 #include "model/records.h"
+#include "render/text_fields.h"
 #include "ui/main_window/progress_window.h"
 #include "ui/main_window/widget_reporter.h"
 
@@ -27,6 +28,11 @@ bool PreviewLauncher::running() const {
 }
 
 void PreviewLauncher::start(play_list_struct& pl, const QString& tmpDir, int previewMode, ProgressWindow* progress) {
+    if (pl.current_program_index >= 0)
+        if (const QString refusal = missingFieldsRefusal(pl, pl.current_program_index + 1); !refusal.isEmpty()) {
+            m_reporter.message(refusal);
+            return;
+        }
     // A window whose file is gone previews empty; the player would not say why.
     const std::vector<MissingContent> missing = pl.current_program_index >= 0
                                                     ? missingContent(pl, pl.current_program_index + 1)

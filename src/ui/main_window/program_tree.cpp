@@ -102,8 +102,7 @@ void ProgramTree::rebuild() {
                 collapsed.insert(i);
     clear();
     auto* screen = new QTreeWidgetItem;
-    const screen_struct* s = m_commands.root().current_screen;
-    screen->setText(0, s ? s->screen_name.text() : QStringLiteral("显示屏1"));
+    screen->setText(0, m_commands.root().current_screen ? screenName(m_commands.root()) : QStringLiteral("显示屏1"));
     screen->setIcon(0, uiIcon(QStringLiteral("screen")));
     addTopLevelItem(screen);
     if (play_list_struct* pl = m_commands.root().playList())
@@ -177,6 +176,10 @@ void ProgramTree::onNodeRemoved(Node node) {
 
 void ProgramTree::onNodeTextChanged(Node node) {
     QTreeWidgetItem* item = itemFor(node);
+    if (item && node.level == EditorCommands::Level::Screen) {
+        item->setText(0, screenName(m_commands.root()));
+        return;
+    }
     play_list_struct* pl = m_commands.root().playList();
     program_struct* p = pl ? pl->programAt(node.program) : nullptr;
     if (!item || !p)

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ledsmith {
 
 namespace {
@@ -79,8 +81,9 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
     m_fileGrid->verticalHeader()->hide();
     m_fileGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_fileGrid->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    // At least as wide as its title in the interface's language: a fixed width cuts a longer one.
     for (int c = 0; c < 7; ++c)
-        m_fileGrid->setColumnWidth(c, kColumnWidths[c]);
+        m_fileGrid->setColumnWidth(c, std::max(kColumnWidths[c], m_fileGrid->horizontalHeader()->sectionSizeHint(c)));
     m_fileGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_fileGrid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #00FFFF; }"));
     m_fileGrid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ledsmith {
 
 ScreenPage::ScreenPage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
@@ -21,7 +23,6 @@ ScreenPage::ScreenPage(EditorSession& session, QWidget* parent) : PanelPage(sess
     m_screenGrid->verticalHeader()->hide();
     m_screenGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_screenGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    m_screenGrid->setColumnWidth(0, 100);
     // Column 1 takes the rest of the grid's width.
     m_screenGrid->horizontalHeader()->setStretchLastSection(true);
     const QStringList titles = panel::screenSummaryTitles();
@@ -32,6 +33,9 @@ ScreenPage::ScreenPage(EditorSession& session, QWidget* parent) : PanelPage(sess
         m_screenGrid->setItem(r, 0, title);
         m_screenGrid->setItem(r, 1, new QTableWidgetItem);
     }
+    // The titles are never cut, in any language.
+    m_screenGrid->resizeColumnToContents(0);
+    m_screenGrid->setColumnWidth(0, std::max(100, m_screenGrid->columnWidth(0)));
     m_screenGrid->setFixedHeight(4 * 24 + 2 * m_screenGrid->frameWidth());
     m_screenGrid->setMaximumWidth(520);
 

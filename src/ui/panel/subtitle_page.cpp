@@ -79,7 +79,7 @@ int undoKey(const QKeyEvent& k) {
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        *error = out.errorString();
+        *error = shownError(out);
         return false;
     }
     return true;
@@ -214,6 +214,9 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
             return;
         load(node());
     });
+    // 另存 gave the project its own copy of the document being typed in: the text goes there.
+    connect(&m_session, &EditorSession::documentsCopied, this,
+            [this](const QHash<QString, QString>& copies) { m_path = copies.value(m_path, m_path); });
     // Leaving the page for another node saves first.
     connect(&m_session.commands(), &EditorCommands::selectionChanged, this, [this] {
         if (!m_sessionGone)

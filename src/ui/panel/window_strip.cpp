@@ -68,7 +68,7 @@ void WindowStrip::fill(EditorCommands::Node node) {
     QString name;
     switch (node.level) {
     case Level::Screen:
-        name = QStringLiteral("显示屏1");
+        name = screenName(m_session.root());
         break;
     case Level::Program:
         if (const program_struct* p = pl->programAt(node.program))

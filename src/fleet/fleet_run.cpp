@@ -1,0 +1,205 @@
+#include "fleet/fleet_run.h"
+
+#include "app/editor_commands.h"
+#include "fleet/project_transfer.h"
+#include "model/clock_source.h"
+#include "model/records.h"
+#include "model/reporter.h"
+#include "project/project_reader.h"
+#include "serial/bright.h"
+#include "serial/device_list.h"
+#include "serial/pause.h"
+#include "serial/qt_serial_port.h"
+#include "serial/serial_link.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace ledsmith {
+
+namespace {
+
+// Loading and compiling draw on the text layout and the font tables; one sign at a time does it,
+// while the others wait on their lines.
+std::mutex& compileMutex() {
+    static std::mutex m;
+    return m;
+}
+
+// Keeps what the operator would have been shown: messages and problems. Questions are answered yes,
+// as on the command line.
+class SignReporter : public Reporter {
+public:
+    QStringList kept;
+    void log(LogColor color, const QString& text) override {
+        if (color == LogColor::Red)
+            kept << text;
+    }
+    void message(const QString& text, const QString& = {}) override { kept << text; }
+    bool confirm(const QString&, const QString&) override { return true; }
+    bool question(const QString&, const QString&) override { return true; }
+    bool input(const QString&, const QString&, int, QString&) override { return false; }
+};
+
+QString linkError(LinkResult r) {
+    switch (r) {
+    case LinkResult::Done:
+        return {};
+    case LinkResult::Busy:
+        return QStringLiteral("the line was busy");
+    case LinkResult::PortFailed:
+        return QStringLiteral("cannot open the port");
+    case LinkResult::NotAcknowledged:
+        return QStringLiteral("the card did not acknowledge");
+    case LinkResult::Failed:
+        break;
+    }
+    return QStringLiteral("the card did not answer");
+}
+
+// The project a sign shows, loaded as the editor loads it.
+struct SignProject {
+    screen_list_struct root;
+    std::unique_ptr<EditorCommands> commands;
+    bool load(const QString& path, const ControllerDefaults& defaults, Reporter& rep, QString* why) {
+        createRootScreen(root, defaults);
+        commands = std::make_unique<EditorCommands>(root, rep);
+        QString detail;
+        if (openProject(*commands, path, &detail) == OpenResult::Opened && root.playList())
+            return true;
+        *why = QStringLiteral("cannot read the project %1%2")
+                   .arg(path, detail.isEmpty() ? QString() : QStringLiteral(": ") + detail);
+        return false;
+    }
+};
+
+} // namespace
+
+SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
+                    const std::function<void(const SignProgress&)>& progress) {
+    QElapsedTimer clock;
+    clock.start();
+    SignOutcome out;
+    SignProgress now;
+    auto show = [&](SignProgress::Phase phase) {
+        now.phase = phase;
+        if (phase == SignProgress::Failed)
+            now.error = out.error;
+        if (progress)
+            progress(now);
+    };
+    SignReporter rep;
+    SignProject project;
+    std::vector<TransferLine> lines;
+    const bool needsProject = options.action == FleetAction::Send || options.action == FleetAction::Brightness;
+    if (needsProject) {
+        show(SignProgress::Compiling);
+        std::lock_guard lock(compileMutex());
+        if (!project.load(sign.project, options.defaults, rep, &out.error)) {
+            out.messages = rep.kept;
+            out.seconds = clock.elapsed() / 1000.0;
+            show(SignProgress::Failed);
+            return out;
+        }
+        if (options.action == FleetAction::Send) {
+            // A folder of its own: two signs never share tmp/prgK.
+            const QString work = options.workDir + u'/' + sign.name;
+            QDir(work).removeRecursively();
+            QDir().mkpath(work);
+            ProjectTransfer prepared = compileForTransfer(*project.root.playList(), work, &rep);
+            out.offered = prepared.offered() + int(prepared.notCompiled.size());
+            lines = std::move(prepared.lines);
+            if (!prepared.notCompiled.empty())
+                out.error = QStringLiteral("program %1 could not be compiled").arg(prepared.notCompiled.front());
+            now.lines = int(lines.size());
+            if (lines.empty())
+                out.error = QStringLiteral("the project has no program");
+        }
+    }
+
+    if (options.action == FleetAction::Send && lines.empty()) {
+        out.messages = rep.kept;
+        out.seconds = clock.elapsed() / 1000.0;
+        show(SignProgress::Failed);
+        return out;
+    }
+    QtSerialPort port;
+    SleepPause pause;
+    SerialLink link(port, pause, rep);
+    link.setFast(options.fast);
+    show(SignProgress::Working);
+    switch (options.action) {
+    case FleetAction::Send: {
+        TransferView view;
+        view.selectLine = [&](int i) {
+            now.line = i + 1;
+            now.percent = -1;
+            show(SignProgress::Working);
+        };
+        view.percent = [&](const QString& p) {
+            const int value = p.chopped(1).toInt();
+            if (value != now.percent) {
+                now.percent = value;
+                show(SignProgress::Working);
+            }
+        };
+        const TransferOutcome r = SendPrograms(link, rep, sign.port, lines, options.clear, view);
+        out.link = r.result;
+        out.sent = r.sent;
+        if (out.error.isEmpty())
+            out.error = linkError(r.result);
+        if (out.error.isEmpty() && out.sent < out.offered)
+            out.error = QStringLiteral("%1 of %2 programs not sent").arg(out.offered - out.sent).arg(out.offered);
+        break;
+    }
+    case FleetAction::Status:
+        out.link = ReadStatus(link, rep, sign.port, out.status);
+        out.error = linkError(out.link);
+        break;
+    case FleetAction::SetTime:
+        out.link = SetCardTime(link, rep, sign.port, systemClock());
+        out.error = linkError(out.link);
+        break;
+    case FleetAction::Brightness:
+        out.link = SendBrightness(link, rep, sign.port, *project.root.playList());
+        out.error = linkError(out.link);
+        break;
+    }
+    link.close();
+    out.ok = out.error.isEmpty();
+    out.messages = rep.kept;
+    out.seconds = clock.elapsed() / 1000.0;
+    show(out.ok ? SignProgress::Done : SignProgress::Failed);
+    return out;
+}
+
+std::vector<SignOutcome> runFleet(const std::vector<FleetSign>& signs, const FleetOptions& options,
+                                  const std::function<void(int, const SignProgress&)>& progress) {
+    std::vector<SignOutcome> outcomes(signs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < signs.size();)
+            outcomes[i] = runSign(signs[i], options, [&, i](const SignProgress& p) {
+                if (progress)
+                    progress(int(i), p);
+            });
+    };
+    // QThreads, not bare threads: the serial port wants a Qt thread to live in.
+    const int jobs = std::clamp<int>(options.jobs, 1, int(std::max<size_t>(signs.size(), 1)));
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int j = 0; j < jobs; ++j) {
+        threads.emplace_back(QThread::create(work));
+        threads.back()->start();
+    }
+    for (auto& t : threads)
+        t->wait();
+    return outcomes;
+}
+
+} // namespace ledsmith
