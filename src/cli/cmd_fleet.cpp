@@ -2,6 +2,7 @@
 #include "app/controller_definitions.h"
 #include "app/settings.h"
 #include "cli/cli.h"
+#include "cli/field_options.h"
 #include "fleet/fleet_file.h"
 #include "fleet/fleet_run.h"
 
@@ -22,11 +23,11 @@ namespace ledsmith::cli {
 namespace {
 
 const char* const Usage = "fleet send|status|set-time|brightness FLEET.toml [--jobs N] [--only a,b] [--clear] [--fast] "
-                          "[--json]";
+                          "[--json] [--var NAME=VALUE ...] [--vars FILE ...]";
 
 const char* const Help =
     "usage: ledsmith-cli fleet send|status|set-time|brightness FLEET.toml [--jobs N] [--only a,b] [--clear] [--fast] "
-    "[--json]\n"
+    "[--json] [--var NAME=VALUE ...] [--vars FILE ...]\n"
     "\n"
     "Does the same to every sign of a fleet file, several signs at once. The fleet file lists the signs:\n"
     "\n"
@@ -34,6 +35,7 @@ const char* const Help =
     "  name = \"lobby\"           # unique: letters, digits, '-' and '_'\n"
     "  port = \"/dev/ttyUSB0\"    # or tcp://HOST:PORT, rfc2217://HOST:PORT\n"
     "  project = \"lobby.led\"    # relative to the fleet file\n"
+    "  vars = \"lobby.vars\"      # optional: values of the texts' fields, relative to the fleet file\n"
     "\n"
     "  send        compile each sign's project into tmp/fleet/NAME/ and send its programs\n"
     "  status      read each card's clock, programs, speed and load\n"
@@ -43,6 +45,7 @@ const char* const Help =
     "  --jobs N    signs at work at the same time (default 8)\n"
     "  --only a,b  only the signs of these names\n"
     "  --clear     send: clear every slot of the card first\n"
+    "  --var NAME=VALUE, --vars FILE  send: values of the texts' fields, over each sign's vars\n"
     "  --fast      end each wait as soon as the card has answered (or \"fast serial\" in config.cfg)\n"
     "  --json      the outcome of every sign as JSON on standard output\n"
     "\n"
@@ -151,6 +154,7 @@ int runFleetCommand(Context& ctx, QStringList args) {
     options.clear = takeFlag(args, QStringLiteral("--clear"));
     options.fast = takeFlag(args, QStringLiteral("--fast")) || Settings(ctx.paths.config()).readFastSerial();
     const bool json = takeFlag(args, QStringLiteral("--json"));
+    options.values = takeFieldOptions(args);
     if (args.size() != 1 || args.front().startsWith(QLatin1String("--")))
         return usage();
     if (options.clear && options.action != FleetAction::Send) {

@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "model/reporter.h"
 #include "project/project_reader.h"
+#include "render/text_fields.h"
 #include "serial/bright.h"
 #include "serial/device_list.h"
 #include "serial/pause.h"
@@ -101,7 +102,12 @@ SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
     if (needsProject) {
         show(SignProgress::Compiling);
         std::lock_guard lock(compileMutex());
-        if (!project.load(sign.project, options.defaults, rep, &out.error)) {
+        // The texts' fields: PROJECT.vars, under the sign's vars file, under the command line's values.
+        FieldValues given;
+        if (!project.load(sign.project, options.defaults, rep, &out.error) ||
+            (!sign.vars.isEmpty() && !FieldValues::readFile(sign.vars, given, &out.error)) ||
+            (given.overlay(options.values),
+             !attachFieldValues(*project.root.playList(), sign.project, given, &out.error))) {
             out.messages = rep.kept;
             out.seconds = clock.elapsed() / 1000.0;
             show(SignProgress::Failed);

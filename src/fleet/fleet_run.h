@@ -4,6 +4,7 @@
 
 #include "fleet/fleet_file.h"
 #include "model/editing.h"
+#include "model/field_values.h"
 #include "serial/link_result.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ struct FleetOptions {
     bool fast = false;           // the link's fast mode
     QString workDir;             // each sign compiles into workDir/NAME/prgK
     ControllerDefaults defaults; // from led.ctl: the screen a project is loaded into
+    FieldValues values;          // --var/--vars: over each sign's vars file and PROJECT.vars
 };
 
 // Where one sign has got to; reported from the sign's own thread.
