@@ -19,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 namespace ledsmith {
 
@@ -62,7 +63,7 @@ public:
     ~SignWorker() { stop(); }
 
     bool load(QString* error) {
-        if (!m_programs.load(m_sign.project, m_options.defaults, error))
+        if (!m_programs.load(m_sign.project, m_sign.varsFile, m_options.defaults, error))
             return false;
         m_state = m_file.load(m_sign.port);
         for (const QString& name : m_programs.fieldNames()) {
@@ -75,6 +76,12 @@ public:
         // Values of fields the project no longer uses are dropped.
         for (auto it = m_state.values.begin(); it != m_state.values.end();)
             it = m_fields.contains(it->first) ? std::next(it) : m_state.values.erase(it);
+        // What the texts show now, published as each field's current value.
+        QString missing;
+        if (!m_programs.effectiveValues(m_state.values, m_current, &missing)) {
+            m_current = m_state.values;
+            say(missing);
+        }
         m_status.result = QStringLiteral("starting");
         m_status.lastSend = m_state.lastSend;
         m_status.pending = true;
@@ -106,8 +113,9 @@ public:
         for (const DiscoveryMessage& d : discoveryMessages(m_sign.name, m_fields, host))
             m_mqtt.publish(d.topic, d.payload, true);
         std::lock_guard lock(m_mutex);
-        for (const auto& [name, value] : m_state.values)
-            m_mqtt.publish(signTopic(m_sign.name, QStringLiteral("var/") + name), value.toUtf8(), true);
+        for (const auto& [name, value] : m_current)
+            if (m_fields.contains(name))
+                m_mqtt.publish(signTopic(m_sign.name, QStringLiteral("var/") + name), value.toUtf8(), true);
         if (m_state.brightness)
             m_mqtt.publish(signTopic(m_sign.name, QStringLiteral("brightness")),
                            QByteArray::number(*m_state.brightness), true);
@@ -133,11 +141,14 @@ public:
             refuseLocked(QStringLiteral("value of \"%1\" refused: %2").arg(name, why));
             return;
         }
-        const auto it = m_state.values.find(name);
-        if (it != m_state.values.end() && it->second == value)
+        const auto it = m_current.find(name);
+        if (it != m_current.end() && it->second == value)
             return;
         m_state.values[name] = value;
-        m_mqtt.publish(signTopic(m_sign.name, QStringLiteral("var/") + name), value.toUtf8(), true);
+        m_current[name] = value;
+        // Published as the current value once it is kept (saveLocked): what the topic says survives
+        // a restart.
+        m_unpublished.insert(name);
         changedLocked();
     }
 
@@ -194,12 +205,19 @@ private:
 
     void saveLocked(std::unique_lock<std::mutex>& lock) {
         const SignState copy = m_state;
+        std::set<QString> names;
+        names.swap(m_unpublished);
         m_unsaved = false;
         lock.unlock();
         QString error;
-        if (!m_file.save(copy, &error))
+        const bool saved = m_file.save(copy, &error);
+        if (!saved)
             say(error);
         lock.lock();
+        // Newer values than the copy's are in m_unpublished again and follow with the next save.
+        for (const QString& name : names)
+            if (const auto it = copy.values.find(name); saved && it != copy.values.end())
+                m_mqtt.publish(signTopic(m_sign.name, QStringLiteral("var/") + name), it->second.toUtf8(), true);
     }
 
     struct Outcome {
@@ -369,6 +387,8 @@ private:
     std::function<void(const QString&)> m_log;
     SignPrograms m_programs;
     QStringList m_fields;
+    AgentValues m_current;           // every field's value as the texts show it
+    std::set<QString> m_unpublished; // values taken but not yet kept
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -3,7 +3,9 @@
 #include "app/editor_commands.h"
 #include "controller_files/generation_context.h"
 #include "controller_files/screen_generation.h"
+#include "model/field_values.h"
 #include "project/project_reader.h"
+#include "render/text_fields.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -35,9 +37,12 @@ void KeepingReporter::message(const QString& text, const QString&) {
 SignPrograms::SignPrograms() = default;
 SignPrograms::~SignPrograms() = default;
 
-bool SignPrograms::load(const QString& projectPath, const ControllerDefaults& defaults, QString* error) {
+bool SignPrograms::load(const QString& projectPath, const QString& valuesFile, const ControllerDefaults& defaults,
+                        QString* error) {
     std::lock_guard lock(compileMutex());
     m_project = projectPath;
+    if (!valuesFile.isEmpty() && !FieldValues::readFile(valuesFile, m_base, error))
+        return false;
     createRootScreen(m_root, defaults);
     m_commands = std::make_unique<EditorCommands>(m_root, m_reporter);
     QString detail;
@@ -53,16 +58,44 @@ play_list_struct& SignPrograms::playList() const {
 }
 
 QStringList SignPrograms::fieldNames() const {
-    // Fields in texts are not part of this build yet: no project uses any.
-    return {};
+    QStringList names;
+    for (const WindowFields& w : fieldUses(playList()))
+        for (const QString& n : w.names)
+            if (!names.contains(n))
+                names << n;
+    return names;
+}
+
+bool SignPrograms::effectiveValues(const AgentValues& values, AgentValues& out, QString* error) {
+    std::lock_guard lock(compileMutex());
+    return attach(values, error) && (out = currentValues(), true);
+}
+
+AgentValues SignPrograms::currentValues() const {
+    AgentValues out;
+    if (const auto& v = playList().field_values)
+        for (const auto& [name, value] : v->all())
+            out[name] = value;
+    return out;
+}
+
+bool SignPrograms::attach(const AgentValues& values, QString* error) {
+    FieldValues given = m_base;
+    FieldValues received;
+    for (const auto& [name, value] : values)
+        if (!received.set(name, value, error))
+            return false;
+    given.overlay(received);
+    return attachFieldValues(playList(), m_project, given, error);
 }
 
 bool SignPrograms::compile(const AgentValues& values, const QString& workDir, std::vector<SlotPackage>& out,
                            QString* error) {
-    (void)values;
     out.clear();
     std::lock_guard lock(compileMutex());
     m_reporter.problems.clear();
+    if (!attach(values, error))
+        return false;
     QDir(workDir).removeRecursively();
     QDir().mkpath(workDir);
     play_list_struct& pl = playList();

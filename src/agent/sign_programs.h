@@ -4,6 +4,7 @@
 
 #include "agent/agent_values.h"
 #include "model/editing.h"
+#include "model/field_values.h"
 #include "model/records.h"
 #include "model/reporter.h"
 
@@ -40,17 +41,26 @@ class SignPrograms {
 public:
     SignPrograms();
     ~SignPrograms();
-    // Reads the project as the editor does; false with the reason.
-    bool load(const QString& projectPath, const ControllerDefaults& defaults, QString* error);
+    // Reads the project as the editor does, and the values the sign starts with (valuesFile, may be
+    // empty); false with the reason.
+    bool load(const QString& projectPath, const QString& valuesFile, const ControllerDefaults& defaults,
+              QString* error);
     play_list_struct& playList() const;
     // The fields the project's texts use, each once.
     QStringList fieldNames() const;
+    // Every value the texts are filled with: PROJECT.vars, under the sign's values file, under
+    // `values`. False with the reason when a field the project uses has none.
+    bool effectiveValues(const AgentValues& values, AgentValues& out, QString* error);
     // Every program compiled with `values` into workDir/prgK; false with the reason when any
     // program could not be made (a field without a value included).
     bool compile(const AgentValues& values, const QString& workDir, std::vector<SlotPackage>& out, QString* error);
 
 private:
+    bool attach(const AgentValues& values, QString* error);
+    AgentValues currentValues() const;
+
     QString m_project;
+    FieldValues m_base;
     KeepingReporter m_reporter;
     screen_list_struct m_root;
     std::unique_ptr<EditorCommands> m_commands;

@@ -97,7 +97,7 @@ bool statusIs(const Observer& o, const QString& result, bool pending = false) {
 QByteArray fixedBrightness(AgentRig& rig, int level) {
     SignPrograms programs;
     QString error;
-    EXPECT_TRUE(programs.load(rig.project(), rig.defaults(), &error)) << error.toStdString();
+    EXPECT_TRUE(programs.load(rig.project(), {}, rig.defaults(), &error)) << error.toStdString();
     BrightnessSettings b = BrightnessSettings::of(programs.playList());
     b.setMode(BrightnessSettings::Fixed);
     b.setFixedLevel(level);
