@@ -78,7 +78,8 @@ int runAgent(Context& ctx, QStringList args) {
     AgentOptions options;
     bool tls = false;
     if (!parseMqttUrl(url, options.mqtt.host, options.mqtt.port, tls))
-        return refuse(QStringLiteral("--mqtt takes mqtt://HOST[:PORT] or mqtts://HOST[:PORT], not %1").arg(url));
+        return refuse(QStringLiteral("--mqtt takes mqtt://HOST[:PORT] or mqtts://HOST[:PORT] (a user and password go "
+                                     "with --user and --password-file)"));
     if (!caFile.isEmpty() && !tls)
         return refuse(QStringLiteral("--cafile goes with an mqtts:// broker"));
     options.mqtt.caFile = caFile;

@@ -242,3 +242,43 @@ TEST(AgentCli, KilledMidSendTheRestartedAgentStillBringsTheLatestValue) {
         << readAll(app.log()).toStdString();
     EXPECT_NE(status(observer).value(QStringLiteral("last_send")).toString(), lastSend);
 }
+
+TEST(AgentCli, BadOptionsAreRefusedBeforeAnythingConnects) {
+    AgentApp app;
+    writeAll(app.dir.filePath(QStringLiteral("fleet.toml")),
+             "[[sign]]\nname = \"lobby\"\nport = \"tcp://127.0.0.1:9\"\nproject = \"sample/sample.led\"\n");
+    writeAll(app.dir.filePath(QStringLiteral("pw")), "secret\n");
+    const QString fleet = app.dir.filePath(QStringLiteral("fleet.toml"));
+    const QString pw = app.dir.filePath(QStringLiteral("pw"));
+    const QString mqtt = QStringLiteral("mqtt://127.0.0.1:1");
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{fleet}, "usage:"},
+        {{fleet, "--mqtt", mqtt, "--user", "u", "--password", "secret"}, "never given on the command line"},
+        {{fleet, "--mqtt", mqtt, "--password=secret"}, "never given on the command line"},
+        {{fleet, "--mqtt", "http://127.0.0.1:1883"}, "--mqtt takes mqtt://"},
+        {{fleet, "--mqtt", "mqtt://u:secret@127.0.0.1"}, "--mqtt takes mqtt://"},
+        {{fleet, "--mqtt", mqtt, "--password-file", pw}, "--password-file goes with --user"},
+        {{fleet, "--mqtt", mqtt, "--user", "u", "--password-file", app.dir.filePath("none")},
+         "cannot read the password file"},
+        {{fleet, "--mqtt", mqtt, "--cafile", pw}, "--cafile goes with an mqtts:// broker"},
+        {{fleet, "--mqtt", "mqtts://127.0.0.1"}, "needs --cafile"},
+        {{fleet, "--mqtt", mqtt, "--min-interval", "0"}, "--min-interval takes seconds"},
+        {{fleet, "--mqtt", mqtt, "--min-interval", "nan"}, "--min-interval takes seconds"},
+        {{app.dir.filePath("none.toml"), "--mqtt", mqtt}, "none.toml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QProcess p;
+        p.start(cli(), QStringList{QStringLiteral("--app-dir"), app.dir.path(), QStringLiteral("agent")} + c.args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("secret")) && !c.args.join(u' ').contains(u"secret@"))
+            << "a password printed";
+    }
+}
