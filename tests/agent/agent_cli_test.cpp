@@ -282,3 +282,53 @@ TEST(AgentCli, BadOptionsAreRefusedBeforeAnythingConnects) {
             << "a password printed";
     }
 }
+
+TEST(AgentCli, ABrokerWithPasswordsTakesTheOneFromTheFileAndNoLogShowsIt) {
+    Broker broker;
+    const QString passwords = broker.dir.filePath(QStringLiteral("passwords"));
+    QProcess make;
+    make.start(QStringLiteral("mosquitto_passwd"), {QStringLiteral("-b"), QStringLiteral("-c"), passwords,
+                                                    QStringLiteral("signs"), QStringLiteral("s3cr3t-pw")});
+    ASSERT_TRUE(make.waitForFinished(10000));
+    ASSERT_EQ(make.exitCode(), 0);
+    // Started as root the broker reads its files as the mosquitto user.
+    QFile::setPermissions(broker.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    QFile::setPermissions(passwords, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+    broker.extraConfig = QStringLiteral("password_file %1\n").arg(passwords);
+    ASSERT_TRUE(broker.start());
+    Card card;
+    ASSERT_TRUE(card.start());
+    AgentApp app;
+    writeAll(app.dir.filePath(QStringLiteral("fleet.toml")),
+             QStringLiteral(
+                 "[[sign]]\nname = \"lobby\"\nport = \"%1\"\nproject = \"sample/sample.led\"\nvars = \"lobby.vars\"\n")
+                 .arg(card.port)
+                 .toUtf8());
+    auto runAgent = [&](const QByteArray& password) {
+        writeAll(app.dir.filePath(QStringLiteral("pw")), password + "\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_STATE_HOME"), app.dir.filePath(QStringLiteral("state")));
+        QProcess agent;
+        agent.setProcessEnvironment(env);
+        agent.start(cli(), {QStringLiteral("--app-dir"), app.dir.path(), QStringLiteral("agent"),
+                            app.dir.filePath(QStringLiteral("fleet.toml")), QStringLiteral("--mqtt"), broker.url(),
+                            QStringLiteral("--user"), QStringLiteral("signs"), QStringLiteral("--password-file"),
+                            app.dir.filePath(QStringLiteral("pw")), QStringLiteral("--fast")});
+        EXPECT_TRUE(agent.waitForStarted(10000));
+        QThread::msleep(3000);
+        stopProcess(agent);
+        return QString::fromUtf8(agent.readAllStandardError());
+    };
+    // The broker's own log tells whether the agent got in.
+    const QString good = runAgent("s3cr3t-pw");
+    EXPECT_TRUE(good.contains(QStringLiteral("broker: connected"))) << good.toStdString();
+    const QString bad = runAgent("wrong-pw");
+    EXPECT_FALSE(bad.contains(QStringLiteral("broker: connected"))) << bad.toStdString();
+    EXPECT_TRUE(bad.contains(QStringLiteral("broker: "))) << bad.toStdString();
+    for (const QString& log :
+         {good, bad, QString::fromUtf8(readAll(broker.dir.filePath(QStringLiteral("broker.log"))))}) {
+        EXPECT_FALSE(log.contains(QStringLiteral("s3cr3t-pw")));
+        EXPECT_FALSE(log.contains(QStringLiteral("wrong-pw")));
+    }
+}
