@@ -280,5 +280,6 @@ TEST(AgentWithBroker, ACardOrBrokerThatGoesAwayGetsTheLatestWhenItIsBack) {
     ASSERT_TRUE(observer.publish(set, "3"));
     ASSERT_TRUE(
         waitUntil([&] { return card.file(QStringLiteral("brightness.bin")) == fixedBrightness(rig, 3); }, 60000));
-    EXPECT_EQ(observer.get(QStringLiteral("ledsmith/lobby/brightness")), "3");
+    EXPECT_TRUE(waitUntil([&] { return observer.get(QStringLiteral("ledsmith/lobby/brightness")) == "3"; }, 10000))
+        << observer.get(QStringLiteral("ledsmith/lobby/brightness")).toStdString();
 }
