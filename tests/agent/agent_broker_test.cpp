@@ -171,7 +171,8 @@ TEST(AgentWithBroker, BrightnessBurstsAreFoldedAndBadOnesRefused) {
     ASSERT_TRUE(observer.publish(set, "7"));
     ASSERT_TRUE(
         waitUntil([&] { return card.file(QStringLiteral("brightness.bin")) == fixedBrightness(rig, 7); }, 30000));
-    EXPECT_EQ(observer.get(QStringLiteral("ledsmith/lobby/brightness")), "7");
+    // Published as the value is taken; the card may have it before the observer does.
+    EXPECT_TRUE(waitUntil([&] { return observer.get(QStringLiteral("ledsmith/lobby/brightness")) == "7"; }, 10000));
 
     // A thousand in a second: at most one delivery per second, plus the one under way, and the card
     // ends with the last.
