@@ -17,6 +17,8 @@ packages=(
   libtomlplusplus-dev
   # A real serial-over-network server for the network port tests.
   ser2net
+  # The agent's MQTT client, and a real broker and its command-line clients for the agent's tests.
+  libmosquitto-dev mosquitto mosquitto-clients
   clang-format git
 )
 

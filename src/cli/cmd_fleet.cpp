@@ -23,11 +23,11 @@ namespace ledsmith::cli {
 namespace {
 
 const char* const Usage = "fleet send|status|set-time|brightness FLEET.toml [--jobs N] [--only a,b] [--clear] [--fast] "
-                          "[--json] [--var NAME=VALUE ...] [--vars FILE]";
+                          "[--json] [--var NAME=VALUE ...] [--vars FILE ...]";
 
 const char* const Help =
     "usage: ledsmith-cli fleet send|status|set-time|brightness FLEET.toml [--jobs N] [--only a,b] [--clear] [--fast] "
-    "[--json] [--var NAME=VALUE ...] [--vars FILE]\n"
+    "[--json] [--var NAME=VALUE ...] [--vars FILE ...]\n"
     "\n"
     "Does the same to every sign of a fleet file, several signs at once. The fleet file lists the signs:\n"
     "\n"
@@ -35,6 +35,7 @@ const char* const Help =
     "  name = \"lobby\"           # unique: letters, digits, '-' and '_'\n"
     "  port = \"/dev/ttyUSB0\"    # or tcp://HOST:PORT, rfc2217://HOST:PORT\n"
     "  project = \"lobby.led\"    # relative to the fleet file\n"
+    "  vars = \"lobby.vars\"      # optional: values of the texts' fields, relative to the fleet file\n"
     "\n"
     "  send        compile each sign's project into tmp/fleet/NAME/ and send its programs\n"
     "  status      read each card's clock, programs, speed and load\n"
@@ -153,8 +154,8 @@ int runFleetCommand(Context& ctx, QStringList args) {
     const QString only = takeOption(args, QStringLiteral("--only"));
     options.clear = takeFlag(args, QStringLiteral("--clear"));
     options.fast = takeFlag(args, QStringLiteral("--fast")) || Settings(ctx.paths.config()).readFastSerial();
-    options.values = takeFieldOptions(args);
     const bool json = takeFlag(args, QStringLiteral("--json"));
+    options.values = takeFieldOptions(args);
     if (args.size() != 1 || args.front().startsWith(QLatin1String("--")))
         return usage();
     if (options.clear && options.action != FleetAction::Send) {

@@ -123,9 +123,9 @@ bool parseFleet(const QByteArray& bytes, const QString& baseDir, bool checkProje
         const QString prefix = QStringLiteral("sign[%1]").arg(i + 1);
         for (auto&& [key, value] : t) {
             const std::string_view k = key.str();
-            if (k != "name" && k != "port" && k != "project")
+            if (k != "name" && k != "port" && k != "project" && k != "vars")
                 return check.fail(key.source(), prefix + u'.' + fromToml(k),
-                                  QStringLiteral("unknown key (a sign has name, port and project)"));
+                                  QStringLiteral("unknown key (a sign has name, port, project and vars)"));
         }
         FleetSign s;
         s.line = int(t.source().begin.line);
@@ -160,6 +160,11 @@ bool parseFleet(const QByteArray& bytes, const QString& baseDir, bool checkProje
         if (checkProjects && !QFileInfo(s.project).isFile())
             return check.fail(t.get("project")->source(), prefix + QStringLiteral(".project"),
                               QStringLiteral("no project file %1").arg(s.project));
+        // Optional: the values of the fields in the sign's texts, a file beside the fleet file.
+        if (t.get("vars") && !check.text(t, prefix, "vars", s.vars))
+            return false;
+        if (!s.vars.isEmpty())
+            s.vars = QDir::cleanPath(s.vars.startsWith(u'/') ? s.vars : base + u'/' + s.vars);
         found.push_back(s);
     }
     out.signs = std::move(found);

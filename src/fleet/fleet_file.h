@@ -4,6 +4,7 @@
 //   name = "lobby"                  # unique, letters, digits, '-' and '_'
 //   port = "/dev/ttyUSB0"
 //   project = "lobby.led"           # relative to the fleet file
+//   vars = "lobby.vars"             # optional: the values of its fields, relative to the fleet file
 #pragma once
 
 #include <QByteArray>
@@ -18,6 +19,7 @@ struct FleetSign {
     QString port;
     QString project; // absolute path
     int line = 0;    // of its [[sign]] header
+    QString vars;    // absolute path of its values file; empty: none
 };
 
 // What is wrong with a fleet file and where: line and column from 1 (0: the whole file), and the key

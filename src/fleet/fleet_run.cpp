@@ -82,13 +82,26 @@ struct SignProject {
 
 } // namespace
 
+namespace {
+
+// The values of a sign's fields: PROJECT.vars, under the sign's vars file, under the command line's.
+bool fillSignFields(const FleetSign& sign, const FleetOptions& options, play_list_struct& pl, QString* why) {
+    FieldValues given;
+    if (!sign.vars.isEmpty() && !FieldValues::readFile(sign.vars, given, why))
+        return false;
+    given.overlay(options.values);
+    return attachFieldValues(pl, sign.project, given, why);
+}
+
+} // namespace
+
 bool checkSignFields(const FleetSign& sign, const FleetOptions& options, QString* why) {
     SignReporter rep;
     SignProject project;
     std::lock_guard lock(compileMutex());
     if (QString unread; !project.load(sign.project, options.defaults, rep, &unread))
         return true;
-    return attachFieldValues(*project.root.playList(), sign.project, options.values, why);
+    return fillSignFields(sign, options, *project.root.playList(), why);
 }
 
 SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
@@ -111,14 +124,9 @@ SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
     if (needsProject) {
         show(SignProgress::Compiling);
         std::lock_guard lock(compileMutex());
-        if (!project.load(sign.project, options.defaults, rep, &out.error)) {
-            out.messages = rep.kept;
-            out.seconds = clock.elapsed() / 1000.0;
-            show(SignProgress::Failed);
-            return out;
-        }
-        if (options.action == FleetAction::Send &&
-            !attachFieldValues(*project.root.playList(), sign.project, options.values, &out.error)) {
+        if (!project.load(sign.project, options.defaults, rep, &out.error) ||
+            (options.action == FleetAction::Send &&
+             !fillSignFields(sign, options, *project.root.playList(), &out.error))) {
             out.messages = rep.kept;
             out.seconds = clock.elapsed() / 1000.0;
             show(SignProgress::Failed);

@@ -24,7 +24,7 @@ struct FleetOptions {
     bool fast = false;           // the link's fast mode
     QString workDir;             // each sign compiles into workDir/NAME/prgK
     ControllerDefaults defaults; // from led.ctl: the screen a project is loaded into
-    FieldValues values;          // send: field values given for every sign, over each PROJECT.vars
+    FieldValues values;          // --var/--vars: over each sign's vars file and PROJECT.vars
 };
 
 // Where one sign has got to; reported from the sign's own thread.

@@ -321,3 +321,37 @@ TEST(CliFleet, SendFillsFieldsAndRefusesAMissingValueBeforeAnythingIsSent) {
     }
     EXPECT_FALSE(f.stored(1, 1).isEmpty());
 }
+
+TEST(CliFleet, FieldValuesComeFromTheSignsVarsFileAndTheCommandLineOverIt) {
+    FleetFixture f(2);
+    const CliRun edit =
+        f.run({QStringLiteral("edit"), f.other(), QStringLiteral("--window"), QStringLiteral("1/字幕-1"),
+               QStringLiteral("--text"), QStringLiteral("今日 {{price}} 元")});
+    ASSERT_EQ(edit.status, 0) << edit.err.toStdString();
+    auto compiled = [&](const QString& price) {
+        const CliRun c = f.run({QStringLiteral("compile"), QStringLiteral("--quiet"), QStringLiteral("--var"),
+                                QStringLiteral("price=") + price, f.other()});
+        EXPECT_EQ(c.status, 0) << c.err.toStdString();
+        return test::readAll(f.dir.filePath(QStringLiteral("tmp/prg1/prg1.prz")));
+    };
+    const QString send = QStringLiteral("send");
+    const QString fast = QStringLiteral("--fast");
+
+    // No value: nothing is sent to any sign, and the field is named.
+    const CliRun none = f.run({QStringLiteral("fleet"), send, f.writeFleet(), fast});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(none.err.contains("{{price}}")) << none.err.toStdString();
+    EXPECT_TRUE(f.stored(0, 1).isEmpty());
+    EXPECT_TRUE(f.stored(1, 1).isEmpty());
+
+    // The second sign's vars file (the last sign gets the extra line), then --var over it.
+    test::writeAll(f.dir.filePath(QStringLiteral("other.vars")), "price=3\n");
+    const QString fleet = f.writeFleet("vars = \"other.vars\"\n");
+    const CliRun fromFile = f.run({QStringLiteral("fleet"), send, fleet, fast});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.out.toStdString();
+    EXPECT_EQ(f.stored(1, 1), compiled(QStringLiteral("3")));
+    const CliRun given =
+        f.run({QStringLiteral("fleet"), send, fleet, fast, QStringLiteral("--var"), QStringLiteral("price=12.50")});
+    ASSERT_EQ(given.status, 0) << given.out.toStdString();
+    EXPECT_EQ(f.stored(1, 1), compiled(QStringLiteral("12.50")));
+}

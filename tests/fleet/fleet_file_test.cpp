@@ -33,6 +33,7 @@ TEST(FleetFile, ReadsSignsWithProjectsRelativeToTheFile) {
                               "name = \"lobby\"                  # the big one\n"
                               "port = \"tcp://lobby-sign.example:4001\"\n"
                               "project = \"lobby.led\"\n"
+                              "vars = \"values/lobby.vars\"\n"
                               "\n"
                               "[[sign]]\n"
                               "project = './signs/../signs/hall.led'\n"
@@ -48,7 +49,10 @@ TEST(FleetFile, ReadsSignsWithProjectsRelativeToTheFile) {
     EXPECT_EQ(fleet.signs[0].line, 2);
     EXPECT_EQ(fleet.signs[1].name, QStringLiteral("Hall_2-b"));
     EXPECT_EQ(fleet.signs[1].project, d.dir.filePath(QStringLiteral("signs/hall.led")));
-    EXPECT_EQ(fleet.signs[1].line, 7);
+    EXPECT_EQ(fleet.signs[1].line, 8);
+    // The values file is optional, and beside the fleet file like the project.
+    EXPECT_EQ(fleet.signs[0].vars, d.dir.filePath(QStringLiteral("values/lobby.vars")));
+    EXPECT_TRUE(fleet.signs[1].vars.isEmpty());
 
     // A name that starts with ':' is a file like any other, not one of the program's resources.
     test::writeAll(d.dir.path() + QStringLiteral("/:lobby.led"), "x");
@@ -91,6 +95,8 @@ TEST(FleetFile, EveryBadFileNamesLineKeyAndReason) {
         {"missing everything", "[[sign]]\n", 1, "sign[1].name", "missing"},
         {"unknown key in a sign", sign + "baud = 9600\n", 5, "sign[1].baud", "unknown key"},
         {"sub-table in a sign", sign + "[sign.extra]\nx = 1\n", 5, "sign[1].extra", "unknown key"},
+        {"vars as a number", sign + "vars = 3\n", 5, "sign[1].vars", "must be a string, not an integer"},
+        {"blank vars", sign + "vars = \"\"\n", 5, "sign[1].vars", "must not be empty"},
         {"port as a number", "[[sign]]\nname = \"lobby\"\nport = 4001\nproject = \"lobby.led\"\n", 3, "sign[1].port",
          "must be a string, not an integer"},
         {"name as a boolean", "[[sign]]\nname = true\nport = \"p\"\nproject = \"lobby.led\"\n", 2, "sign[1].name",

@@ -21,7 +21,7 @@ TEST(FleetRun, AtMostJobsSignsAtOnceAndOutcomesInTheFileOrder) {
         auto card = std::make_unique<PtyCardEmulator>();
         ASSERT_TRUE(card->open());
         card->start();
-        signs.push_back({QStringLiteral("s%1").arg(i), card->devicePath(), QStringLiteral("/none.led"), i});
+        signs.push_back({QStringLiteral("s%1").arg(i), card->devicePath(), QStringLiteral("/none.led"), i, {}});
         cards.push_back(std::move(card));
     }
     signs[4].port = QStringLiteral("/dev/ledsmith-no-such-port");

@@ -15,7 +15,7 @@ for f in bin/ledsmith bin/ledsmith-cli bin/ledsmith-player \
          share/ledsmith/led.ctl share/ledsmith/zx share/ledsmith/sample/sample.led \
          share/applications/ledsmith.desktop share/mime/packages/ledsmith.xml \
          share/icons/hicolor/scalable/apps/ledsmith.svg share/icons/hicolor/48x48/apps/ledsmith.png \
-         share/icons/hicolor/256x256/apps/ledsmith.png; do
+         share/icons/hicolor/256x256/apps/ledsmith.png share/ledsmith/systemd/ledsmith-agent.service; do
   [ -e "$prefix/$f" ] || fail "$f is missing"
 done
 [ ! -e "$prefix/share/ledsmith/desktop" ] || fail "the desktop files belong outside share/ledsmith"
