@@ -25,10 +25,12 @@ int64_t packagedBytes(const ScreenGenerationResult& r) {
     return n;
 }
 
-void compileScreen(benchmark::State& state, play_list_struct& pl) {
+// threads: 0 one program per core, as the editor and the command line compile; 1 one after the other.
+void compileScreen(benchmark::State& state, play_list_struct& pl, int threads = 0) {
     QTemporaryDir tmp;
     RecordingReporter reporter;
-    const GenerationContext ctx = GenerationContext::withRenderers(&reporter, nullptr);
+    GenerationContext ctx = GenerationContext::withRenderers(&reporter, nullptr);
+    ctx.threads = threads;
     int64_t bytes = 0;
     for (auto _ : state) {
         const ScreenGenerationResult r = GenerateScreen(pl, tmp.path(), ctx);
@@ -75,7 +77,7 @@ panel_struct& addWindow(program_struct& p, int kind, int left, int top, int w, i
 }
 
 // Six programs on a 512 x 256 three-colour screen, each with a full-screen text page window, a
-// 200-character subtitle, a clock and a dial.
+// 200-character subtitle, a clock and a dial. Argument: the threads (0 one per core, 1 serial).
 void BM_CompileFullScreen(benchmark::State& state) {
     QTemporaryDir docs;
     const QString page = docs.filePath(QStringLiteral("page.txt"));
@@ -116,8 +118,9 @@ void BM_CompileFullScreen(benchmark::State& state) {
         clock.font_size = 12;
         addWindow(*p, PanelDial, 448, 0, 64, 64);
     }
-    compileScreen(state, pl);
+    compileScreen(state, pl, int(state.range(0)));
 }
-BENCHMARK(BM_CompileFullScreen)->Unit(benchmark::kMillisecond);
+// Serial first, then side by side: the ratio comes from one run on the same machine state.
+BENCHMARK(BM_CompileFullScreen)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

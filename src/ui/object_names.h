@@ -58,4 +58,7 @@ inline const QString infoLabel = QStringLiteral("lbl_info");
 // Program send window.
 inline const QString stopSendButton = QStringLiteral("sbtn_stop_send");
 
+// Progress window.
+inline const QString stopCompileButton = QStringLiteral("sbtn_stop_compile");
+
 } // namespace ledsmith::names
