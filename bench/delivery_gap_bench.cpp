@@ -5,8 +5,8 @@
 #include "card_package.h"
 #include "controller_files/screen_generation.h"
 #include "model/reporter.h"
+#include "serial/card_channel.h"
 #include "serial/card_emulator.h"
-#include "ui/delivery/card_channel.h"
 #include "ui/delivery/program_send_window.h"
 
 #include <QDir>
@@ -50,7 +50,7 @@ void BM_TransferEventLoopGap(benchmark::State& state) {
     }
     card.start();
     RecordingReporter boxes;
-    CardChannel channel(config);
+    CardChannel channel;
     QObject::connect(&channel, &CardChannel::message, [&](const QString& t) { boxes.message(t); });
     ProgramSendWindow window(channel, boxes, config, [&] { return card.devicePath(); });
     ProgramPackage p;

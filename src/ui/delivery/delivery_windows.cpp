@@ -7,9 +7,9 @@
 #include "editor/editor_session.h"
 #include "model/clock_source.h"
 #include "model/records.h"
+#include "serial/card_channel.h"
 #include "serial/device_list.h"
 #include "ui/delivery/brightness_window.h"
-#include "ui/delivery/card_channel.h"
 #include "ui/delivery/program_send_window.h"
 #include "ui/delivery/screen_parameter_window.h"
 #include "ui/delivery/usb_export_window.h"
@@ -25,7 +25,7 @@ namespace ledsmith {
 DeliveryWindows::DeliveryWindows(EditorSession& session, WidgetReporter& reporter, const AppPaths& paths,
                                  ProgressWindow* progress, QWidget* parent)
     : QObject(parent), m_session(session), m_reporter(reporter), m_paths(paths), m_progress(progress) {
-    m_channel = new CardChannel(m_paths.config(), this);
+    m_channel = new CardChannel(this);
     m_compile = new CompileJob(this);
     connect(m_compile, &CompileJob::log, this,
             [this](quint32 color, const QString& text) { m_reporter.log(LogColor(color), text); });
@@ -61,6 +61,8 @@ DeliveryWindows::~DeliveryWindows() = default;
 
 void DeliveryWindows::startUp(const StartupSettings& settings, bool projectOpened) {
     m_send->setOptions(settings.autoClear, settings.autoClose);
+    // Every exchange follows the stored fast mode; the send window's check box changes both.
+    m_channel->setFast(Settings(m_paths.config()).readFastSerial());
     if (!projectOpened)
         m_usb->tickStartup();
 }

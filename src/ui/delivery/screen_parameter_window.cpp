@@ -5,7 +5,7 @@
 #include "editor/editor_session.h"
 #include "model/clock_source.h"
 #include "model/reporter.h"
-#include "ui/delivery/card_channel.h"
+#include "serial/card_channel.h"
 #include "ui/delivery/delivery_widgets.h"
 #include "usb/usb_save.h"
 
