@@ -74,11 +74,17 @@ private:
 CompileJob::CompileJob(QObject* parent) : QObject(parent) {}
 
 CompileJob::~CompileJob() {
+    cancel();
+}
+
+void CompileJob::cancel() {
     if (!m_thread)
         return;
     m_stop->store(true);
     m_thread->wait();
     delete m_thread;
+    m_thread = nullptr;
+    ++m_run;
 }
 
 bool CompileJob::start(play_list_struct& pl, const QString& tmpDir, int threads) {
@@ -86,6 +92,7 @@ bool CompileJob::start(play_list_struct& pl, const QString& tmpDir, int threads)
         return false;
     m_stop->store(false);
     m_result = {};
+    ++m_run;
     auto result = std::make_shared<ScreenGenerationResult>();
     m_thread = QThread::create([this, &pl, tmpDir, threads, result, stop = m_stop] {
         SignalReporter reporter(*this);
@@ -97,7 +104,9 @@ bool CompileJob::start(play_list_struct& pl, const QString& tmpDir, int threads)
     });
     m_thread->setObjectName(QStringLiteral("compile"));
     // Queued to this thread after every signal the compile sent, so it arrives after them.
-    connect(m_thread, &QThread::finished, this, [this, result] {
+    connect(m_thread, &QThread::finished, this, [this, result, run = m_run] {
+        if (run != m_run)
+            return; // cancelled
         m_thread->wait();
         delete m_thread;
         m_thread = nullptr;

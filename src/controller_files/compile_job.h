@@ -30,6 +30,9 @@ public:
     bool start(play_list_struct& pl, const QString& tmpDir, int threads = 0);
     // The programs under way are abandoned at their next frame or glyph; finished() follows.
     void stop();
+    // Stops and waits for the compile's thread without running the event loop; finished() does not
+    // follow. For an owner going away, before the play list does.
+    void cancel();
     bool stopRequested() const { return m_stop->load(); }
     // What the last compile made; valid from finished() on.
     const ScreenGenerationResult& result() const { return m_result; }
@@ -47,6 +50,7 @@ Q_SIGNALS:
 
 private:
     QThread* m_thread = nullptr;
+    quint64 m_run = 0; // tells a cancelled compile's late end from the next one's
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     ScreenGenerationResult m_result;
 };
