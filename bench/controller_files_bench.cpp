@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 using namespace ledsmith;
@@ -32,6 +33,9 @@ void compileScreen(benchmark::State& state, play_list_struct& pl, int threads = 
     RecordingReporter reporter;
     GenerationContext ctx = GenerationContext::withRenderers(&reporter, nullptr);
     ctx.threads = threads;
+    // One pool for every repetition, as the editor's compile job keeps one.
+    QThreadPool pool;
+    ctx.pool = &pool;
     int64_t bytes = 0;
     for (auto _ : state) {
         const ScreenGenerationResult r = GenerateScreen(pl, tmp.path(), ctx);
@@ -73,6 +77,7 @@ void BM_CompileFullScreen(benchmark::State& state) {
     compileScreen(state, pl, int(state.range(0)));
 }
 // Serial first, then side by side: the ratio comes from one run on the same machine state.
-BENCHMARK(BM_CompileFullScreen)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// Wall time: the side-by-side compile's work is on other threads.
+BENCHMARK(BM_CompileFullScreen)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

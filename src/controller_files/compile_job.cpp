@@ -71,7 +71,9 @@ private:
 
 } // namespace
 
-CompileJob::CompileJob(QObject* parent) : QObject(parent) {}
+CompileJob::CompileJob(QObject* parent) : QObject(parent) {
+    m_pool.setExpiryTimeout(-1);
+}
 
 CompileJob::~CompileJob() {
     cancel();
@@ -99,6 +101,7 @@ bool CompileJob::start(play_list_struct& pl, const QString& tmpDir, int threads)
         SignalProgress progress(*this);
         GenerationContext ctx = GenerationContext::withRenderers(&reporter, &progress);
         ctx.threads = threads;
+        ctx.pool = &m_pool;
         ctx.stopRequested = [stop] { return stop->load(); };
         *result = GenerateScreen(pl, tmpDir, ctx);
     });

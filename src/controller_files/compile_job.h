@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -53,6 +54,8 @@ private:
     quint64 m_run = 0; // tells a cancelled compile's late end from the next one's
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     ScreenGenerationResult m_result;
+    // The programs' threads, kept from one compile to the next with their font caches.
+    QThreadPool m_pool;
 };
 
 } // namespace ledsmith

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QThreadPool;
+
 namespace ledsmith {
 
 class Reporter;
@@ -37,6 +39,9 @@ struct GenerationContext {
     // Programs compiled at once by GenerateScreen: 0 one per core, 1 one after the other. The
     // files and the reporter's lines are the same either way.
     int threads = 0;
+    // Where the programs compile side by side; none: a pool made for the one compile. Not Qt's
+    // shared pool: the interface thread's painting waits on that one.
+    QThreadPool* pool = nullptr;
     // Asked while compiling, from any thread: true abandons the programs under way, whose previous
     // files stay as they were.
     std::function<bool()> stopRequested = nullptr;

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -294,16 +295,31 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
 
     std::mutex mutex;
     std::condition_variable doneChanged;
-    // The programs run on a pool of their own, which is gone (its threads ended) when this returns.
-    std::optional<QThreadPool> pool;
-    if (threads > 1) {
-        pool.emplace();
-        pool->setMaxThreadCount(threads);
-        for (const auto& job : jobs)
-            pool->start([&, j = job.get()] {
-                j->run(tmpDir, ctx, &j->progress);
+    // `threads` workers take the programs in list order, one at a time. A pool that outlives the
+    // compile keeps its threads, and with them their font and glyph caches.
+    const bool sideBySide = threads > 1;
+    std::optional<QThreadPool> ownPool;
+    QThreadPool* pool = ctx.pool;
+    if (sideBySide && !pool) {
+        ownPool.emplace();
+        ownPool->setMaxThreadCount(threads);
+        pool = &*ownPool;
+    }
+    std::atomic<int> next{0};
+    int workers = 0; // guarded by mutex
+    if (sideBySide) {
+        workers = threads;
+        for (int w = 0; w < threads; ++w)
+            pool->start([&] {
+                for (int i = next++; i < count; i = next++) {
+                    ProgramJob* j = jobs[size_t(i)].get();
+                    j->run(tmpDir, ctx, &j->progress);
+                    const std::lock_guard lock(mutex);
+                    j->done = true;
+                    doneChanged.notify_all();
+                }
                 const std::lock_guard lock(mutex);
-                j->done = true;
+                --workers;
                 doneChanged.notify_all();
             });
     }
@@ -314,7 +330,7 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
             ctx.progress->setOverall(job->number, pl.program_count + 1);
             ctx.progress->setCaption(job->name);
         }
-        if (pool) {
+        if (sideBySide) {
             std::unique_lock lock(mutex);
             while (!doneChanged.wait_for(lock, std::chrono::milliseconds(25), [&] { return job->done; })) {
                 lock.unlock();
@@ -338,8 +354,10 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
         }
         result.programs.push_back(pkg);
     }
-    if (pool)
-        pool->waitForDone();
+    if (sideBySide) {
+        std::unique_lock lock(mutex);
+        doneChanged.wait(lock, [&] { return workers == 0; });
+    }
     if (result.stopped) {
         int made = 0;
         for (const ProgramPackage& p : result.programs)
