@@ -1,13 +1,17 @@
 // How long the editor's event loop goes without a turn while a 128 KiB program goes to a card at
-// line rate (57600 baud, fast mode) through the transfer window. The card is the emulator on a
-// pseudo-terminal; the figure is the longest gap between two turns of a 1 ms timer.
+// line rate (57600 baud, fast mode) through the transfer window, and while 发送 compiles the full
+// screen. The card is the emulator on a pseudo-terminal; the figure is the longest gap between two
+// turns of a 1 ms timer.
 #include "app/settings.h"
 #include "card_package.h"
+#include "controller_files/compile_job.h"
 #include "controller_files/screen_generation.h"
+#include "full_screen.h"
 #include "model/reporter.h"
+#include "serial/card_channel.h"
 #include "serial/card_emulator.h"
-#include "ui/delivery/card_channel.h"
 #include "ui/delivery/program_send_window.h"
+#include "ui/main_window/progress_window.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,7 +54,7 @@ void BM_TransferEventLoopGap(benchmark::State& state) {
     }
     card.start();
     RecordingReporter boxes;
-    CardChannel channel(config);
+    CardChannel channel;
     QObject::connect(&channel, &CardChannel::message, [&](const QString& t) { boxes.message(t); });
     ProgramSendWindow window(channel, boxes, config, [&] { return card.devicePath(); });
     ProgramPackage p;
@@ -81,6 +85,47 @@ void BM_TransferEventLoopGap(benchmark::State& state) {
     card.stop();
 }
 
+// The full screen compiled as 发送 compiles it. Argument 0: on the interface thread, the progress
+// window letting the event loop run at each step (as the editor did); 1: the compile job on its own
+// thread, its programs side by side, the progress window following its signals.
+void BM_CompileEventLoopGap(benchmark::State& state) {
+    QTemporaryDir docs, tmp;
+    play_list_struct pl;
+    bench::buildFullScreen(pl, docs.path());
+    ProgressWindow progress;
+    CompileJob job;
+    RecordingReporter reporter;
+    qint64 worst = 0, total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock, gap;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
+        clock.start();
+        gap.start();
+        tick.start();
+        if (state.range(0) == 0) {
+            progress.showCentred();
+            GenerationContext ctx = GenerationContext::withRenderers(&reporter, &progress);
+            ctx.threads = 1;
+            GenerateScreen(pl, tmp.path(), ctx);
+            progress.hide();
+        } else {
+            job.start(pl, tmp.path());
+            progress.follow(job);
+            job.waitDone(600000);
+        }
+        tick.stop();
+        worst = std::max(worst, longest);
+        total += clock.elapsed();
+    }
+    // The worst gap of all repetitions, and the mean compile time.
+    state.counters["longest_gap_ms"] = double(worst);
+    state.counters["compile_ms"] = double(total) / double(std::max<int64_t>(1, state.iterations()));
+}
+
 } // namespace
 
+BENCHMARK(BM_CompileEventLoopGap)->ArgName("job")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransferEventLoopGap)->Arg(131072)->Iterations(1)->Unit(benchmark::kSecond);

@@ -2186,6 +2186,26 @@ Change these programs and send again, or uncheck them.</translation>
         <source>窗口</source>
         <translation>Window</translation>
     </message>
+    <message>
+        <source>节目进度</source>
+        <translation>Program progress</translation>
+    </message>
+    <message>
+        <source>窗口进度</source>
+        <translation>Window progress</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>停止生成</source>
+        <translation>Stop generating</translation>
+    </message>
+    <message>
+        <source>停止生成节目文件;未生成完的节目保留上次生成的文件</source>
+        <translation>Stop generating the program files; programs not finished keep the files generated last time</translation>
+    </message>
 </context>
 <context>
     <name>ProjectReader</name>
@@ -2238,6 +2258,10 @@ Change these programs and send again, or uncheck them.</translation>
     <message>
         <source>%1: 找不到文件 %2, 已跳过</source>
         <translation>%1: file %2 not found, skipped</translation>
+    </message>
+    <message>
+        <source>已停止生成: %1 个节目已生成, 其余 %2 个节目的文件未改动</source>
+        <translation>Generation stopped: %1 programs generated, the files of the other %2 programs are unchanged</translation>
     </message>
 </context>
 <context>

@@ -306,8 +306,8 @@ int runSend(Context& ctx, QStringList args) {
     std::vector<bool> sent(lines.size(), false);
     view.sent = [&](int i) { sent[size_t(i)] = true; };
     view.selectLine = [&](int i) { progress.begin(lines[size_t(i)].text); };
-    view.progress = [&](int value, int maximum) { progress.blocks(value, maximum); };
-    view.percent = [&](const QString& p) { progress.percent(p.chopped(1).toInt()); };
+    view.progress = [&](int done, int total) { progress.blocks(done, total); };
+    view.percent = [&](int percent) { progress.percent(percent); };
     const TransferOutcome r = SendPrograms(l.link, log, port, lines, clear, view);
     progress.finish();
     if (json) {

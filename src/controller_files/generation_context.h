@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QThreadPool;
+
 namespace ledsmith {
 
 class Reporter;
@@ -22,6 +24,9 @@ struct WindowSources {
     std::function<int(const panel_struct&, const file_struct&, const GlyphSink&, Progress*)> subtitleGlyphs;
     std::function<ClockData(const panel_struct&)> clockData;
     std::function<DialData(const panel_struct&, int colorMode)> dialData;
+    // Called before a content file's frames or glyphs are made, with the reporter of the program
+    // being compiled (programs compile on several threads, each with its own reporter).
+    std::function<void(const panel_struct&, const file_struct&, Reporter*)> beforeFile;
 
     // The renderers of the render library.
     static WindowSources renderers();
@@ -31,6 +36,15 @@ struct GenerationContext {
     WindowSources sources;
     Reporter* reporter = nullptr; // refusals and failures; none: silent
     Progress* progress = nullptr; // none: nobody watches
+    // Programs compiled at once by GenerateScreen: 0 one per core, 1 one after the other. The
+    // files and the reporter's lines are the same either way.
+    int threads = 0;
+    // Where the programs compile side by side; none: a pool made for the one compile. Not Qt's
+    // shared pool: the interface thread's painting waits on that one.
+    QThreadPool* pool = nullptr;
+    // Asked while compiling, from any thread: true abandons the programs under way, whose previous
+    // files stay as they were.
+    std::function<bool()> stopRequested = nullptr;
 
     // The renderers, reporting to `reporter` and showing progress on `progress`.
     static GenerationContext withRenderers(Reporter* reporter = nullptr, Progress* progress = nullptr);

@@ -36,17 +36,12 @@ WindowSources WindowSources::renderers() {
 
 GenerationContext GenerationContext::withRenderers(Reporter* reporter, Progress* progress) {
     WindowSources s = WindowSources::renderers();
-    s.imageTextFrames = [frames = s.imageTextFrames, reporter](const panel_struct& w, const file_struct& f, int color,
-                                                               const FrameSink& sink, Progress* p, QString* failure) {
-        reportMissing(w, f, reporter);
-        return frames(w, f, color, sink, p, failure);
-    };
-    s.subtitleGlyphs = [glyphs = s.subtitleGlyphs, reporter](const panel_struct& w, const file_struct& f,
-                                                             const GlyphSink& sink, Progress* p) {
-        reportMissing(w, f, reporter);
-        return glyphs(w, f, sink, p);
-    };
-    return {s, reporter, progress};
+    s.beforeFile = [](const panel_struct& w, const file_struct& f, Reporter* to) { reportMissing(w, f, to); };
+    GenerationContext ctx;
+    ctx.sources = std::move(s);
+    ctx.reporter = reporter;
+    ctx.progress = progress;
+    return ctx;
 }
 
 } // namespace ledsmith

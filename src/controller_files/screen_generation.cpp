@@ -12,6 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 #include <cerrno>
 #include <cstdio>
@@ -31,7 +40,10 @@ void logFailure(Reporter* reporter, const QString& text) {
 void reportFontFallbacks(Reporter* reporter) {
     if (!reporter)
         return;
-    for (const QString& note : takeFontFallbackNotes())
+    // Sorted: programs compiling side by side meet the faces in no fixed order.
+    QStringList notes = takeFontFallbackNotes();
+    notes.sort();
+    for (const QString& note : notes)
         reporter->log(LogColor::Yellow, note);
 }
 
@@ -95,6 +107,168 @@ void startProgress(Progress* progress, int programCount) {
     progress->setItem(1, 2);
 }
 
+// What one program's compile says, held until the programs before it have spoken.
+class HeldReporter : public Reporter {
+public:
+    void log(LogColor color, const QString& text) override { m_said.push_back({false, color, text, {}}); }
+    void message(const QString& text, const QString& title = {}) override {
+        m_said.push_back({true, LogColor::Black, text, title});
+    }
+    // Compiling never asks.
+    bool confirm(const QString&, const QString&) override { return false; }
+    bool question(const QString&, const QString&) override { return false; }
+    bool input(const QString&, const QString&, int, QString&) override { return false; }
+
+    void replay(Reporter* to) const {
+        if (!to)
+            return;
+        for (const Said& s : m_said)
+            s.message ? to->message(s.text, s.title) : to->log(s.color, s.text);
+    }
+
+private:
+    struct Said {
+        bool message;
+        LogColor color;
+        QString text;
+        QString title;
+    };
+    std::vector<Said> m_said;
+};
+
+// One program's item bar and window caption, set on its thread and shown by the one that reports.
+class HeldProgress : public Progress {
+public:
+    void setCaption(const QString&) override {}
+    void setOverall(int, int) override {}
+    void setItem(int position, int maximum) override {
+        const std::lock_guard lock(m_mutex);
+        m_position = position;
+        m_maximum = maximum;
+    }
+    void setItemCaption(const QString& caption) override {
+        const std::lock_guard lock(m_mutex);
+        m_caption = caption;
+    }
+    void step() override {
+        const std::lock_guard lock(m_mutex);
+        if (m_position < m_maximum)
+            ++m_position;
+    }
+    void showOn(Progress* to) {
+        if (!to)
+            return;
+        int position, maximum;
+        QString caption;
+        {
+            const std::lock_guard lock(m_mutex);
+            position = m_position;
+            maximum = m_maximum;
+            caption = m_caption;
+        }
+        if (!caption.isEmpty() && caption != m_shownCaption) {
+            m_shownCaption = caption;
+            to->setItemCaption(caption);
+        }
+        to->setItem(position, maximum);
+    }
+
+private:
+    std::mutex m_mutex;
+    int m_position = 0;
+    int m_maximum = 1;
+    QString m_caption;
+    QString m_shownCaption; // only the reporting thread
+};
+
+// A sink that refuses once a stop is asked, so a long window ends at its next frame or glyph.
+WindowSources stoppable(WindowSources s, const std::function<bool()>& stop) {
+    if (!stop)
+        return s;
+    if (s.imageTextFrames)
+        s.imageTextFrames = [frames = s.imageTextFrames, stop](const panel_struct& w, const file_struct& f, int color,
+                                                               const FrameSink& sink, Progress* p, QString* failure) {
+            const FrameSink guarded = [&](const QByteArray& planes) { return !stop() && sink(planes); };
+            return frames(w, f, color, guarded, p, failure);
+        };
+    if (s.subtitleGlyphs)
+        s.subtitleGlyphs = [glyphs = s.subtitleGlyphs, stop](const panel_struct& w, const file_struct& f,
+                                                             const GlyphSink& sink, Progress* p) {
+            const GlyphSink guarded = [&](const SubtitleGlyph& g) { return !stop() && sink(g); };
+            return glyphs(w, f, guarded, p);
+        };
+    return s;
+}
+
+// One program compiled into its partial folder and swapped into tmp/prgK when complete. Touches
+// only its own program and folders, so programs compile side by side.
+struct ProgramJob {
+    ProgramJob(program_struct& p, int k) : program(p), number(k), name(p.program_name.text()) {}
+
+    void run(const QString& tmpDir, const GenerationContext& outer, Progress* progress) {
+        const auto stopAsked = [&] { return outer.stopRequested && outer.stopRequested(); };
+        package.number = number;
+        package.name = name;
+        package.folder = QDir(tmpDir).filePath(QStringLiteral("prg%1").arg(number));
+        package.line = failedReportLine(name);
+        if (stopAsked()) {
+            stopped = true;
+            return;
+        }
+        GenerationContext ctx = outer;
+        ctx.sources = stoppable(outer.sources, outer.stopRequested);
+        ctx.reporter = &report;
+        ctx.progress = progress;
+        ProgramPackage& pkg = package;
+        const QString work = partialFolder(tmpDir, number);
+        QDir(work).removeRecursively(); // left by an interrupted compile
+        if (makeFolder(work, ctx.reporter)) {
+            const ProgramFileResult prg = WriteProgramFile(program, work, QStringLiteral("prg%1").arg(number), ctx);
+            pkg.prgPath = prg.path;
+            // A program file that could not be written is not packed: an old one would ship stale data.
+            if (prg.size > 0) {
+                const PackResult pack = PackProgram(prg.path, ctx.reporter);
+                pkg.przPath = pack.path;
+                pkg.size = pack.size;
+                pkg.ok = prg.ok && pack.ok;
+            }
+            // Stopped on the way, the program may lack frames: it never takes the old set's place.
+            if (stopAsked()) {
+                stopped = true;
+                pkg.ok = false;
+            }
+            // A program that failed (a refused picture, a full disk) leaves its previous complete
+            // set: its half-written files never take that set's place.
+            if (!pkg.ok) {
+                QDir(work).removeRecursively();
+                pkg.prgPath.clear();
+                pkg.przPath.clear();
+                pkg.size = 0;
+            } else if (installFolder(work, pkg.folder, ctx.reporter)) {
+                pkg.prgPath = installedPath(pkg.prgPath, work, pkg.folder);
+                pkg.przPath = installedPath(pkg.przPath, work, pkg.folder);
+            } else {
+                QDir(work).removeRecursively();
+                pkg.prgPath.clear();
+                pkg.przPath.clear();
+                pkg.size = 0;
+                pkg.ok = false;
+            }
+        }
+        pkg.checked = pkg.ok;
+        pkg.line = pkg.ok ? sizeReportLine(pkg.name, pkg.size) : failedReportLine(pkg.name);
+    }
+
+    program_struct& program;
+    const int number;
+    const QString name;
+    ProgramPackage package;
+    HeldReporter report;
+    HeldProgress progress;
+    bool stopped = false;
+    bool done = false; // guarded by the compile's mutex
+};
+
 } // namespace
 
 QStringList ScreenGenerationResult::lines() const {
@@ -118,56 +292,90 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
         result.ok = false;
         return result;
     }
-    startProgress(ctx.progress, pl.program_count);
+    std::vector<std::unique_ptr<ProgramJob>> jobs;
     for (int k = 1; k <= pl.program_count; ++k) {
         program_struct* program = pl.programAt(k - 1);
         if (!program)
             break;
-        ProgramPackage pkg;
-        pkg.number = k;
-        pkg.name = program->program_name.text();
-        pkg.folder = QDir(tmpDir).filePath(QStringLiteral("prg%1").arg(k));
+        jobs.push_back(std::make_unique<ProgramJob>(*program, k));
+    }
+    startProgress(ctx.progress, pl.program_count);
+    const int count = int(jobs.size());
+    const int threads = std::min(ctx.threads > 0 ? ctx.threads : QThread::idealThreadCount(), count);
+
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    // `threads` workers take the programs in list order, one at a time. A pool that outlives the
+    // compile keeps its threads, and with them their font and glyph caches.
+    const bool sideBySide = threads > 1;
+    std::optional<QThreadPool> ownPool;
+    QThreadPool* pool = ctx.pool;
+    if (sideBySide && !pool) {
+        ownPool.emplace();
+        ownPool->setMaxThreadCount(threads);
+        pool = &*ownPool;
+    }
+    std::atomic<int> next{0};
+    int workers = 0; // guarded by mutex
+    if (sideBySide) {
+        workers = threads;
+        for (int w = 0; w < threads; ++w)
+            pool->start([&] {
+                for (int i = next++; i < count; i = next++) {
+                    ProgramJob* j = jobs[size_t(i)].get();
+                    j->run(tmpDir, ctx, &j->progress);
+                    const std::lock_guard lock(mutex);
+                    j->done = true;
+                    doneChanged.notify_all();
+                }
+                const std::lock_guard lock(mutex);
+                --workers;
+                doneChanged.notify_all();
+            });
+    }
+    // Lines, progress and results are taken in program order on this thread, whichever program
+    // ends first: the reporter hears the same lines in the same order as from a serial compile.
+    for (const auto& job : jobs) {
         if (ctx.progress) {
-            ctx.progress->setOverall(k, pl.program_count + 1);
-            ctx.progress->setCaption(pkg.name);
+            ctx.progress->setOverall(job->number, pl.program_count + 1);
+            ctx.progress->setCaption(job->name);
         }
-        const QString work = partialFolder(tmpDir, k);
-        QDir(work).removeRecursively(); // left by an interrupted compile
-        if (makeFolder(work, ctx.reporter)) {
-            const ProgramFileResult prg = WriteProgramFile(*program, work, QStringLiteral("prg%1").arg(k), ctx);
-            pkg.prgPath = prg.path;
-            // A program file that could not be written is not packed: an old one would ship stale data.
-            if (prg.size > 0) {
-                const PackResult pack = PackProgram(prg.path, ctx.reporter);
-                pkg.przPath = pack.path;
-                pkg.size = pack.size;
-                pkg.ok = prg.ok && pack.ok;
+        if (sideBySide) {
+            std::unique_lock lock(mutex);
+            while (!doneChanged.wait_for(lock, std::chrono::milliseconds(25), [&] { return job->done; })) {
+                lock.unlock();
+                job->progress.showOn(ctx.progress);
+                lock.lock();
             }
-            // A program that failed (a refused picture, a full disk) leaves its previous complete
-            // set: its half-written files never take that set's place.
-            if (!pkg.ok) {
-                QDir(work).removeRecursively();
-                pkg.prgPath.clear();
-                pkg.przPath.clear();
-                pkg.size = 0;
-            } else if (installFolder(work, pkg.folder, ctx.reporter)) {
-                pkg.prgPath = installedPath(pkg.prgPath, work, pkg.folder);
-                pkg.przPath = installedPath(pkg.przPath, work, pkg.folder);
-            } else {
-                QDir(work).removeRecursively();
-                pkg.prgPath.clear();
-                pkg.przPath.clear();
-                pkg.size = 0;
-                pkg.ok = false;
-            }
+        } else {
+            job->run(tmpDir, ctx, ctx.progress);
         }
-        pkg.checked = pkg.ok;
-        pkg.line = pkg.ok ? sizeReportLine(pkg.name, pkg.size) : failedReportLine(pkg.name);
+        ProgramPackage& pkg = job->package;
+        if (job->stopped) {
+            result.stopped = true;
+            result.ok = false;
+            result.programs.push_back(pkg);
+            continue;
+        }
+        job->report.replay(ctx.reporter);
         if (!pkg.ok) {
             result.ok = false;
             logFailure(ctx.reporter, QCoreApplication::translate("ScreenGeneration", "节目 %1 生成失败").arg(pkg.name));
         }
         result.programs.push_back(pkg);
+    }
+    if (sideBySide) {
+        std::unique_lock lock(mutex);
+        doneChanged.wait(lock, [&] { return workers == 0; });
+    }
+    if (result.stopped) {
+        int made = 0;
+        for (const ProgramPackage& p : result.programs)
+            made += p.ok ? 1 : 0;
+        logFailure(ctx.reporter, QCoreApplication::translate("ScreenGeneration",
+                                                             "已停止生成: %1 个节目已生成, 其余 %2 个节目的文件未改动")
+                                     .arg(made)
+                                     .arg(count - made));
     }
     reportFontFallbacks(ctx.reporter);
     return result;

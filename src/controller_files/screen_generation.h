@@ -27,7 +27,8 @@ struct ProgramPackage {
 };
 
 struct ScreenGenerationResult {
-    bool ok = true; // every program packed without a fault
+    bool ok = true;       // every program packed without a fault
+    bool stopped = false; // the compile was stopped: the programs not ok kept their previous files
     std::vector<ProgramPackage> programs;
     QStringList lines() const;
 };
@@ -36,10 +37,12 @@ struct ScreenGenerationResult {
 QString sizeReportLine(const QString& program_name, int64_t size);
 QString failedReportLine(const QString& program_name);
 
-// Every program k in list order: folder tmpDir/prgK created when missing, WriteProgramFile,
-// PackProgram, the size read back. Progress: overall bar k of program_count + 1, caption the
-// program's name; the item bar follows the frames and glyphs. A field in a text without a value
-// (pl.field_values) is refused, named, before anything is written: not ok and no program.
+// Every program k: folder tmpDir/prgK created when missing, WriteProgramFile, PackProgram, the size
+// read back. Programs compile side by side (ctx.threads); the reporter and the progress are called
+// on the calling thread only, in list order. Progress: overall bar k of program_count + 1, caption the
+// program's name; the item bar follows the frames and glyphs.
+// A field in a text without a value (pl.field_values) is refused, named, before anything is written:
+// not ok and no program.
 ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDir, const GenerationContext& ctx);
 
 struct PreviewLaunch {

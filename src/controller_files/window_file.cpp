@@ -121,8 +121,11 @@ WindowFileResult writeImageText(DeviceWriter& out, panel_struct& w, int screen_c
         out.put(rec);
         setItemBar(ctx, f->frame_count);
         QString failure;
-        if (ctx.sources.imageTextFrames && frameSize > 0)
+        if (ctx.sources.imageTextFrames && frameSize > 0) {
+            if (ctx.sources.beforeFile)
+                ctx.sources.beforeFile(w, *f, ctx.reporter);
             ctx.sources.imageTextFrames(w, *f, screen_color, sink, ctx.progress, &failure);
+        }
         // An unreadable file must not pass as a blank page: named, and the window counts as failed.
         if (!failure.isEmpty()) {
             reportFailure(ctx, failure);
@@ -186,8 +189,11 @@ WindowFileResult writeSubtitle(DeviceWriter& out, panel_struct& w, const Generat
         rec.append("\x00\x03\x53\x41\x00\x00", 6);
         out.put(rec);
         setItemBar(ctx, f->frame_count);
-        if (ctx.sources.subtitleGlyphs)
+        if (ctx.sources.subtitleGlyphs) {
+            if (ctx.sources.beforeFile)
+                ctx.sources.beforeFile(w, *f, ctx.reporter);
             ctx.sources.subtitleGlyphs(w, *f, sink, ctx.progress);
+        }
     }
     QByteArray total;
     putU32(total, glyphs);

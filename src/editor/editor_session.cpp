@@ -207,9 +207,15 @@ bool EditorSession::saveAs(const QString& path, const QString& docDir, QString* 
     return true;
 }
 
+void EditorSession::holdFieldValues(bool hold) {
+    m_valuesHeld = hold;
+    if (!hold)
+        syncFieldValues();
+}
+
 bool EditorSession::syncFieldValues() {
     const play_list_struct* pl = playList();
-    if (!pl || m_commands.loading())
+    if (!pl || m_commands.loading() || m_valuesHeld)
         return false;
     return syncFieldValuesFor(pl->prj_file.isEmpty() ? QString() : QFileInfo(pl->prj_file).absoluteFilePath());
 }

@@ -112,6 +112,9 @@ public:
     // read again when the project's path or the file changes (watched). True when the values changed;
     // the windows on the canvas are then rendered again, from the event loop.
     bool syncFieldValues();
+    // While a compile on another thread reads the play list, the values stay as they are; a change
+    // seen meanwhile is taken when the hold ends.
+    void holdFieldValues(bool hold);
     // A render found fields without a value in a window: each name is said once (yellow) until the
     // values change; the canvas shows them as written.
     void noteMissingFields(const panel_struct& window, const QStringList& missing);
@@ -143,6 +146,7 @@ private:
     std::set<QString> m_reportedMissing;
     QFileSystemWatcher* m_valuesWatcher = nullptr;
     bool m_renderQueued = false;
+    bool m_valuesHeld = false;
 };
 
 } // namespace ledsmith

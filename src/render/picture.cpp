@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace ledsmith {
@@ -281,6 +282,12 @@ private:
     int currentIndex_ = -1;
 };
 
+// Programs compile on several threads; the one loader (and its decoded file) is theirs in turn.
+std::mutex& loaderMutex() {
+    static std::mutex m;
+    return m;
+}
+
 PictureLoader& loader() {
     static PictureLoader instance;
     static const bool registered = [] {
@@ -423,6 +430,7 @@ PictureStatus checkPicture(const QString& path) {
     const QByteArray format = pictureFormat(path);
     if (format.isEmpty())
         return {0, QCoreApplication::translate("Picture", "不是可识别的图片")};
+    const std::lock_guard lock(loaderMutex());
     PictureLoader& pictures = loader();
     if (!pictures.load(info, format))
         return {0, pictures.error()};
@@ -444,17 +452,21 @@ int DrawPicture(const QString& path, int frame_index, QPainter& target, int widt
     if (format.isEmpty())
         return 0;
 
-    PictureLoader& pictures = loader();
-    if (!pictures.load(info, format))
-        return 0;
     const bool gif = format == "gif";
     int frames = 0;
-    int index = 0;
-    if (gif) {
-        frames = pictures.frameCount();
-        index = std::clamp(frame_index, 0, std::max(frames - 1, 0));
+    QImage decoded;
+    {
+        const std::lock_guard lock(loaderMutex());
+        PictureLoader& pictures = loader();
+        if (!pictures.load(info, format))
+            return 0;
+        int index = 0;
+        if (gif) {
+            frames = pictures.frameCount();
+            index = std::clamp(frame_index, 0, std::max(frames - 1, 0));
+        }
+        decoded = pictures.frame(index);
     }
-    const QImage decoded = pictures.frame(index);
     if (decoded.isNull())
         return 0;
 
@@ -479,6 +491,7 @@ int DrawPicture(const QString& path, int frame_index, QImage& target, int width,
 }
 
 void resetPictureLoader() {
+    const std::lock_guard lock(loaderMutex());
     loader().reset();
 }
 

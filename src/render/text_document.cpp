@@ -21,9 +21,10 @@ namespace ledsmith {
 
 namespace {
 
-// Layout metrics come from a 96-DPI device, as on the card software's screens.
+// Layout metrics come from a 96-DPI device, as on the card software's screens. One per thread:
+// programs compile side by side.
 QImage& layoutDevice() {
-    static QImage device = ledImage(1, 1);
+    thread_local QImage device = ledImage(1, 1);
     return device;
 }
 

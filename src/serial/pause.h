@@ -1,5 +1,5 @@
-// How the serial code waits. The editor's pause keeps the interface alive, the command line's sleeps,
-// the tests' advances a virtual clock and lets a fake card answer.
+// How the serial code waits. The editor's and the command line's sleep (the editor's on the card
+// channel's thread), the tests' advances a virtual clock and lets a fake card answer.
 #pragma once
 
 #include <functional>
@@ -18,17 +18,10 @@ public:
     virtual bool pauseUntil(int ms, int sliceMs, const std::function<bool()>& done);
 };
 
-// Sleeps; no events run. The command line and the emulator use it.
+// Sleeps; no events run. The card channel, the command line and the emulator use it.
 class SleepPause : public Pause {
 public:
     void pause(int ms) override;
-};
-
-// Runs the event loop for the duration, so windows repaint and buttons work during an exchange.
-class EventLoopPause : public Pause {
-public:
-    void pause(int ms) override;
-    void processEvents() override;
 };
 
 } // namespace ledsmith

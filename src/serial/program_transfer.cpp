@@ -235,7 +235,7 @@ TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& por
             if (view.progress)
                 view.progress(std::min(block + 1, maximum), maximum);
             if (view.percent)
-                view.percent(QStringLiteral("%1%").arg(transferPercent(sent, size)));
+                view.percent(transferPercent(sent, size));
             if (n < wire::MaxBlock)
                 break;
             if (stopAsked())

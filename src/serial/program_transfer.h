@@ -25,9 +25,10 @@ QString packagePath(const QString& tmpDir, int index);
 // What the window shows while the transfer runs; every hook is optional.
 struct TransferView {
     std::function<void(int line)> selectLine;
-    std::function<void(int value, int maximum)> progress;
-    std::function<void(const QString& percent)> percent; // "%d%"
-    std::function<void(int line)> sent;                  // the line's slot was ended and acknowledged
+    // The program under way: `done` of `total` blocks acknowledged; (0, total) when it begins.
+    std::function<void(int done, int total)> progress;
+    std::function<void(int percent)> percent; // of its bytes, after each block
+    std::function<void(int line)> sent;       // the line's slot was ended and acknowledged
     // Asked before each program and between blocks (on the transfer's thread): true ends the transfer
     // after the block just acknowledged.
     std::function<bool()> stopRequested;

@@ -61,6 +61,9 @@ inline const QString infoLabel = QStringLiteral("lbl_info");
 // Program send window.
 inline const QString stopSendButton = QStringLiteral("sbtn_stop_send");
 
+// Progress window.
+inline const QString stopCompileButton = QStringLiteral("sbtn_stop_compile");
+
 // "屏参设置": the page of parameters to send, and the page of what cards report.
 namespace parameters {
 inline const QString window = QStringLiteral("TForm10");

@@ -208,7 +208,7 @@ struct TransferBench : Bench {
                       [this](int v, int m) {
                           progress.push_back({v, m});
                       },
-                      [this](const QString& p) { percents << p; }, nullptr, nullptr};
+                      [this](int p) { percents << QStringLiteral("%1%").arg(p); }, nullptr, nullptr};
     void addPackage(const QByteArray& bytes, bool checked = true) {
         const int i = int(lines.size());
         const QString path = packagePath(dir.path(), i);

@@ -2,15 +2,17 @@
 // window against a card on a pseudo-terminal, brightness, and the USB export's rules.
 #include "app/settings.h"
 #include "card_package.h"
+#include "controller_files/compile_job.h"
 #include "editor/scripted_edit.h"
+#include "serial/card_channel.h"
 #include "serial/card_emulator.h"
 #include "ui/delivery/brightness_window.h"
-#include "ui/delivery/card_channel.h"
 #include "ui/delivery/delivery_widgets.h"
 #include "ui/delivery/delivery_windows.h"
 #include "ui/delivery/program_send_window.h"
 #include "ui/delivery/screen_parameter_window.h"
 #include "ui/delivery/usb_export_window.h"
+#include "ui/main_window/progress_window.h"
 #include "ui_fixture.h"
 
 #include <QCheckBox>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -87,6 +90,15 @@ struct DeliveryEditor : Editor {
     DeliveryEditor() { Settings(w().paths().config()).writeFastSerial(true); }
     DeliveryWindows& d() { return *w().delivery(); }
     CardChannel& channel() { return d().channel(); }
+    // 发送 and USB compile off the interface thread; their window follows when the compile is over.
+    void send() {
+        d().send();
+        EXPECT_TRUE(d().compileJob().waitDone(60000));
+    }
+    void usbExport() {
+        d().usbExport();
+        EXPECT_TRUE(d().compileJob().waitDone(60000));
+    }
 };
 
 } // namespace
@@ -179,7 +191,7 @@ TEST(ProgramSendWindow, SendsTheSampleWhileTheEditorStaysLive) {
         EXPECT_EQ(w.progressBar()->value(), w.progressBar()->maximum());
         w.reject();
     }};
-    ed.d().send();
+    ed.send();
     ASSERT_TRUE(ran);
     EXPECT_TRUE(ed.shown.contains(QStringLiteral("正在通信中,请稍候...")));
     EXPECT_TRUE(ed.shown.contains(QStringLiteral("正在通信中,请稍后再退出")));
@@ -188,6 +200,52 @@ TEST(ProgramSendWindow, SendsTheSampleWhileTheEditorStaysLive) {
     for (int i = 0; i < ed.pl().program_count; ++i)
         EXPECT_EQ(programs.at(i), fileBytes(ed.w().paths().tmpDir() + QStringLiteral("/prg%1/prg%1.prz").arg(i + 1)));
     EXPECT_EQ(w.log()->lines().filter(QStringLiteral("发送成功!")).size(), ed.pl().program_count);
+}
+
+// 发送 returns at once: the screen compiles on another thread behind the modal progress window,
+// whose 停止 ends the compile without opening the send window and without touching the files the
+// last compile left; the next 发送 compiles again and opens the window.
+TEST(ProgramSendWindow, SendCompilesOffTheInterfaceThreadAndStopEndsTheCompile) {
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    // A long subtitle, so the compile is still under way when 停止 is clicked.
+    std::vector<EditTarget> edit{
+        {true, QStringLiteral("1/字幕-1"), {{QStringLiteral("--text"), QString(20000, QChar(0x4EAE))}}}};
+    QString error;
+    ASSERT_TRUE(applyEdits(ed.w().session(), edit, {ed.w().paths().docDir()}, &error)) << error.toStdString();
+    const QString tmp = ed.w().paths().tmpDir();
+    ProgressWindow& progress = *ed.w().progressWindow();
+    ed.d().send();
+    EXPECT_TRUE(ed.d().compiling());
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_TRUE(progress.isModal());
+    ASSERT_TRUE(progress.stopButton()->isVisible());
+    EXPECT_TRUE(ed.shown.isEmpty()) << "the send window opened before the compile ended";
+    // A second 发送 meanwhile starts nothing.
+    ed.d().send();
+    shot(progress, "compile_progress");
+    progress.stopButton()->click();
+    EXPECT_FALSE(progress.stopButton()->isEnabled());
+    ASSERT_TRUE(ed.d().compileJob().waitDone(60000));
+    EXPECT_TRUE(ed.d().compileJob().result().stopped);
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_TRUE(ed.shown.isEmpty()) << ed.shown.join(u'\n').toStdString();
+    // Nothing half-written: no partial folder, and program 1 (stopped in its subtitle) has no files.
+    const QStringList left = QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(left.filter(QStringLiteral("partial")).isEmpty()) << left.join(u' ').toStdString();
+    EXPECT_FALSE(QFile::exists(tmp + QStringLiteral("/prg1/prg1.prz")));
+
+    bool opened = false;
+    ed.answers = {[&](QDialog& d) {
+        opened = &d == ed.d().sendWindow();
+        EXPECT_EQ(ed.d().sendWindow()->programList()->count(), ed.pl().program_count);
+        d.reject();
+    }};
+    ed.send();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(ed.d().compileJob().result().stopped);
+    EXPECT_TRUE(QFile::exists(tmp + QStringLiteral("/prg1/prg1.prz")));
+    EXPECT_FALSE(progress.stopButton()->isVisible());
 }
 
 TEST(ProgramSendWindow, AnInterruptedTransferSaysWhereAndKeepsTheList) {
@@ -202,7 +260,7 @@ TEST(ProgramSendWindow, AnInterruptedTransferSaysWhereAndKeepsTheList) {
         EXPECT_TRUE(ed.channel().waitIdle(60000));
         w.reject();
     }};
-    ed.d().send();
+    ed.send();
     EXPECT_TRUE(ed.shown.contains(QStringLiteral("通信错误,请检查串口连接!")));
     const QStringList log = w.log()->lines();
     EXPECT_FALSE(log.filter(QStringLiteral("开始发送的请求未被应答")).isEmpty()) << log.join(u'\n').toStdString();
@@ -238,7 +296,7 @@ TEST(ProgramSendWindow, AProgramTooLargeIsRefusedBeforeTheCardIsCleared) {
                       w.reject();
                   },
                   pressOk()};
-    ed.d().send();
+    ed.send();
     ASSERT_TRUE(ran);
     ASSERT_EQ(ed.shown.size(), 2);
     EXPECT_TRUE(ed.shown[1].startsWith(QStringLiteral("未发送任何节目,控制卡中的节目未被改动:\n欢迎光临   (")))
@@ -293,7 +351,7 @@ TEST(ProgramSendWindow, ProgressTellsTheTruthAndStopEndsTheSend) {
         EXPECT_TRUE(w.sendButton()->isEnabled());
         w.reject();
     }};
-    ed.d().send();
+    ed.send();
     // The port's name first; the reason why it did not open follows on a line of its own.
     const QString cannotOpen =
         QStringLiteral("无法打开") + QDir(ed.dir.path()).filePath(QStringLiteral("no-such-port"));
@@ -309,7 +367,7 @@ TEST(ProgramSendWindow, ProgressTellsTheTruthAndStopEndsTheSend) {
         EXPECT_EQ(w.progressBar()->value(), 0);
         w.reject();
     }};
-    ed.d().send();
+    ed.send();
 }
 
 // A content file deleted after it was added: sending asks, naming the window and the path; the
@@ -338,7 +396,7 @@ TEST(ProgramSendWindow, AWindowWhoseFileIsGoneIsNamedBeforeSendingAndPreviewing)
                       w.reject();
                   },
                   pressCancel(), pressOk()};
-    ed.d().send();
+    ed.send();
     const QStringList asked = ed.shown.filter(QStringLiteral("内容文件已不存在"));
     ASSERT_EQ(asked.size(), 2) << ed.shown.join(u'\n').toStdString();
     EXPECT_TRUE(asked[0].contains(named)) << asked[0].toStdString();
@@ -374,7 +432,7 @@ TEST(ProgramSendWindow, DoubleClickTogglesAndOptionsPersist) {
         w.autoCloseBox()->setChecked(true);
         w.reject();
     }};
-    ed->d().send();
+    ed->send();
     const QString dir = ed->dir.path();
     const StartupSettings stored = Settings(ed->w().paths().config()).readStartup();
     EXPECT_TRUE(stored.autoClear);
@@ -504,7 +562,7 @@ TEST(UsbExportWindow, ExportsToATypedFolderAndGuardsTheSettings) {
         shot(w, "usb_export");
         w.reject();
     }};
-    ed.d().usbExport();
+    ed.usbExport();
     ASSERT_TRUE(ran);
     const QString led = stick.filePath(QStringLiteral("led"));
     const int n = ed.pl().program_count;

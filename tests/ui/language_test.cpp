@@ -3,6 +3,7 @@
 #include "ui_fixture.h"
 
 #include "app/translation.h"
+#include "controller_files/compile_job.h"
 #include "ui/delivery/delivery_windows.h"
 #include "ui/delivery/program_send_window.h"
 #include "ui/delivery/screen_parameter_window.h"
@@ -102,6 +103,7 @@ TEST(Language, TheEditorSpeaksTheChosenLanguageAndKeepsItsData) {
         // The delivery window the send button opens, as the operator sees it.
         ed.shown.clear();
         ed.click("sbtn_send");
+        ASSERT_TRUE(ed.w().delivery()->compileJob().waitDone(60000)); // the window follows the compile
         ASSERT_FALSE(ed.shown.isEmpty());
         EXPECT_EQ(ed.shown.front(), c.sendTitle);
 

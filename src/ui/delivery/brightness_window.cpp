@@ -4,7 +4,7 @@
 #include "editor/editor_session.h"
 #include "model/records.h"
 #include "model/reporter.h"
-#include "ui/delivery/card_channel.h"
+#include "serial/card_channel.h"
 #include "ui/delivery/delivery_widgets.h"
 #include "ui/form_builder.h"
 #include "ui/object_names.h"

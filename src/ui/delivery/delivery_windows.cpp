@@ -1,15 +1,16 @@
 #include "ui/delivery/delivery_windows.h"
 
 #include "app/settings.h"
+#include "controller_files/compile_job.h"
 #include "controller_files/missing_content.h"
 #include "controller_files/screen_generation.h"
 #include "editor/editor_session.h"
 #include "model/clock_source.h"
 #include "model/records.h"
 #include "render/text_fields.h"
+#include "serial/card_channel.h"
 #include "serial/device_list.h"
 #include "ui/delivery/brightness_window.h"
-#include "ui/delivery/card_channel.h"
 #include "ui/delivery/program_send_window.h"
 #include "ui/delivery/screen_parameter_window.h"
 #include "ui/delivery/usb_export_window.h"
@@ -25,7 +26,12 @@ namespace ledsmith {
 DeliveryWindows::DeliveryWindows(EditorSession& session, WidgetReporter& reporter, const AppPaths& paths,
                                  ProgressWindow* progress, QWidget* parent)
     : QObject(parent), m_session(session), m_reporter(reporter), m_paths(paths), m_progress(progress) {
-    m_channel = new CardChannel(m_paths.config(), this);
+    m_channel = new CardChannel(this);
+    m_compile = new CompileJob(this);
+    connect(m_compile, &CompileJob::log, this,
+            [this](quint32 color, const QString& text) { m_reporter.log(LogColor(color), text); });
+    connect(m_compile, &CompileJob::message, this,
+            [this](const QString& text, const QString& title) { m_reporter.message(text, title); });
     connect(m_channel, &CardChannel::message, this, [this](const QString& text) { m_reporter.message(text); });
     // Every card operation opens the port the screen settings name as they stand at that moment.
     m_send = new ProgramSendWindow(
@@ -56,32 +62,50 @@ DeliveryWindows::~DeliveryWindows() = default;
 
 void DeliveryWindows::startUp(const StartupSettings& settings, bool projectOpened) {
     m_send->setOptions(settings.autoClear, settings.autoClose);
+    // Every exchange follows the stored fast mode; the send window's check box changes both.
+    m_channel->setFast(Settings(m_paths.config()).readFastSerial());
     if (!projectOpened)
         m_usb->tickStartup();
 }
 
-bool DeliveryWindows::generate() {
+bool DeliveryWindows::compiling() const {
+    return m_compile->running();
+}
+
+void DeliveryWindows::generate(std::function<void()> then) {
     play_list_struct* pl = m_session.playList();
-    if (!pl)
-        return false;
+    if (!pl || m_compile->running())
+        return;
     m_session.syncFieldValues();
     if (const QString refusal = missingFieldsRefusal(*pl); !refusal.isEmpty()) {
         m_reporter.message(refusal); // nothing is compiled, nothing sent
-        return false;
+        return;
     }
     QDir().mkpath(m_paths.tmpDir());
+    // The compile reads the values on its own thread: they are not swapped under it.
+    m_session.holdFieldValues(true);
+    if (!m_compile->start(*pl, m_paths.tmpDir())) {
+        m_session.holdFieldValues(false);
+        return;
+    }
     if (m_progress && pl->program_count > 0) {
         m_progress->itemCaption()->setText(QCoreApplication::translate("DeliveryWindows", "窗口"));
-        m_progress->showCentred();
+        m_progress->follow(*m_compile);
     }
-    const ScreenGenerationResult result =
-        GenerateScreen(*pl, m_paths.tmpDir(), GenerationContext::withRenderers(&m_reporter, m_progress));
-    if (m_progress)
-        m_progress->hide();
-    m_send->setPrograms(result.programs);
-    m_send->setMissingContent(missingContent(*pl));
-    m_usb->setPrograms(result.programs);
-    return true;
+    auto* once = new QObject(this);
+    connect(m_compile, &CompileJob::finished, once, [this, once, then = std::move(then)] {
+        once->deleteLater();
+        m_session.holdFieldValues(false);
+        const ScreenGenerationResult& result = m_compile->result();
+        if (result.stopped)
+            return;
+        play_list_struct* now = m_session.playList();
+        m_send->setPrograms(result.programs);
+        m_send->setMissingContent(now ? missingContent(*now) : std::vector<MissingContent>{});
+        m_usb->setPrograms(result.programs);
+        if (then)
+            then();
+    });
 }
 
 void DeliveryWindows::send() {
@@ -89,13 +113,11 @@ void DeliveryWindows::send() {
         m_reporter.message(msg::busy());
         return;
     }
-    if (generate())
-        m_reporter.run(*m_send);
+    generate([this] { m_reporter.run(*m_send); });
 }
 
 void DeliveryWindows::usbExport() {
-    if (generate())
-        m_reporter.run(*m_usb);
+    generate([this] { m_reporter.run(*m_usb); });
 }
 
 void DeliveryWindows::openParameters() {

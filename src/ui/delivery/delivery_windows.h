@@ -6,10 +6,13 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace ledsmith {
 
 class BrightnessWindow;
 class CardChannel;
+class CompileJob;
 class EditorSession;
 class ProgramSendWindow;
 class ProgressWindow;
@@ -29,9 +32,12 @@ public:
     // export also writes the screen parameters and the scan file.
     void startUp(const StartupSettings& settings, bool projectOpened);
 
-    // 发送 and USB: every program generated and packed, then the window.
+    // 发送 and USB: every program generated and packed off the interface thread (the progress window
+    // shows it and can stop it), then the window. They return at once.
     void send();
     void usbExport();
+    bool compiling() const;
+    CompileJob& compileJob() { return *m_compile; }
     // 设置屏参 (after the password), 亮度调整, 校正时间.
     void openParameters();
     void openBrightness();
@@ -44,13 +50,15 @@ public:
     UsbExportWindow* usbWindow() const { return m_usb; }
 
 private:
-    bool generate();
+    // Compiles the screen, then runs `then` unless the compile was stopped.
+    void generate(std::function<void()> then);
 
     EditorSession& m_session;
     WidgetReporter& m_reporter;
     AppPaths m_paths;
     ProgressWindow* m_progress;
     CardChannel* m_channel;
+    CompileJob* m_compile;
     ProgramSendWindow* m_send;
     ScreenParameterWindow* m_parameters;
     BrightnessWindow* m_brightness;

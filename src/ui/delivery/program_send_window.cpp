@@ -3,7 +3,7 @@
 #include "app/settings.h"
 #include "controller_files/screen_generation.h"
 #include "model/reporter.h"
-#include "ui/delivery/card_channel.h"
+#include "serial/card_channel.h"
 #include "ui/delivery/delivery_widgets.h"
 #include "ui/object_names.h"
 
@@ -84,7 +84,10 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     m_fastCheck->setObjectName(QStringLiteral("chk_fast"));
     m_fastCheck->setToolTip(
         QCoreApplication::translate("ProgramSendWindow", "不等满固定的停顿时间;个别控制卡可能跟不上,出错时请取消"));
-    connect(m_fastCheck, &QCheckBox::toggled, this, [this](bool on) { Settings(m_configPath).writeFastSerial(on); });
+    connect(m_fastCheck, &QCheckBox::toggled, this, [this](bool on) {
+        Settings(m_configPath).writeFastSerial(on);
+        m_channel.setFast(on);
+    });
 
     m_sendButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "发送选中节目"), this);
     m_sendButton->setObjectName(QStringLiteral("sbtn_send_all"));
@@ -118,6 +121,21 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     layout->addLayout(buttons);
 
     connect(&m_channel, &CardChannel::busyChanged, this, &ProgramSendWindow::setBusy);
+    // The channel serves every card window: only this window's transfer moves the bar.
+    connect(&m_channel, &CardChannel::progress, this, [this](int done, int total) {
+        if (!m_transferring)
+            return;
+        m_progressBar->setRange(0, qMax(1, total));
+        m_progressBar->setValue(qMin(done, qMax(1, total)));
+    });
+    connect(&m_channel, &CardChannel::percent, this, [this](int percent) {
+        if (m_transferring)
+            m_percentLabel->setText(QStringLiteral("%1%").arg(percent));
+    });
+    connect(&m_channel, &CardChannel::lineChanged, this, [this](int line) {
+        if (m_transferring)
+            m_programList->setCurrentRow(line);
+    });
     resetProgress();
 }
 
@@ -169,6 +187,7 @@ void ProgramSendWindow::showEvent(QShowEvent* e) {
         const QSignalBlocker block(m_fastCheck);
         m_fastCheck->setChecked(Settings(m_configPath).readFastSerial());
     }
+    m_channel.setFast(m_fastCheck->isChecked());
     QDialog::showEvent(e);
 }
 
@@ -202,31 +221,17 @@ bool ProgramSendWindow::sendChecked() {
     }
     const QString port = m_port ? m_port() : QString();
     const bool autoClear = m_autoClearCheck->isChecked();
+    m_channel.setFast(m_fastCheck->isChecked());
     resetProgress();
     m_stop->store(false);
     auto outcome = std::make_shared<TransferOutcome>();
     QPointer<ProgramSendWindow> self(this);
-    // The hooks run on the card's thread; what they show is posted to this window.
-    auto post = [self](std::function<void(ProgramSendWindow&)> f) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, f] {
-                if (self)
-                    f(*self);
-            },
-            Qt::QueuedConnection);
-    };
+    // The hooks run on the card's thread; the channel passes what they say on as signals.
     TransferView view;
-    view.selectLine = [post](int line) {
-        post([line](ProgramSendWindow& w) { w.m_programList->setCurrentRow(line); });
-    };
-    view.progress = [post](int value, int maximum) {
-        post([value, maximum](ProgramSendWindow& w) {
-            w.m_progressBar->setRange(0, qMax(1, maximum));
-            w.m_progressBar->setValue(qMin(value, qMax(1, maximum)));
-        });
-    };
-    view.percent = [post](const QString& p) { post([p](ProgramSendWindow& w) { w.m_percentLabel->setText(p); }); };
+    CardChannel* channel = &m_channel;
+    view.selectLine = [channel](int line) { channel->reportLine(line); };
+    view.progress = [channel](int done, int total) { channel->reportProgress(done, total); };
+    view.percent = [channel](int percent) { channel->reportPercent(percent); };
     auto sent = std::make_shared<std::vector<int>>();
     view.sent = [sent](int line) { sent->push_back(line); };
     view.stopRequested = [stop = m_stop] { return stop->load(); };

@@ -6,7 +6,7 @@
 #include "editor/panel_rules.h"
 #include "model/clock_source.h"
 #include "model/reporter.h"
-#include "ui/delivery/card_channel.h"
+#include "serial/card_channel.h"
 #include "ui/delivery/delivery_widgets.h"
 #include "ui/form_builder.h"
 #include "ui/object_names.h"

@@ -2,6 +2,7 @@
 
 #include "app/controller_definitions.h"
 #include "app/settings.h"
+#include "controller_files/compile_job.h"
 #include "editor/panel_rules.h"
 #include "player/preview_recorder.h"
 #include "project/autosave.h"
@@ -114,6 +115,8 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
 }
 
 MainWindow::~MainWindow() {
+    // A compile reads the play list on its own thread: it ends before the list goes.
+    m_delivery->compileJob().cancel();
     // The display box's viewport outlives its scroll area by a moment while it is torn down;
     // no event may reach the filter then.
     m_displayBox->viewport()->removeEventFilter(this);

@@ -1,9 +1,14 @@
 #include "ui/main_window/progress_window.h"
 
+#include "controller_files/compile_job.h"
+#include "ui/object_names.h"
+
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace ledsmith {
 
@@ -23,17 +28,68 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     m_itemBar->setObjectName(QStringLiteral("pb_item"));
     for (QProgressBar* bar : {m_totalBar, m_itemBar})
         bar->setFormat(QStringLiteral("%p%"));
+    m_totalBar->setAccessibleName(QCoreApplication::translate("ProgressWindow", "节目进度"));
+    m_itemBar->setAccessibleName(QCoreApplication::translate("ProgressWindow", "窗口进度"));
+    m_stopButton = new QPushButton(QCoreApplication::translate("ProgressWindow", "停止"), this);
+    m_stopButton->setObjectName(names::stopCompileButton);
+    m_stopButton->setAccessibleName(QCoreApplication::translate("ProgressWindow", "停止生成"));
+    m_stopButton->setToolTip(
+        QCoreApplication::translate("ProgressWindow", "停止生成节目文件;未生成完的节目保留上次生成的文件"));
+    m_stopButton->hide();
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_totalLabel, 0, 0);
     grid->addWidget(m_totalBar, 0, 1);
     grid->addWidget(m_itemLabel, 1, 0);
     grid->addWidget(m_itemBar, 1, 1);
+    grid->addWidget(m_stopButton, 2, 1, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
+}
+
+void ProgressWindow::follow(CompileJob& job) {
+    m_following = true;
+    m_totalBar->setValue(0);
+    m_itemBar->setValue(0);
+    m_stopButton->setEnabled(true);
+    m_stopButton->show();
+    auto* context = new QObject(this); // ends the connections when the job is over
+    connect(&job, &CompileJob::overall, context, [this](int position, int maximum, const QString& caption) {
+        setOverall(position, maximum);
+        if (!caption.isEmpty())
+            setCaption(caption);
+    });
+    connect(&job, &CompileJob::item, context, [this](int position, int maximum, const QString& caption) {
+        setItem(position, maximum);
+        if (!caption.isEmpty())
+            setItemCaption(caption);
+    });
+    connect(m_stopButton, &QPushButton::clicked, context, [this, &job] {
+        m_stopButton->setEnabled(false);
+        job.stop();
+    });
+    connect(&job, &CompileJob::finished, context, [this, context] {
+        m_following = false;
+        m_stopButton->hide();
+        hide(); // while still modal, so it leaves the application's modal stack
+        setModal(false);
+        context->deleteLater();
+    });
+    setModal(true);
+    showCentred();
+}
+
+void ProgressWindow::reject() {
+    // Esc or the title bar while a job runs: the same as 停止, the window goes with the job.
+    if (m_following) {
+        if (m_stopButton->isEnabled())
+            m_stopButton->click();
+        return;
+    }
+    QDialog::reject();
 }
 
 void ProgressWindow::keepPainted() {
     // Generation runs on this thread; let the bars repaint, but no operator input slips in.
-    if (isVisible())
+    if (isVisible() && !m_following)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

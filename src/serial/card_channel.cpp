@@ -1,6 +1,5 @@
-#include "ui/delivery/card_channel.h"
+#include "serial/card_channel.h"
 
-#include "app/settings.h"
 #include "serial/pause.h"
 #include "serial/qt_serial_port.h"
 
@@ -51,8 +50,7 @@ struct CardChannel::Worker {
     std::unique_ptr<SerialLink> link;
 };
 
-CardChannel::CardChannel(QString configPath, QObject* parent)
-    : QObject(parent), m_configPath(std::move(configPath)), m_worker(std::make_shared<Worker>()) {
+CardChannel::CardChannel(QObject* parent) : QObject(parent), m_worker(std::make_shared<Worker>()) {
     m_thread.setObjectName(QStringLiteral("card"));
     m_context = new QObject;
     m_context->moveToThread(&m_thread);
@@ -93,7 +91,7 @@ bool CardChannel::start(Job job, Done done, LogSink log) {
     m_busy = true;
     m_log = std::move(log);
     Q_EMIT busyChanged(true);
-    const bool fast = Settings(m_configPath).readFastSerial();
+    const bool fast = m_fast;
     auto worker = m_worker;
     QMetaObject::invokeMethod(
         m_context,
@@ -112,6 +110,7 @@ bool CardChannel::start(Job job, Done done, LogSink log) {
                 [this, done, r] {
                     m_busy = false;
                     m_log = nullptr;
+                    Q_EMIT finished(r);
                     Q_EMIT busyChanged(false);
                     if (done)
                         done(r);
