@@ -167,8 +167,7 @@ SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
             now.percent = -1;
             show(SignProgress::Working);
         };
-        view.percent = [&](const QString& p) {
-            const int value = p.chopped(1).toInt();
+        view.percent = [&](int value) {
             if (value != now.percent) {
                 now.percent = value;
                 show(SignProgress::Working);

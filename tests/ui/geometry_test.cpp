@@ -6,7 +6,7 @@
 #include "model/border.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
-#include "ui/delivery/card_channel.h"
+#include "serial/card_channel.h"
 #include "ui/delivery/delivery_windows.h"
 #include "ui/delivery/screen_parameter_window.h"
 #include "ui/main_window/message_log.h"
