@@ -566,3 +566,52 @@ TEST(ScreenParameterWindow, SearchStatusParametersScanAndClockAgainstACard) {
     ed.answers = {};
     w.reject();
 }
+
+// Looking at the parameters changes nothing: the controller's definition shown in the window
+// (the sample's project holds other capacities) is no change of the operator's. Enter in any field
+// finishes the field and never sends to the card; a real change still closes as one step.
+TEST(ScreenParameterWindow, EnterSendsNothingAndClosingUnchangedLeavesTheProjectClean) {
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    QUndoStack& stack = ed.w().session().undoStack();
+    ASSERT_TRUE(stack.isClean());
+    const int steps = stack.count();
+    const ScreenParameters before = ScreenParameters::load(*ed.w().root().current_screen);
+    ScreenParameterWindow& w = *ed.d().parameterWindow();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    for (int page = 0; page < w.pages()->count(); ++page) {
+        w.pages()->setCurrentIndex(page);
+        for (QLineEdit* field : w.findChildren<QLineEdit*>()) {
+            if (!field->isVisible())
+                continue;
+            SCOPED_TRACE(field->objectName().toStdString());
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_FALSE(ed.channel().busy());
+            EXPECT_TRUE(w.isVisible());
+        }
+    }
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+    }
+    EXPECT_TRUE(ed.shown.isEmpty()) << ed.shown.join(u'|').toStdString();
+
+    w.reject();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(stack.isClean());
+    EXPECT_EQ(stack.count(), steps);
+    EXPECT_EQ(ScreenParameters::load(*ed.w().root().current_screen), before);
+
+    // A change is stored, the definition with it, as one step.
+    w.show();
+    w.portBox()->setEditText(QStringLiteral("/dev/pts/78"));
+    w.reject();
+    EXPECT_EQ(stack.count(), steps + 1);
+    EXPECT_EQ(ed.pl().screen_com, QStringLiteral("/dev/pts/78"));
+    stack.undo();
+    EXPECT_EQ(ScreenParameters::load(*ed.w().root().current_screen), before);
+}
