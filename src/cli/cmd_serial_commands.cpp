@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "fleet/project_transfer.h"
 #include "model/clock_source.h"
+#include "render/file_kinds.h"
 #include "serial/bright.h"
 #include "serial/device_list.h"
 #include "serial/led_setting.h"
@@ -55,7 +56,7 @@ bool noMoreArgs(Context& ctx, const QStringList& args, const char* usage) {
 bool loadProject(Context& ctx, QStringList& args, bool* loaded) {
     *loaded = false;
     const auto it =
-        std::find_if(args.begin(), args.end(), [](const QString& a) { return a.endsWith(QLatin1String(".led")); });
+        std::find_if(args.begin(), args.end(), [](const QString& a) { return hasExtension(a, QLatin1String("led")); });
     if (!ctx.startModel())
         return false;
     if (it == args.end())
@@ -222,7 +223,7 @@ int runSend(Context& ctx, QStringList args) {
     // Packages alone need no led.ctl: the model starts only for a project.
     bool loaded = false;
     const bool project =
-        std::any_of(args.begin(), args.end(), [](const QString& a) { return a.endsWith(QLatin1String(".led")); });
+        std::any_of(args.begin(), args.end(), [](const QString& a) { return hasExtension(a, QLatin1String("led")); });
     if (project && !loadProject(ctx, args, &loaded))
         return 1;
     const QString port = loaded ? portOf(ctx, args) : takeOption(args, QStringLiteral("--port"));

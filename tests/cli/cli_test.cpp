@@ -346,6 +346,25 @@ TEST(Cli, UpperCaseExtensionsAreTheSameFilesEverywhere) {
         << folder.toStdString();
 }
 
+// "X.LED" is a project wherever a project is named: the card commands load it (and then try the
+// port) instead of calling it an argument they do not know.
+TEST(Cli, AnUpperCaseProjectExtensionIsAProjectForTheCardCommands) {
+    CliFixture f;
+    const QString upper = f.dir.filePath(QStringLiteral("sample/LOBBY.LED"));
+    ASSERT_TRUE(QFile::copy(f.sample(), upper));
+    const QString port = f.dir.filePath(QStringLiteral("no-such-port"));
+    for (const char* command : {"send", "set-time", "params", "brightness"}) {
+        SCOPED_TRACE(command);
+        QStringList args{QString::fromLatin1(command), upper, QStringLiteral("--port"), port};
+        if (QByteArray(command) == "brightness")
+            args << QStringLiteral("--fixed") << QStringLiteral("8");
+        const CliRun r = f.run(args);
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("unexpected")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(port.toUtf8())) << r.err.toStdString();
+    }
+}
+
 TEST(Cli, EditToAnotherFileLeavesTheOriginalAndItsDocumentsWhole) {
     CliFixture f;
     const QString subtitle = f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"));
