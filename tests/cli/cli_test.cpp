@@ -47,7 +47,16 @@ QByteArray withoutComment(QByteArray doc) {
 TEST(Cli, EditRefusesBadTargetsAndValuesAndWritesNothing) {
     CliFixture f;
     const QByteArray before = test::readAll(f.sample());
+    // Named like content, but no picture or document the editor would take either.
+    const QString brokenPicture = f.dir.filePath(QStringLiteral("broken.png"));
+    const QString fakeDocument = f.dir.filePath(QStringLiteral("fake.RTF"));
+    ASSERT_TRUE(test::writeAll(brokenPicture, "\x89PNG not really"));
+    ASSERT_TRUE(test::writeAll(fakeDocument, "hello, not rtf"));
     const QStringList cases[] = {
+        {QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--remove-file"), QStringLiteral("3"),
+         QStringLiteral("--add-file"), brokenPicture},
+        {QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--remove-file"), QStringLiteral("3"),
+         QStringLiteral("--add-file"), fakeDocument},
         {QStringLiteral("--window"), QStringLiteral("1/9"), QStringLiteral("--name"), QStringLiteral("x")},
         {QStringLiteral("--program"), QStringLiteral("没有"), QStringLiteral("--name"), QStringLiteral("x")},
         {QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--text"), QStringLiteral("x")},
