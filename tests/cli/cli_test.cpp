@@ -374,6 +374,26 @@ TEST(Cli, AnUpperCaseProjectExtensionIsAProjectForTheCardCommands) {
     }
 }
 
+// usb says which window goes onto the stick without its content, naming the file, and exports.
+TEST(Cli, UsbNamesAWindowWhoseFileIsGone) {
+    CliFixture f;
+    const QString gone = f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"));
+    ASSERT_TRUE(QFile::remove(gone));
+    const QString stick = f.dir.filePath(QStringLiteral("stick"));
+    ASSERT_TRUE(QDir().mkpath(stick));
+    const CliRun all = f.run({QStringLiteral("usb"), f.sample(), QStringLiteral("--target"), stick});
+    ASSERT_EQ(all.status, 0) << all.err.toStdString();
+    const QString err = QString::fromUtf8(all.err);
+    EXPECT_TRUE(err.contains(QStringLiteral("欢迎光临 / 字幕-1: ") + gone)) << all.err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("内容文件已不存在"))) << all.err.toStdString();
+    // Program 2 has every file: nothing to say.
+    const CliRun second = f.run({QStringLiteral("usb"), f.sample(), QStringLiteral("--target"), stick,
+                                 QStringLiteral("--programs"), QStringLiteral("2")});
+    ASSERT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(second.err).contains(QStringLiteral("内容文件已不存在")))
+        << second.err.toStdString();
+}
+
 TEST(Cli, EditToAnotherFileLeavesTheOriginalAndItsDocumentsWhole) {
     CliFixture f;
     const QString subtitle = f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"));

@@ -615,3 +615,42 @@ TEST(ScreenParameterWindow, EnterSendsNothingAndClosingUnchangedLeavesTheProject
     stack.undo();
     EXPECT_EQ(ScreenParameters::load(*ed.w().root().current_screen), before);
 }
+
+// The USB export names a window whose content file is gone before it writes anything, for the
+// programs it exports only; No writes nothing, Yes exports as it is.
+TEST(UsbExportWindow, AWindowWhoseFileIsGoneIsNamedBeforeExporting) {
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    const QString gone = ed.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"));
+    ASSERT_TRUE(QFile::remove(gone));
+    const QString named = QStringLiteral("欢迎光临 / 字幕-1: ") + QDir::toNativeSeparators(gone);
+    UsbExportWindow& w = *ed.d().usbWindow();
+    QTemporaryDir stick;
+    const QString led = stick.filePath(QStringLiteral("led"));
+    bool ran = false;
+    ed.answers = {[&](QDialog&) {
+        ran = true;
+        w.driveBox()->setEditText(stick.path());
+        // No: nothing is written.
+        ed.answers = {pressCancel()};
+        EXPECT_EQ(w.save(), UsbSaveResult::Cancelled);
+        EXPECT_FALSE(QFileInfo::exists(led));
+        // Program 2 alone has every file: no question (FAT32 question, then the final message).
+        w.programList()->item(0)->setCheckState(Qt::Unchecked);
+        ed.answers = {pressOk(), pressOk()};
+        EXPECT_EQ(w.save(), UsbSaveResult::Saved);
+        // Yes: exported as it is.
+        w.programList()->item(0)->setCheckState(Qt::Checked);
+        ed.answers = {pressOk(), pressOk(), pressOk()};
+        EXPECT_EQ(w.save(), UsbSaveResult::Saved);
+        w.reject();
+    }};
+    ed.d().usbExport();
+    ASSERT_TRUE(ran);
+    const QStringList asked = ed.shown.filter(QStringLiteral("内容文件已不存在"));
+    ASSERT_EQ(asked.size(), 2) << ed.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(asked[0].contains(named)) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("继续导出?")));
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("通知")));
+    EXPECT_TRUE(QFileInfo::exists(led + QStringLiteral("/prg1.prz")));
+}
