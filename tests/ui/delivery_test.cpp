@@ -437,6 +437,30 @@ TEST(BrightnessWindow, LoadsAndStoresTheModesBytes) {
     }
 }
 
+// Enter in a level, time or period field of any mode finishes the field; it never sends.
+TEST(BrightnessWindow, EnterInAFieldSendsNothing) {
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    BrightnessWindow& w = *ed.d().brightnessWindow();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int mode = 0; mode < 3; ++mode) {
+        w.modeButton(mode)->click();
+        for (QLineEdit* field : w.findChildren<QLineEdit*>()) {
+            if (!field->isVisible())
+                continue;
+            SCOPED_TRACE(mode);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_FALSE(ed.channel().busy());
+            EXPECT_TRUE(w.isVisible());
+        }
+    }
+    EXPECT_TRUE(ed.shown.isEmpty()) << ed.shown.join(u'|').toStdString();
+    w.reject();
+}
+
 TEST(UsbExportWindow, StartupTicksAndCheckBoxRules) {
     { // no previous project: parameters and scan file are ticked, so the settings button shows
         DeliveryEditor ed;
