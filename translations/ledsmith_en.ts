@@ -344,6 +344,13 @@
     </message>
 </context>
 <context>
+    <name>CmdUsb</name>
+    <message>
+        <source>内容文件已不存在, 该窗口导出后没有内容: %1</source>
+        <translation>Content file no longer exists; this window is exported empty: %1</translation>
+    </message>
+</context>
+<context>
     <name>ContentCommands</name>
     <message>
         <source>文件属性</source>
@@ -2725,6 +2732,20 @@ Change these programs and send again, or uncheck them.</translation>
     <message>
         <source>保存失败</source>
         <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>以下窗口的内容文件已不存在,导出后这些窗口没有内容:
+%1
+
+继续导出?</source>
+        <translation>The content files of these windows no longer exist; on the sign these windows will be empty:
+%1
+
+Export anyway?</translation>
+    </message>
+    <message>
+        <source>已取消,未导出</source>
+        <translation>Cancelled, nothing exported</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "model/progress.h"
 #include "player/player_engine.h"
 #include "player/preview_recorder.h"
+#include "render/file_kinds.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -114,7 +115,7 @@ int runRecord(Context& ctx, QStringList args) {
     Progress* p = quiet ? static_cast<Progress*>(&silent) : &progress;
     QString error;
     bool ok;
-    if (input.endsWith(QStringLiteral(".led"), Qt::CaseInsensitive)) {
+    if (hasExtension(input, QLatin1String("led"))) {
         if (!ctx.openProjectFile(input))
             return 1;
         if (!useFieldValues(ctx, input, given))

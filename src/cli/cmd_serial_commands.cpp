@@ -7,6 +7,7 @@
 #include "controller_files/screen_generation.h"
 #include "fleet/project_transfer.h"
 #include "model/clock_source.h"
+#include "render/file_kinds.h"
 #include "serial/bright.h"
 #include "serial/device_list.h"
 #include "serial/led_setting.h"
@@ -57,7 +58,7 @@ bool noMoreArgs(Context& ctx, const QStringList& args, const char* usage) {
 bool loadProject(Context& ctx, QStringList& args, bool* loaded) {
     *loaded = false;
     const auto it =
-        std::find_if(args.begin(), args.end(), [](const QString& a) { return a.endsWith(QLatin1String(".led")); });
+        std::find_if(args.begin(), args.end(), [](const QString& a) { return hasExtension(a, QLatin1String("led")); });
     if (!ctx.startModel())
         return false;
     if (it == args.end())
@@ -226,7 +227,7 @@ int runSend(Context& ctx, QStringList args) {
     bool loaded = false;
     const FieldValues given = takeFieldOptions(args);
     const auto projectArg =
-        std::find_if(args.begin(), args.end(), [](const QString& a) { return a.endsWith(QLatin1String(".led")); });
+        std::find_if(args.begin(), args.end(), [](const QString& a) { return hasExtension(a, QLatin1String("led")); });
     const QString projectPath = projectArg == args.end() ? QString() : *projectArg;
     if (!projectPath.isEmpty() && !loadProject(ctx, args, &loaded))
         return 1;

@@ -5,8 +5,10 @@
 #include "model/clock_source.h"
 #include "usb/usb_save.h"
 
+#include "controller_files/missing_content.h"
 #include "controller_files/screen_generation.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -151,6 +153,14 @@ int runUsb(Context& ctx, QStringList args) {
             o.checked.push_back({k, packages[k]});
         }
     }
+
+    // A window whose file is gone goes onto the stick empty: said, not refused.
+    std::vector<int> numbers;
+    for (const UsbProgram& c : o.checked)
+        numbers.push_back(c.number);
+    for (const QString& line : missingContentLines(missingContent(pl, numbers)))
+        ctx.reporter.log(LogColor::Yellow,
+                         QCoreApplication::translate("CmdUsb", "内容文件已不存在, 该窗口导出后没有内容: %1").arg(line));
 
     UsbSave save(ctx.reporter, ctx.paths.zxDir());
     save.setPresenceCheck([&table](const RemovableDrive& d) { return table.isPresent(d); });

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ledsmith {
 
 std::vector<MissingContent> missingContent(const play_list_struct& pl, int program) {
@@ -27,6 +29,14 @@ std::vector<MissingContent> missingContent(const play_list_struct& pl, int progr
             }
         }
     }
+    return out;
+}
+
+std::vector<MissingContent> missingContent(const play_list_struct& pl, const std::vector<int>& programs) {
+    std::vector<MissingContent> out;
+    for (MissingContent& m : missingContent(pl))
+        if (std::find(programs.begin(), programs.end(), m.program) != programs.end())
+            out.push_back(std::move(m));
     return out;
 }
 

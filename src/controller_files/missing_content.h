@@ -21,6 +21,8 @@ struct MissingContent {
 // The missing files of the subtitle and image-text windows, in list order; `program` 0: every
 // program, else only that one (1-based).
 std::vector<MissingContent> missingContent(const play_list_struct& pl, int program = 0);
+// The same for the programs of `programs` (1-based), the ones chosen to go out.
+std::vector<MissingContent> missingContent(const play_list_struct& pl, const std::vector<int>& programs);
 // One line each: "节目名 / 窗口名: path".
 QStringList missingContentLines(const std::vector<MissingContent>& missing);
 

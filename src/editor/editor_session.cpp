@@ -42,6 +42,10 @@ void EditorSession::restoreView(const ViewState& state) {
 
 bool EditorSession::push(EditCommand* command) {
     std::unique_ptr<EditCommand> owned(command);
+    if (owned && replaying()) {
+        qWarning("ledsmith: step \"%s\" dropped: pushed while undoing or redoing", qPrintable(owned->text()));
+        return false;
+    }
     if (!owned || !owned->execute())
         return false;
     owned->m_executed = true;

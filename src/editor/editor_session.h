@@ -61,8 +61,14 @@ public:
     void restoreView(const ViewState& state);
 
     // Runs a change and keeps it as one undo step; a change that alters nothing or that the model
-    // refuses is dropped. Takes ownership. False when dropped.
+    // refuses is dropped, and so is one pushed while a step is being undone or redone (a view
+    // reacting to the walk must not cut the history under it). Takes ownership. False when dropped.
     bool push(EditCommand* command);
+    // An undo or redo of a step is running.
+    bool replaying() const { return m_replaying > 0; }
+    // Where the editor makes the documents of the windows it adds (a subtitle's); none: no document.
+    void setDocumentFolder(const QString& dir) { m_docDir = dir; }
+    const QString& documentFolder() const { return m_docDir; }
     // Commands of one gesture may merge; this ends the current gesture (mouse release, focus out,
     // another selection), so the next change is a step of its own.
     void endGesture() { ++m_gesture; }
@@ -130,6 +136,8 @@ private:
     EditorCommands m_commands;
     QUndoStack m_stack;
     int m_gesture = 0;
+    int m_replaying = 0;
+    QString m_docDir;
     EditedDocument m_editedDocument;
 
     struct ValuesStamp {
@@ -147,6 +155,7 @@ private:
     QFileSystemWatcher* m_valuesWatcher = nullptr;
     bool m_renderQueued = false;
     bool m_valuesHeld = false;
+    friend class EditCommand;
 };
 
 } // namespace ledsmith

@@ -27,10 +27,6 @@ namespace ledsmith {
 
 namespace {
 
-const QStringList kPictureAndTextSuffixes = {
-    QStringLiteral("rtf"), QStringLiteral("txt"), QStringLiteral("gif"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-    QStringLiteral("png"), QStringLiteral("bmp"), QStringLiteral("ico"), QStringLiteral("tif"), QStringLiteral("tiff")};
-
 // Thrown inside applyEdits only, to stop at the first bad value with its reason.
 struct EditError {
     QString why;
@@ -370,10 +366,9 @@ private:
             const QFileInfo info(o.value);
             if (!info.isFile() || !info.isReadable())
                 fail(QStringLiteral("--add-file: cannot read %1").arg(o.value));
-            if (!kPictureAndTextSuffixes.contains(fileExtension(o.value)))
-                fail(QStringLiteral(
-                         "--add-file: %1 is not a document or picture (rtf, txt, gif, jpg, png, bmp, ico, tif)")
-                         .arg(o.value));
+            // The editor's rule: a document our readers load or a picture that decodes.
+            if (QString why; !checkContentFile(o.value, &why))
+                fail(QStringLiteral("--add-file: %1").arg(why));
             if (w->file_count >= m_s.root().current_screen->max_files)
                 fail(QStringLiteral("--add-file: the window holds %1 files already, its most").arg(w->file_count));
             record(o, QString::number(w->file_count));

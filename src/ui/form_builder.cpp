@@ -13,7 +13,10 @@
 namespace ledsmith {
 
 QPushButton* pushButton(const QString& objectName, const QString& text, QWidget* parent) {
-    return named(objectName, new QPushButton(text, parent));
+    auto* button = named(objectName, new QPushButton(text, parent));
+    // Dialog buttons send to cards and write sticks: never pressed by Enter in a field.
+    button->setAutoDefault(false);
+    return button;
 }
 
 FieldRows::FieldRows(QWidget* owner) : FieldRows(owner, false) {}

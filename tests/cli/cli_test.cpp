@@ -47,7 +47,16 @@ QByteArray withoutComment(QByteArray doc) {
 TEST(Cli, EditRefusesBadTargetsAndValuesAndWritesNothing) {
     CliFixture f;
     const QByteArray before = test::readAll(f.sample());
+    // Named like content, but no picture or document the editor would take either.
+    const QString brokenPicture = f.dir.filePath(QStringLiteral("broken.png"));
+    const QString fakeDocument = f.dir.filePath(QStringLiteral("fake.RTF"));
+    ASSERT_TRUE(test::writeAll(brokenPicture, "\x89PNG not really"));
+    ASSERT_TRUE(test::writeAll(fakeDocument, "hello, not rtf"));
     const QStringList cases[] = {
+        {QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--remove-file"), QStringLiteral("3"),
+         QStringLiteral("--add-file"), brokenPicture},
+        {QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--remove-file"), QStringLiteral("3"),
+         QStringLiteral("--add-file"), fakeDocument},
         {QStringLiteral("--window"), QStringLiteral("1/9"), QStringLiteral("--name"), QStringLiteral("x")},
         {QStringLiteral("--program"), QStringLiteral("没有"), QStringLiteral("--name"), QStringLiteral("x")},
         {QStringLiteral("--window"), QStringLiteral("1/1"), QStringLiteral("--text"), QStringLiteral("x")},
@@ -344,6 +353,45 @@ TEST(Cli, UpperCaseExtensionsAreTheSameFilesEverywhere) {
     ASSERT_TRUE(lower.count(QStringLiteral("欢迎光临")));
     EXPECT_EQ(test::readAll(QDir(folder).filePath(QStringLiteral("prg1.prz"))), lower.at(QStringLiteral("欢迎光临")))
         << folder.toStdString();
+}
+
+// "X.LED" is a project wherever a project is named: the card commands load it (and then try the
+// port) instead of calling it an argument they do not know.
+TEST(Cli, AnUpperCaseProjectExtensionIsAProjectForTheCardCommands) {
+    CliFixture f;
+    const QString upper = f.dir.filePath(QStringLiteral("sample/LOBBY.LED"));
+    ASSERT_TRUE(QFile::copy(f.sample(), upper));
+    const QString port = f.dir.filePath(QStringLiteral("no-such-port"));
+    for (const char* command : {"send", "set-time", "params", "brightness"}) {
+        SCOPED_TRACE(command);
+        QStringList args{QString::fromLatin1(command), upper, QStringLiteral("--port"), port};
+        if (QByteArray(command) == "brightness")
+            args << QStringLiteral("--fixed") << QStringLiteral("8");
+        const CliRun r = f.run(args);
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("unexpected")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(port.toUtf8())) << r.err.toStdString();
+    }
+}
+
+// usb says which window goes onto the stick without its content, naming the file, and exports.
+TEST(Cli, UsbNamesAWindowWhoseFileIsGone) {
+    CliFixture f;
+    const QString gone = f.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"));
+    ASSERT_TRUE(QFile::remove(gone));
+    const QString stick = f.dir.filePath(QStringLiteral("stick"));
+    ASSERT_TRUE(QDir().mkpath(stick));
+    const CliRun all = f.run({QStringLiteral("usb"), f.sample(), QStringLiteral("--target"), stick});
+    ASSERT_EQ(all.status, 0) << all.err.toStdString();
+    const QString err = QString::fromUtf8(all.err);
+    EXPECT_TRUE(err.contains(QStringLiteral("欢迎光临 / 字幕-1: ") + gone)) << all.err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("内容文件已不存在"))) << all.err.toStdString();
+    // Program 2 has every file: nothing to say.
+    const CliRun second = f.run({QStringLiteral("usb"), f.sample(), QStringLiteral("--target"), stick,
+                                 QStringLiteral("--programs"), QStringLiteral("2")});
+    ASSERT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(second.err).contains(QStringLiteral("内容文件已不存在")))
+        << second.err.toStdString();
 }
 
 TEST(Cli, EditToAnotherFileLeavesTheOriginalAndItsDocumentsWhole) {

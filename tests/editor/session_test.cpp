@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -414,4 +416,48 @@ TEST(EditorSession, OpeningTakesAWindowOutsideTheScreenInsideAndSaysSo) {
     // Part of reading the file, not an edit of the operator's: nothing to undo, nothing unsaved.
     EXPECT_EQ(f.session->undoStack().count(), 0);
     EXPECT_TRUE(f.session->undoStack().isClean());
+}
+
+// A subtitle comes with its document in the same step; and a view that answers a change by pushing
+// one while the history is walked is refused, so the steps being undone and redone stay whole.
+TEST(EditorSession, ASubtitleBringsItsDocumentAndNothingIsPushedWhileUndoing) {
+    SessionFixture f;
+    f.session->setDocumentFolder(f.dir.filePath(QStringLiteral("doc")));
+    ASSERT_TRUE(f.session->addProgram());
+    QUndoStack& stack = f.session->undoStack();
+    const int before = stack.count();
+    ASSERT_TRUE(f.session->addWindow(PanelSubtitle));
+    EXPECT_EQ(stack.count(), before + 1);
+    program_struct& p = *f.pl().current_program;
+    const int index = p.current_window_index;
+    ASSERT_EQ(p.windowAt(index)->file_count, 1);
+    const QString path = p.windowAt(index)->fileAt(0)->file_name;
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), f.dir.filePath(QStringLiteral("doc")));
+
+    int refused = 0;
+    QObject::connect(f.session.get(), &EditorSession::windowEdited, [&](ModelAddress a, EditorSession::Change) {
+        if (f.session->replaying())
+            refused += f.session->push(new RenameCommand(*f.session, a, QStringLiteral("x"))) ? 0 : 1;
+    });
+    QObject::connect(&f.session->commands(), &EditorCommands::selectionChanged, [&] {
+        if (f.session->replaying())
+            refused += f.session->push(new RenameCommand(*f.session, ModelAddress::ofWindow(0, 0), QStringLiteral("y")))
+                           ? 0
+                           : 1;
+    });
+    while (stack.canUndo())
+        stack.undo();
+    while (stack.canRedo())
+        stack.redo();
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(stack.count(), before + 1);
+    EXPECT_EQ(stack.index(), before + 1);
+    EXPECT_EQ(p.windowAt(index)->fileAt(0)->file_name, path);
+    EXPECT_FALSE(f.session->replaying());
+
+    // Without a document folder (a script gives its own) the window comes alone.
+    f.session->setDocumentFolder(QString());
+    ASSERT_TRUE(f.session->addWindow(PanelSubtitle));
+    EXPECT_EQ(p.windowAt(p.current_window_index)->file_count, 0);
 }

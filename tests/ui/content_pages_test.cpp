@@ -134,7 +134,6 @@ struct ImageTextFixture : ContentFixture {
 struct SubtitleFixture : ContentFixture {
     SubtitlePage page;
     SubtitleFixture() : ContentFixture("sbtn_subtitle"), page(session()) {
-        page.setDocumentFolder(doc);
         page.setFileChooser([this](const QString&, bool) { return choose(); });
         page.load(Node::windowNode(0, 0));
         page.resize(800, 300);
@@ -893,4 +892,65 @@ TEST(DocumentEditor, UnreadableDocumentIsNotOpenedForEditing) {
     QString message;
     EXPECT_FALSE(e.loadDocument(path, 100, &message));
     EXPECT_TRUE(message.contains(path));
+}
+
+// Undo walks the whole history back and forth for each kind of window, a subtitle being typed in
+// between: no view adds a step while the stack is walking, so every step undone is redone as it was.
+TEST(EditorUndo, EveryWindowKindWalksTheWholeHistoryBackAndForth) {
+    struct Case {
+        const char* button;
+        int kind;
+    };
+    for (const Case c : {Case{"sbtn_imagetext", PanelImageText}, Case{"sbtn_clock", PanelClock},
+                         Case{"sbtn_subtitle", PanelSubtitle}, Case{"sbtn_dial", PanelDial}}) {
+        SCOPED_TRACE(c.button);
+        Editor ed;
+        ASSERT_TRUE(ed.start());
+        ed.w().show();
+        QUndoStack& stack = ed.w().session().undoStack();
+        ed.click("sbtn_program");
+        ed.click(c.button);
+        ed.click("sbtn_subtitle");
+        ed.click(c.button);
+        SubtitlePage& page = *ed.w().attributePanel()->subtitlePage();
+        // The subtitle's document came with its window, as one step.
+        program_struct& p = *ed.pl().programAt(0);
+        const panel_struct* subtitle = p.windowAt(1);
+        ASSERT_EQ(subtitle->file_count, 1);
+        const QString path = subtitle->fileAt(0)->file_name;
+        ASSERT_EQ(stack.count(), 4);
+        ed.w().tree()->setCurrentItem(ed.w().tree()->itemFor(Node::windowNode(0, 1)));
+        ASSERT_EQ(page.documentPath(), path);
+        page.editor()->setFocus();
+        typeText(page.editor(), QStringLiteral("早"));
+        focusOut(page.editor());
+        page.editor()->setFocus();
+        typeText(page.editor(), QStringLiteral("安"));
+        focusOut(page.editor());
+        ed.w().tree()->setCurrentItem(ed.w().tree()->itemFor(Node::windowNode(0, 2)));
+        ASSERT_EQ(documentText(path), QStringLiteral("早安"));
+        const int steps = stack.count();
+        ASSERT_EQ(steps, 6);
+
+        for (int round = 0; round < 2; ++round) {
+            while (stack.canUndo()) {
+                stack.undo();
+                ASSERT_EQ(stack.count(), steps);
+            }
+            EXPECT_EQ(ed.pl().program_count, 0);
+            EXPECT_EQ(documentText(path), QString());
+            while (stack.canRedo()) {
+                stack.redo();
+                ASSERT_EQ(stack.count(), steps);
+            }
+            ASSERT_EQ(ed.pl().program_count, 1);
+            ASSERT_EQ(ed.pl().programAt(0)->window_count, 3);
+            EXPECT_EQ(ed.pl().programAt(0)->windowAt(0)->panel_type, c.kind);
+            EXPECT_EQ(ed.pl().programAt(0)->windowAt(1)->fileAt(0)->file_name, path);
+            EXPECT_EQ(documentText(path), QStringLiteral("早安"));
+        }
+        // Back to the subtitle, the editor shows its text and typing goes on from there.
+        ed.w().tree()->setCurrentItem(ed.w().tree()->itemFor(Node::windowNode(0, 1)));
+        EXPECT_EQ(page.editor()->toPlainText(), QStringLiteral("早安"));
+    }
 }

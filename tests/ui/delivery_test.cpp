@@ -495,6 +495,30 @@ TEST(BrightnessWindow, LoadsAndStoresTheModesBytes) {
     }
 }
 
+// Enter in a level, time or period field of any mode finishes the field; it never sends.
+TEST(BrightnessWindow, EnterInAFieldSendsNothing) {
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    BrightnessWindow& w = *ed.d().brightnessWindow();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (int mode = 0; mode < 3; ++mode) {
+        w.modeButton(mode)->click();
+        for (QLineEdit* field : w.findChildren<QLineEdit*>()) {
+            if (!field->isVisible())
+                continue;
+            SCOPED_TRACE(mode);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_FALSE(ed.channel().busy());
+            EXPECT_TRUE(w.isVisible());
+        }
+    }
+    EXPECT_TRUE(ed.shown.isEmpty()) << ed.shown.join(u'|').toStdString();
+    w.reject();
+}
+
 TEST(UsbExportWindow, StartupTicksAndCheckBoxRules) {
     { // no previous project: parameters and scan file are ticked, so the settings button shows
         DeliveryEditor ed;
@@ -623,4 +647,92 @@ TEST(ScreenParameterWindow, SearchStatusParametersScanAndClockAgainstACard) {
     });
     ed.answers = {};
     w.reject();
+}
+
+// Looking at the parameters changes nothing: the controller's definition shown in the window
+// (the sample's project holds other capacities) is no change of the operator's. Enter in any field
+// finishes the field and never sends to the card; a real change still closes as one step.
+TEST(ScreenParameterWindow, EnterSendsNothingAndClosingUnchangedLeavesTheProjectClean) {
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    QUndoStack& stack = ed.w().session().undoStack();
+    ASSERT_TRUE(stack.isClean());
+    const int steps = stack.count();
+    const ScreenParameters before = ScreenParameters::load(*ed.w().root().current_screen);
+    ScreenParameterWindow& w = *ed.d().parameterWindow();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    for (int page = 0; page < w.pages()->count(); ++page) {
+        w.pages()->setCurrentIndex(page);
+        for (QLineEdit* field : w.findChildren<QLineEdit*>()) {
+            if (!field->isVisible())
+                continue;
+            SCOPED_TRACE(field->objectName().toStdString());
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+            EXPECT_FALSE(ed.channel().busy());
+            EXPECT_TRUE(w.isVisible());
+        }
+    }
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+    }
+    EXPECT_TRUE(ed.shown.isEmpty()) << ed.shown.join(u'|').toStdString();
+
+    w.reject();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(stack.isClean());
+    EXPECT_EQ(stack.count(), steps);
+    EXPECT_EQ(ScreenParameters::load(*ed.w().root().current_screen), before);
+
+    // A change is stored, the definition with it, as one step.
+    w.show();
+    w.portBox()->setEditText(QStringLiteral("/dev/pts/78"));
+    w.reject();
+    EXPECT_EQ(stack.count(), steps + 1);
+    EXPECT_EQ(ed.pl().screen_com, QStringLiteral("/dev/pts/78"));
+    stack.undo();
+    EXPECT_EQ(ScreenParameters::load(*ed.w().root().current_screen), before);
+}
+
+// The USB export names a window whose content file is gone before it writes anything, for the
+// programs it exports only; No writes nothing, Yes exports as it is.
+TEST(UsbExportWindow, AWindowWhoseFileIsGoneIsNamedBeforeExporting) {
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    const QString gone = ed.dir.filePath(QStringLiteral("sample/doc/subtitle.rtf"));
+    ASSERT_TRUE(QFile::remove(gone));
+    const QString named = QStringLiteral("欢迎光临 / 字幕-1: ") + QDir::toNativeSeparators(gone);
+    UsbExportWindow& w = *ed.d().usbWindow();
+    QTemporaryDir stick;
+    const QString led = stick.filePath(QStringLiteral("led"));
+    bool ran = false;
+    ed.answers = {[&](QDialog&) {
+        ran = true;
+        w.driveBox()->setEditText(stick.path());
+        // No: nothing is written.
+        ed.answers = {pressCancel()};
+        EXPECT_EQ(w.save(), UsbSaveResult::Cancelled);
+        EXPECT_FALSE(QFileInfo::exists(led));
+        // Program 2 alone has every file: no question (FAT32 question, then the final message).
+        w.programList()->item(0)->setCheckState(Qt::Unchecked);
+        ed.answers = {pressOk(), pressOk()};
+        EXPECT_EQ(w.save(), UsbSaveResult::Saved);
+        // Yes: exported as it is.
+        w.programList()->item(0)->setCheckState(Qt::Checked);
+        ed.answers = {pressOk(), pressOk(), pressOk()};
+        EXPECT_EQ(w.save(), UsbSaveResult::Saved);
+        w.reject();
+    }};
+    ed.d().usbExport();
+    ASSERT_TRUE(ran);
+    const QStringList asked = ed.shown.filter(QStringLiteral("内容文件已不存在"));
+    ASSERT_EQ(asked.size(), 2) << ed.shown.join(u'\n').toStdString();
+    EXPECT_TRUE(asked[0].contains(named)) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("继续导出?")));
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("通知")));
+    EXPECT_TRUE(QFileInfo::exists(led + QStringLiteral("/prg1.prz")));
 }

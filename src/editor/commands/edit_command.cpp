@@ -4,6 +4,15 @@
 
 namespace ledsmith {
 
+namespace {
+// Marks the session as walking its history for the scope.
+struct Replay {
+    int& depth;
+    explicit Replay(int& d) : depth(d) { ++depth; }
+    ~Replay() { --depth; }
+};
+} // namespace
+
 EditCommand::EditCommand(EditorSession& session, ModelAddress target, const QString& text)
     : QUndoCommand(text), m_session(session), m_target(target), m_gesture(session.gesture()) {}
 
@@ -14,11 +23,13 @@ void EditCommand::redo() {
     }
     // What is typed or dragged after an undo or a redo is a step of its own.
     m_session.endGesture();
+    const Replay replay(m_session.m_replaying);
     redoChange();
 }
 
 void EditCommand::undo() {
     m_session.endGesture();
+    const Replay replay(m_session.m_replaying);
     undoChange();
 }
 

@@ -1,8 +1,11 @@
 #include "editor/commands/window_commands.h"
 
+#include "editor/content_rules.h"
 #include "editor/documents.h"
+#include "model/reporter.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace ledsmith {
 
@@ -32,6 +35,19 @@ bool AddWindowCommand::execute() {
     m_after = m_session.viewState();
     m_countersAfter = WindowCounters::load(*p);
     m_target = ModelAddress::ofWindow(pl->current_program_index, p->current_window_index);
+    // A subtitle is typed into a document of its own, made with the window in the same step: no
+    // view has to add one later (which, done while undoing, would cut the history it walks).
+    if (m_kind == PanelSubtitle && !m_session.documentFolder().isEmpty()) {
+        QString message;
+        const QString path =
+            createNewDocument(m_session.documentFolder(), DocumentKind::Subtitle, m_target.program, &message);
+        if (path.isEmpty())
+            m_session.reporter().log(LogColor::Red, message);
+        else if (!m_session.commands().editor().addFile(path))
+            QFile::remove(path); // refused: the model said why
+        else
+            m_session.windowChanged(m_target, EditorSession::Change::Files, true);
+    }
     return true;
 }
 

@@ -53,6 +53,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Enter in a field finishes the field only: it never presses 发送 (which talks to the card).
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QLayout* makeModeButtons();

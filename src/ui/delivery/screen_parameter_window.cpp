@@ -337,6 +337,8 @@ void ScreenParameterWindow::load() {
     // The model's limits apply from the first showing on, whichever model it is.
     modelChanged();
     m_limits.changed = false;
+    readControls();
+    m_loaded = ScreenParameters::load(m_scratch);
 }
 
 void ScreenParameterWindow::modelChanged() {
@@ -511,7 +513,7 @@ void ScreenParameterWindow::saveAndClose() {
         reject();
 }
 
-void ScreenParameterWindow::store() {
+void ScreenParameterWindow::readControls() {
     const screen_struct* real = m_session.root().current_screen;
     if (!real || !real->play_list)
         return;
@@ -529,7 +531,25 @@ void ScreenParameterWindow::store() {
     // The name the operator gives the screen is the one the tree shows and the project keeps.
     const QString name = m_nameEdit->text().trimmed();
     pl.screen_name_text = name.isEmpty() || name == real->screen_name.text() ? QString() : name;
-    m_session.push(new ScreenParametersCommand(m_session, ScreenParameters::load(m_scratch)));
+}
+
+void ScreenParameterWindow::store() {
+    const screen_struct* real = m_session.root().current_screen;
+    if (!real || !real->play_list)
+        return;
+    readControls();
+    const ScreenParameters edited = ScreenParameters::load(m_scratch);
+    if (edited == m_loaded)
+        return;
+    m_session.push(new ScreenParametersCommand(m_session, edited));
+}
+
+void ScreenParameterWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void ScreenParameterWindow::reject() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/app_paths.h"
+#include "editor/field_groups.h"
 #include "model/records.h"
 #include "serial/device_list.h"
 #include "serial/led_setting.h"
@@ -79,10 +80,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Enter in a field finishes the field only: it never presses a button (which would talk to
+    // the card).
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QWidget* makeBasicPage();
     QWidget* makeReadPage();
+    // The controls into the scratch copy.
+    void readControls();
     void modelChanged();
     void colorChanged(int index);
     void sizeChanged(bool height);
@@ -96,6 +102,9 @@ private:
     EditorSession& m_session;
     AppPaths m_paths;
     screen_struct m_scratch;
+    // The parameters as loaded, the controller's definition applied: closing stores only a change
+    // from these, so looking at the window changes nothing.
+    ScreenParameters m_loaded;
     SizeLimits m_limits;
     std::vector<ScanFile> m_scanFiles;
     std::vector<DeviceItem> m_devices;

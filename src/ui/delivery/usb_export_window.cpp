@@ -1,6 +1,7 @@
 #include "ui/delivery/usb_export_window.h"
 
 #include "app/settings.h"
+#include "controller_files/missing_content.h"
 #include "controller_files/screen_generation.h"
 #include "editor/editor_session.h"
 #include "model/reporter.h"
@@ -279,7 +280,24 @@ UsbSaveResult UsbExportWindow::save() {
         drive = m_table->folderDrive(QFileInfo(text).absoluteFilePath());
         saver.setPresenceCheck([](const RemovableDrive& d) { return QFileInfo(d.root).isDir(); });
     }
-    const UsbSaveResult r = saver.save(*pl, options(), drive.root.isEmpty() ? nullptr : &drive);
+    const UsbOptions o = options();
+    // A window whose file is gone would go onto the stick empty: the operator decides.
+    if (o.programs) {
+        std::vector<int> numbers;
+        for (const UsbProgram& c : o.checked)
+            numbers.push_back(c.number);
+        const std::vector<MissingContent> missing = missingContent(*pl, numbers);
+        if (!missing.empty() &&
+            !m_boxes.question(
+                QCoreApplication::translate("UsbExportWindow",
+                                            "以下窗口的内容文件已不存在,导出后这些窗口没有内容:\n%1\n\n继续导出?")
+                    .arg(missingContentLines(missing).join(u'\n')),
+                windowTitle())) {
+            rep.log(LogColor::Red, QCoreApplication::translate("UsbExportWindow", "已取消,未导出"));
+            return UsbSaveResult::Cancelled;
+        }
+    }
+    const UsbSaveResult r = saver.save(*pl, o, drive.root.isEmpty() ? nullptr : &drive);
     if (r != UsbSaveResult::Saved && r != UsbSaveResult::Cancelled && !drive.root.isEmpty())
         m_status->setText(MessageLog::entryText(QDateTime::currentDateTime(),
                                                 QCoreApplication::translate("UsbExportWindow", "保存失败")));

@@ -63,7 +63,7 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
     m_panel = new AttributePanel(*m_session, this);
     m_panel->imageTextPage()->setDocumentFolder(m_paths.docDir());
     m_panel->imageTextPage()->setDialogRunner([this](QDialog& d) { m_reporter.run(d); });
-    m_panel->subtitlePage()->setDocumentFolder(m_paths.docDir());
+    m_session->setDocumentFolder(m_paths.docDir()); // a new subtitle's document
     m_canvas = new DisplayCanvas(*m_session);
     m_log = new MessageLog;
     m_reporter.setLog(m_log);

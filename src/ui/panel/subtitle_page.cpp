@@ -272,16 +272,8 @@ void SubtitlePage::LoadSubtitlePage() {
     if (const play_list_struct* pl = m_session.playList())
         if (pl->screen_color != m_format->colourMode() || m_format->colourBox->count() == 0)
             m_format->setColourMode(pl->screen_color);
+    // Loading only shows: a subtitle without a document (its window brings one) offers 打开.
     panel_struct* w = window();
-    const play_list_struct* pl = m_session.playList();
-    if (w && pl && w->file_count == 0) {
-        QString message;
-        const QString path = createNewDocument(m_docDir, DocumentKind::Subtitle, pl->current_program_index, &message);
-        if (path.isEmpty())
-            m_session.reporter().log(LogColor::Red, message);
-        else if (!m_session.push(new AddFileCommand(m_session, windowAddress(), path)))
-            QFile::remove(path); // refused: the model said why
-    }
     const file_struct* f = w ? w->fileAt(0) : nullptr;
     for (QWidget* c :
          std::initializer_list<QWidget*>{m_effectBox, m_speedBox, m_spacingSpin, m_lineStaySpin, m_segmentBox,

@@ -28,7 +28,6 @@ public:
     explicit SubtitlePage(EditorSession& session, QWidget* parent = nullptr);
     ~SubtitlePage() override;
 
-    void setDocumentFolder(const QString& dir) { m_docDir = dir; }
     // Asks for a document to open (save = false) or a file to save the text to; empty: cancelled.
     void setFileChooser(std::function<QString(const QString& filter, bool save)> chooser) {
         m_choose = std::move(chooser);
@@ -93,7 +92,6 @@ private:
     bool m_reported = false; // the failed save is in the log already
     bool m_alive = true;
     bool m_sessionGone = false;
-    QString m_docDir;
     std::function<QString(const QString&, bool)> m_choose;
 };
 
