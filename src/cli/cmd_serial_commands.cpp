@@ -1,8 +1,8 @@
 // The card operations from a shell: search, status, set-time, send, params, scan, brightness.
 #include "app/controller_definitions.h"
-#include "app/editor_commands.h"
 #include "app/settings.h"
 #include "cli/cli.h"
+#include "editor/editor_commands.h"
 #include "fleet/project_transfer.h"
 #include "model/clock_source.h"
 #include "serial/bright.h"

@@ -1,6 +1,6 @@
 #include "editor/editor_session.h"
 
-#include "app/canvas_geometry.h"
+#include "editor/canvas_geometry.h"
 #include "editor/commands/program_commands.h"
 #include "editor/commands/window_commands.h"
 #include "editor/documents.h"
@@ -114,7 +114,7 @@ bool EditorSession::rename(ModelAddress target, const QString& name, bool mergea
 
 OpenResult EditorSession::open(const QString& path, QString* detail) {
     m_stack.clear();
-    const OpenResult r = openProject(m_commands, path, detail);
+    const OpenResult r = m_commands.open(path, detail);
     // The screen's node shows the name the file gave it.
     Q_EMIT m_commands.nodeTextChanged(Node::screen());
     // The reader renders each window's current file only; the panel lists every file's frames.
