@@ -1,7 +1,6 @@
 // Whole-screen compilation: every program rendered, written and packed into tmp/prgK/, as the send
 // commands do. Reports the time per screen and the bytes written per second.
 #include "app/controller_definitions.h"
-#include "app/editor_commands.h"
 #include "controller_files/screen_generation.h"
 #include "full_screen.h"
 #include "model/editing.h"
@@ -59,12 +58,12 @@ void BM_CompileSampleScreen(benchmark::State& state) {
     RecordingReporter reporter;
     const QString app = QCoreApplication::applicationDirPath();
     createRootScreen(root, ControllerDefinitions(app + QStringLiteral("/led.ctl")).defaults());
-    EditorCommands commands(root, reporter);
-    if (openProject(commands, app + QStringLiteral("/sample/sample.led")) != OpenResult::Opened) {
+    const ReadProject read = readProject(app + QStringLiteral("/sample/sample.led"), root, reporter);
+    if (read.result != OpenResult::Opened) {
         state.SkipWithError("sample project not found beside the benchmark");
         return;
     }
-    compileScreen(state, *root.playList());
+    compileScreen(state, *read.model->playList());
 }
 BENCHMARK(BM_CompileSampleScreen)->Unit(benchmark::kMillisecond);
 

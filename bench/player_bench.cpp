@@ -2,8 +2,8 @@
 // time), and one frame of a 512 x 256 sign painted as LED dots, as the player window does 25 times
 // a second.
 #include "app/controller_definitions.h"
-#include "app/editor_commands.h"
 #include "controller_files/screen_generation.h"
+#include "model/editing.h"
 #include "model/reporter.h"
 #include "player/led_painter.h"
 #include "player/player_engine.h"
@@ -28,11 +28,12 @@ const QString& sampleTmp() {
         screen_list_struct root;
         RecordingReporter reporter;
         createRootScreen(root, ControllerDefinitions(app + QStringLiteral("/led.ctl")).defaults());
-        EditorCommands commands(root, reporter);
-        if (openProject(commands, app + QStringLiteral("/sample/sample.led")) != OpenResult::Opened)
+        const ReadProject read = readProject(app + QStringLiteral("/sample/sample.led"), root, reporter);
+        if (read.result != OpenResult::Opened)
             return QString();
         const QString out = dir.filePath(QStringLiteral("tmp"));
-        return GenerateScreen(*root.playList(), out, GenerationContext::withRenderers(&reporter)).ok ? out : QString();
+        return GenerateScreen(*read.model->playList(), out, GenerationContext::withRenderers(&reporter)).ok ? out
+                                                                                                            : QString();
     }();
     return tmp;
 }

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the project reader through the same path the editor uses.
-#include "app/editor_commands.h"
+// Feeds arbitrary bytes to the project reader, the one every opening goes through.
+#include "model/editing.h"
 #include "model/reporter.h"
 #include "project/project_reader.h"
 
@@ -27,8 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     screen_list_struct root;
     createRootScreen(root, ControllerDefaults{true, QStringLiteral("ZN-4H8"), 162, QString()});
     RecordingReporter reporter;
-    EditorCommands commands(root, reporter);
-    commands.select(EditorCommands::Node::screen());
-    openProject(commands, path);
+    readProject(path, root, reporter);
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "agent/sign_programs.h"
 
-#include "app/editor_commands.h"
 #include "controller_files/generation_context.h"
 #include "controller_files/screen_generation.h"
 #include "model/field_values.h"
@@ -43,18 +42,20 @@ bool SignPrograms::load(const QString& projectPath, const QString& valuesFile, c
     m_project = projectPath;
     if (!valuesFile.isEmpty() && !FieldValues::readFile(valuesFile, m_base, error))
         return false;
-    createRootScreen(m_root, defaults);
-    m_commands = std::make_unique<EditorCommands>(m_root, m_reporter);
-    QString detail;
-    if (openProject(*m_commands, projectPath, &detail) == OpenResult::Opened && m_root.playList())
+    screen_list_struct fresh;
+    createRootScreen(fresh, defaults);
+    ReadProject read = readProject(projectPath, fresh, m_reporter);
+    if (read.result == OpenResult::Opened && read.model && read.model->playList()) {
+        m_root = std::move(read.model);
         return true;
+    }
     *error = QStringLiteral("cannot read the project %1%2")
-                 .arg(projectPath, detail.isEmpty() ? QString() : QStringLiteral(": ") + detail);
+                 .arg(projectPath, read.detail.isEmpty() ? QString() : QStringLiteral(": ") + read.detail);
     return false;
 }
 
 play_list_struct& SignPrograms::playList() const {
-    return *m_root.playList();
+    return *m_root->playList();
 }
 
 QStringList SignPrograms::fieldNames() const {

@@ -17,8 +17,6 @@
 
 namespace ledsmith {
 
-class EditorCommands;
-
 // Keeps the last problem and error lines; answers every question no (nothing here asks one).
 class KeepingReporter : public Reporter {
 public:
@@ -62,8 +60,7 @@ private:
     QString m_project;
     FieldValues m_base;
     KeepingReporter m_reporter;
-    screen_list_struct m_root;
-    std::unique_ptr<EditorCommands> m_commands;
+    std::unique_ptr<screen_list_struct> m_root;
 };
 
 } // namespace ledsmith

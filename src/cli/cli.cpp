@@ -90,7 +90,7 @@ bool Context::openProjectFile(const QString& path) {
         return false;
     QString detail;
     reporter.quiet = true;
-    const OpenResult opened = openProject(*commands, path, &detail);
+    const OpenResult opened = commands->open(path, &detail);
     reporter.quiet = false;
     if (opened == OpenResult::Opened)
         return true;

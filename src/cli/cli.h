@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/app_paths.h"
-#include "app/editor_commands.h"
+#include "editor/editor_commands.h"
 #include "model/records.h"
 #include "model/reporter.h"
 

@@ -1,10 +1,10 @@
 // The card operations from a shell: search, status, set-time, send, params, scan, brightness.
 #include "app/controller_definitions.h"
-#include "app/editor_commands.h"
 #include "app/settings.h"
 #include "cli/cli.h"
 #include "cli/field_options.h"
 #include "controller_files/screen_generation.h"
+#include "editor/editor_commands.h"
 #include "fleet/project_transfer.h"
 #include "model/clock_source.h"
 #include "render/file_kinds.h"

@@ -1,6 +1,6 @@
 #include "editor/editor_session.h"
 
-#include "app/canvas_geometry.h"
+#include "editor/canvas_geometry.h"
 #include "editor/commands/program_commands.h"
 #include "editor/commands/window_commands.h"
 #include "editor/documents.h"
@@ -122,10 +122,10 @@ bool EditorSession::rename(ModelAddress target, const QString& name, bool mergea
 
 OpenResult EditorSession::open(const QString& path, QString* detail) {
     m_stack.clear();
-    // The windows render as they are read: with this project's values, not the last one's.
+    // The windows render as they are shown: with this project's values, not the last one's.
     m_reportedMissing.clear();
-    syncFieldValuesFor(QFileInfo(path).absoluteFilePath());
-    const OpenResult r = openProject(m_commands, path, detail);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const OpenResult r = m_commands.open(path, detail, [&] { syncFieldValuesFor(absolute); });
     // The screen's node shows the name the file gave it.
     Q_EMIT m_commands.nodeTextChanged(Node::screen());
     syncFieldValues();
@@ -219,7 +219,7 @@ void EditorSession::holdFieldValues(bool hold) {
 
 bool EditorSession::syncFieldValues() {
     const play_list_struct* pl = playList();
-    if (!pl || m_commands.loading() || m_valuesHeld)
+    if (!pl || m_valuesHeld)
         return false;
     return syncFieldValuesFor(pl->prj_file.isEmpty() ? QString() : QFileInfo(pl->prj_file).absoluteFilePath());
 }

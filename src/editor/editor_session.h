@@ -4,7 +4,7 @@
 // line can replay what the editor does. Views follow the typed change signals.
 #pragma once
 
-#include "app/editor_commands.h"
+#include "editor/editor_commands.h"
 #include "editor/field_groups.h"
 #include "editor/model_address.h"
 

@@ -3,7 +3,7 @@
 // changes in order, so a position names the same element every time the command runs.
 #pragma once
 
-#include "app/editor_commands.h"
+#include "editor/editor_commands.h"
 #include "model/records.h"
 
 namespace ledsmith {

@@ -1,6 +1,5 @@
 #include "fleet/fleet_run.h"
 
-#include "app/editor_commands.h"
 #include "fleet/project_transfer.h"
 #include "model/clock_source.h"
 #include "model/records.h"
@@ -64,18 +63,19 @@ QString linkError(LinkResult r) {
     return QStringLiteral("the card did not answer");
 }
 
-// The project a sign shows, loaded as the editor loads it.
+// The project a sign shows, read as the editor reads it.
 struct SignProject {
-    screen_list_struct root;
-    std::unique_ptr<EditorCommands> commands;
+    std::unique_ptr<screen_list_struct> model;
     bool load(const QString& path, const ControllerDefaults& defaults, Reporter& rep, QString* why) {
-        createRootScreen(root, defaults);
-        commands = std::make_unique<EditorCommands>(root, rep);
-        QString detail;
-        if (openProject(*commands, path, &detail) == OpenResult::Opened && root.playList())
+        screen_list_struct fresh;
+        createRootScreen(fresh, defaults);
+        ReadProject read = readProject(path, fresh, rep);
+        if (read.result == OpenResult::Opened && read.model && read.model->playList()) {
+            model = std::move(read.model);
             return true;
+        }
         *why = QStringLiteral("cannot read the project %1%2")
-                   .arg(path, detail.isEmpty() ? QString() : QStringLiteral(": ") + detail);
+                   .arg(path, read.detail.isEmpty() ? QString() : QStringLiteral(": ") + read.detail);
         return false;
     }
 };
@@ -101,7 +101,7 @@ bool checkSignFields(const FleetSign& sign, const FleetOptions& options, QString
     std::lock_guard lock(compileMutex());
     if (QString unread; !project.load(sign.project, options.defaults, rep, &unread))
         return true;
-    return fillSignFields(sign, options, *project.root.playList(), why);
+    return fillSignFields(sign, options, *project.model->playList(), why);
 }
 
 SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
@@ -126,7 +126,7 @@ SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
         std::lock_guard lock(compileMutex());
         if (!project.load(sign.project, options.defaults, rep, &out.error) ||
             (options.action == FleetAction::Send &&
-             !fillSignFields(sign, options, *project.root.playList(), &out.error))) {
+             !fillSignFields(sign, options, *project.model->playList(), &out.error))) {
             out.messages = rep.kept;
             out.seconds = clock.elapsed() / 1000.0;
             show(SignProgress::Failed);
@@ -137,7 +137,7 @@ SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
             const QString work = options.workDir + u'/' + sign.name;
             QDir(work).removeRecursively();
             QDir().mkpath(work);
-            ProjectTransfer prepared = compileForTransfer(*project.root.playList(), work, &rep);
+            ProjectTransfer prepared = compileForTransfer(*project.model->playList(), work, &rep);
             out.offered = prepared.offered() + int(prepared.notCompiled.size());
             lines = std::move(prepared.lines);
             if (!prepared.notCompiled.empty())
@@ -191,7 +191,7 @@ SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
         out.error = linkError(out.link);
         break;
     case FleetAction::Brightness:
-        out.link = SendBrightness(link, rep, sign.port, *project.root.playList());
+        out.link = SendBrightness(link, rep, sign.port, *project.model->playList());
         out.error = linkError(out.link);
         break;
     }

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace ledsmith {
 
 namespace {
@@ -146,7 +148,7 @@ bool ModelEditor::addWindow(int kind) {
     program_struct* p = programOrRefuse(noProgramText());
     if (!p)
         return false;
-    if (p->window_count >= m_root.current_screen->screen_w_max) {
+    if (p->window_count >= std::min(m_root.current_screen->screen_w_max, kMaxWindowsPerProgram)) {
         const QString full = QCoreApplication::translate("Editing", "窗口数量已满!");
         m_reporter.message(full);
         return refuse(full);

@@ -24,6 +24,10 @@ void createRootScreen(screen_list_struct& root, const ControllerDefaults& defaul
 // Applies the controller defaults to a fresh play list.
 void applyControllerDefaults(play_list_struct& pl, const ControllerDefaults& defaults);
 
+// The most windows a program holds, whatever the screen allows (`screen_w_max` may say more): the
+// card plays no more, and the canvas has a box for each.
+inline constexpr int kMaxWindowsPerProgram = 16;
+
 class ModelEditor {
 public:
     // Called for every window about to be freed, so its canvas box can be hidden.

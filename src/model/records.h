@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace ledsmith {
 
@@ -204,6 +205,13 @@ struct screen_list_struct {
     screen_list_struct(const screen_list_struct&) = delete;
     screen_list_struct& operator=(const screen_list_struct&) = delete;
     ~screen_list_struct() { delete first_screen; }
+
+    // Exchanges two whole models (a project read from a file takes the place of the current one).
+    friend void swap(screen_list_struct& a, screen_list_struct& b) noexcept {
+        std::swap(a.screen_count, b.screen_count);
+        std::swap(a.first_screen, b.first_screen);
+        std::swap(a.current_screen, b.current_screen);
+    }
 
     play_list_struct* playList() const { return current_screen ? current_screen->play_list : nullptr; }
     program_struct* currentProgram() const {

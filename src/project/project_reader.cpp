@@ -1,10 +1,10 @@
 #include "project/project_reader.h"
 
-#include "app/canvas_geometry.h"
-#include "app/editor_commands.h"
 #include "model/border.h"
+#include "model/editing.h"
 #include "model/reporter.h"
 #include "model/shown_text.h"
+#include "model/window_area.h"
 #include "project/xml_tree.h"
 
 #include <QCoreApplication>
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace ledsmith {
@@ -23,14 +24,36 @@ struct Damage {
     QString why;
 };
 
+// The model's routine notes ("在当前节目后添加新节目!") describe an operator's command; a file being
+// read is not one, so only its problems pass: refusals, warnings, messages.
+class ProblemsOnly : public Reporter {
+public:
+    explicit ProblemsOnly(Reporter& inner) : m_inner(inner) {}
+    void log(LogColor color, const QString& text) override {
+        if (color != LogColor::Blue)
+            m_inner.log(color, text);
+    }
+    void message(const QString& text, const QString& title = {}) override { m_inner.message(text, title); }
+    bool confirm(const QString& text, const QString& title) override { return m_inner.confirm(text, title); }
+    bool question(const QString& text, const QString& title) override { return m_inner.question(text, title); }
+    bool input(const QString& title, const QString& prompt, int mode, QString& value) override {
+        return m_inner.input(title, prompt, mode, value);
+    }
+
+private:
+    Reporter& m_inner;
+};
+
 class Reader {
 public:
-    Reader(EditorCommands& c, QString folder) : m_c(c), m_folder(std::move(folder)) {}
+    Reader(screen_list_struct& model, Reporter& problems, QString folder)
+        : m_model(model), m_problems(problems), m_quiet(problems), m_editor(model, m_quiet),
+          m_folder(std::move(folder)) {}
 
     void readScreen(const XmlElement& e);
 
 private:
-    play_list_struct& pl() { return *m_c.root().playList(); }
+    play_list_struct& pl() { return *m_model.playList(); }
 
     static int64_t number(const XmlElement& e, const QString& attr, int64_t lo, int64_t hi) {
         bool ok = false;
@@ -72,7 +95,10 @@ private:
     void readDial(const XmlElement& e, panel_struct& w);
     QString resolve(const QString& name) const;
 
-    EditorCommands& m_c;
+    screen_list_struct& m_model;
+    Reporter& m_problems;
+    ProblemsOnly m_quiet;
+    ModelEditor m_editor;
     QString m_folder;
 };
 
@@ -88,7 +114,7 @@ void Reader::readScreen(const XmlElement& e) {
     optional(e, QStringLiteral("Screen_Color"), p.screen_color);
     optional(e, QStringLiteral("Screen_Oe"), p.screen_oe);
     optional(e, QStringLiteral("Screen_Da"), p.screen_da);
-    optional(e, QStringLiteral("Screen_W_Max"), m_c.root().current_screen->screen_w_max);
+    optional(e, QStringLiteral("Screen_W_Max"), m_model.current_screen->screen_w_max);
     optionalText(e, QStringLiteral("Prj_File"), p.prj_file);
     optional(e, QStringLiteral("Screen_B_Mode"), p.screen_b_mode);
     for (int k = 0; k < 4; ++k) {
@@ -104,11 +130,11 @@ void Reader::readScreen(const XmlElement& e) {
 }
 
 void Reader::readProgram(const XmlElement& e) {
-    if (!m_c.addProgram())
+    if (!m_editor.addProgram())
         return; // over the program limit: this element and everything in it are skipped
     program_struct& p = *pl().current_program;
     require(e, QStringLiteral("Program_Name"));
-    m_c.renameSelected(e.value(QStringLiteral("Program_Name")));
+    p.program_name = e.value(QStringLiteral("Program_Name"));
     p.play_mode = 1;
     p.play_counts = 1;
     optional(e, QStringLiteral("Play_Mode"), p.play_mode);
@@ -152,14 +178,14 @@ void Reader::readPanel(const XmlElement& e) {
     case 70:
         return;
     default:
-        m_c.reporter().log(LogColor::Blue, QStringLiteral("unknow"));
+        m_problems.log(LogColor::Blue, QStringLiteral("unknow"));
         return;
     }
-    if (!m_c.addWindow(kind, true))
-        return; // window limit or no free box: skipped with everything in it
+    if (!m_editor.addWindow(kind))
+        return; // over the window limit: skipped with everything in it
     panel_struct& w = *pl().current_program->current_window;
     require(e, QStringLiteral("Panel_Name"));
-    m_c.renameSelected(e.value(QStringLiteral("Panel_Name")));
+    w.panel_name = e.value(QStringLiteral("Panel_Name"));
     const int32_t left = requiredNumber<int32_t>(e, QStringLiteral("Panel_Left"));
     const int32_t top = requiredNumber<int32_t>(e, QStringLiteral("Panel_Top"));
     const int32_t height = requiredNumber<int32_t>(e, QStringLiteral("Panel_Height"));
@@ -169,7 +195,7 @@ void Reader::readPanel(const XmlElement& e) {
     const WindowRect read{left, top, width, height};
     const WindowRect r = heldInside(read, pl(), *pl().current_program);
     if (!(r == read))
-        m_c.reporter().log(
+        m_problems.log(
             LogColor::Yellow,
             QCoreApplication::translate("ProjectReader", "节目 [ %1 ] 窗口 [ %2 ] 超出显示区域, 已移入: %3,%4 %5x%6")
                 .arg(pl().current_program->program_name.text(), w.panel_name.text())
@@ -177,7 +203,10 @@ void Reader::readPanel(const XmlElement& e) {
                 .arg(r.top)
                 .arg(r.width)
                 .arg(r.height));
-    m_c.setWindowGeometry(r.left, r.top, r.width, r.height, false);
+    w.panel_left = r.left;
+    w.panel_top = r.top;
+    w.panel_width = r.width;
+    w.panel_height = r.height;
     switch (kind) {
     case PanelImageText:
         readFiles(e, w, false);
@@ -194,7 +223,6 @@ void Reader::readPanel(const XmlElement& e) {
     default:
         break;
     }
-    Q_EMIT m_c.renderRequested(&w);
 }
 
 QString Reader::resolve(const QString& name) const {
@@ -208,7 +236,7 @@ void Reader::readFiles(const XmlElement& e, panel_struct& w, bool subtitle) {
     for (const auto& child : e.children) {
         const XmlElement& f = *child;
         require(f, QStringLiteral("Name"));
-        if (!m_c.editor().addFile(resolve(f.value(QStringLiteral("Name")))))
+        if (!m_editor.addFile(resolve(f.value(QStringLiteral("Name")))))
             continue;
         file_struct& file = *w.current_file;
         file.current_frame = 0;
@@ -268,37 +296,68 @@ void Reader::readDial(const XmlElement& e, panel_struct& w) {
     unpack3(get(QStringLiteral("LW03")), d.line_width);
 }
 
-void finish(EditorCommands& c) {
-    c.select(EditorCommands::Node::screen());
-    if (c.root().playList()->program_count > 0)
-        c.select(EditorCommands::Node::programNode(0));
-    c.setLoading(false);
+// An empty model with the replaced one's screen settings, as 新建 leaves it.
+std::unique_ptr<screen_list_struct> emptyLike(const screen_list_struct& replaced) {
+    const play_list_struct* from = replaced.playList();
+    if (!from)
+        return nullptr;
+    auto model = std::make_unique<screen_list_struct>();
+    createRootScreen(*model, ControllerDefaults{});
+    const screen_struct& fs = *replaced.current_screen;
+    screen_struct& ts = *model->current_screen;
+    ts.screen_name = fs.screen_name.text();
+    ts.max_programs = fs.max_programs;
+    ts.screen_w_max = fs.screen_w_max;
+    ts.max_files = fs.max_files;
+    play_list_struct& to = *model->playList();
+    to.screen_name_text = from->screen_name_text;
+    to.controller_id = from->controller_id;
+    to.screen_control = from->screen_control;
+    to.port_number = from->port_number;
+    to.screen_com = from->screen_com;
+    to.screen_com_b = from->screen_com_b;
+    to.screen_type = from->screen_type;
+    std::copy(&from->capacity_width[0][0], &from->capacity_width[0][0] + 3 * 17, &to.capacity_width[0][0]);
+    std::copy(&from->capacity_height[0][0], &from->capacity_height[0][0] + 3 * 17, &to.capacity_height[0][0]);
+    to.screen_width = from->screen_width;
+    to.screen_height = from->screen_height;
+    to.color_modes = from->color_modes;
+    to.screen_color = from->screen_color;
+    to.screen_da = from->screen_da;
+    to.screen_oe = from->screen_oe;
+    to.screen_b_mode = from->screen_b_mode;
+    to.screen_b = from->screen_b;
+    return model;
+}
+
+// The first program is current, as the tree shows it after opening.
+void showFirstProgram(play_list_struct& pl) {
+    pl.current_program = pl.first_program;
+    pl.current_program_index = pl.program_count > 0 ? 0 : -1;
 }
 
 } // namespace
 
-OpenResult openProject(EditorCommands& commands, const QString& path, QString* detail) {
-    Reporter& reporter = commands.reporter();
-    play_list_struct* pl = commands.root().playList();
-    if (!pl)
-        return OpenResult::Damaged;
-    commands.setLoading(true);
-    commands.newProject();
+ReadProject readProject(const QString& path, const screen_list_struct& replaced, Reporter& problems) {
+    ReadProject out;
+    out.model = emptyLike(replaced);
+    if (!out.model)
+        return out;
+    play_list_struct* pl = out.model->playList();
 
     auto damaged = [&](const QString& why) {
-        if (detail)
-            *detail = why;
-        reporter.message(QCoreApplication::translate("ProjectReader", "文件已损坏无法识别的格式"));
-        commands.setLoading(false);
-        return OpenResult::Damaged;
+        out.detail = why;
+        problems.message(QCoreApplication::translate("ProjectReader", "文件已损坏无法识别的格式"));
+        showFirstProgram(*pl);
+        out.result = OpenResult::Damaged;
+        return std::move(out);
     };
 
     auto tooLarge = [&](const QString& why) {
-        if (detail)
-            *detail = why;
-        reporter.message(QCoreApplication::translate("ProjectReader", "项目文件太大, 无法打开"));
-        commands.setLoading(false);
-        return OpenResult::TooLarge;
+        out.detail = why;
+        problems.message(QCoreApplication::translate("ProjectReader", "项目文件太大, 无法打开"));
+        out.result = OpenResult::TooLarge;
+        return std::move(out);
     };
 
     const XmlLimits limits;
@@ -316,26 +375,26 @@ OpenResult openProject(EditorCommands& commands, const QString& path, QString* d
     if (!root)
         return refused ? tooLarge(error) : damaged(error);
     if (root->name != QLatin1String("Media")) {
-        finish(commands);
-        return OpenResult::NotAProject;
+        out.result = OpenResult::NotAProject;
+        return out;
     }
     if (!root->has(QStringLiteral("Version")) || root->value(QStringLiteral("Version")) != QLatin1String("1.0.0")) {
-        reporter.message(QCoreApplication::translate("ProjectReader", "无法识别的版本"));
-        commands.setLoading(false);
-        return OpenResult::BadVersion;
+        problems.message(QCoreApplication::translate("ProjectReader", "无法识别的版本"));
+        out.result = OpenResult::BadVersion;
+        return out;
     }
-    const QString previousPath = pl->prj_file;
-    Reader reader(commands, QFileInfo(path).absolutePath());
+    Reader reader(*out.model, problems, QFileInfo(path).absolutePath());
     try {
         for (const auto& screen : root->children)
             reader.readScreen(*screen);
     } catch (const Damage& d) {
-        pl->prj_file = previousPath;
+        pl->prj_file.clear();
         return damaged(d.why);
     }
     pl->prj_file = path;
-    finish(commands);
-    return OpenResult::Opened;
+    showFirstProgram(*pl);
+    out.result = OpenResult::Opened;
+    return out;
 }
 
 } // namespace ledsmith

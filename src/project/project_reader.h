@@ -1,12 +1,16 @@
-// Opening a project file: the model is rebuilt by replaying the editor's commands, so the tree,
-// the canvas boxes and the previews come out as if the operator had built the project by hand.
+// Opening a project file: the file is read into a model of its own, built through the model's editing
+// rules (the program and window limits, a window held inside its program's area), and handed back
+// with its problems. Nothing of the editor is involved; the caller puts the model in place.
 #pragma once
 
 #include <QString>
 
+#include <memory>
+
 namespace ledsmith {
 
-class EditorCommands;
+class Reporter;
+struct screen_list_struct;
 
 enum class OpenResult {
     Opened,      // read completely
@@ -16,8 +20,18 @@ enum class OpenResult {
     TooLarge,    // "项目文件太大, 无法打开": more elements or bytes than any project has; nothing read
 };
 
-// Replaces the current project with the file's content. Messages go through the commands' Reporter.
-// `detail` receives a technical reason for a damaged or too large file (for logs and the command line).
-OpenResult openProject(EditorCommands& commands, const QString& path, QString* detail = nullptr);
+struct ReadProject {
+    OpenResult result = OpenResult::Damaged;
+    // The project: the screen's settings that a file does not hold (controller, capacities, limits)
+    // come from the model it replaces. Without programs unless something was read; null only when
+    // that model had no screen. The first program is current.
+    std::unique_ptr<screen_list_struct> model;
+    // A technical reason for a damaged or too large file (for logs and the command line).
+    QString detail;
+};
+
+// Reads `path`. Problems (refusals, windows taken inside the screen, messages for a file that cannot
+// be opened) go to `problems`; nothing else is said.
+ReadProject readProject(const QString& path, const screen_list_struct& replaced, Reporter& problems);
 
 } // namespace ledsmith

@@ -1,8 +1,8 @@
 // The preview player's engine on the sample project compiled as the editor compiles it: what the
 // sign shows at given play times and wall-clock times, effects step by step, rotation and damage.
 #include "app/controller_definitions.h"
-#include "app/editor_commands.h"
 #include "controller_files/screen_generation.h"
+#include "model/editing.h"
 #include "model/palette.h"
 #include "model/reporter.h"
 #include "player/entry_effects.h"

@@ -3,8 +3,8 @@
 // instants; the same --time gives the same file; a card's slots, brightness and clock become the
 // virtual sign's picture.
 #include "app/controller_definitions.h"
-#include "app/editor_commands.h"
 #include "controller_files/screen_generation.h"
+#include "model/editing.h"
 #include "model/reporter.h"
 #include "player/led_painter.h"
 #include "player/player_engine.h"

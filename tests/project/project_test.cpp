@@ -1,6 +1,6 @@
 #include "app/app_paths.h"
-#include "app/editor_commands.h"
 #include "app/settings.h"
+#include "editor/editor_commands.h"
 #include "model/border.h"
 #include "model/reporter.h"
 #include "project/autosave.h"
@@ -111,7 +111,7 @@ TEST(ProjectFile, WriteReadRoundTrip) {
     EXPECT_EQ(a.pl().prj_file, path);
 
     Editor b;
-    ASSERT_EQ(openProject(*b.cmd, path), OpenResult::Opened);
+    ASSERT_EQ(b.cmd->open(path), OpenResult::Opened);
     EXPECT_EQ(b.pl().prj_file, path);
     EXPECT_EQ(QString::fromUtf8(QJsonDocument(b.json()).toJson()).toStdString(),
               QString::fromUtf8(QJsonDocument(a.json()).toJson()).toStdString());
@@ -123,7 +123,6 @@ TEST(ProjectFile, WriteReadRoundTrip) {
     // After opening, the first program is selected and shown.
     EXPECT_EQ(b.cmd->selection(), Node::programNode(0));
     EXPECT_EQ(b.cmd->boxes().visibleCount(), 4);
-    EXPECT_FALSE(b.cmd->loading());
 
     // Saving again gives the same document but for the comment's date and time.
     const QString again = dir.filePath(QStringLiteral("again.led"));
@@ -238,10 +237,9 @@ TEST(ProjectFile, ReaderFailurePathsAndOddities) {
         ASSERT_TRUE(test::writeAll(path, c.xml));
         Editor e;
         e.pl().prj_file = QStringLiteral("/before.led");
-        EXPECT_EQ(openProject(*e.cmd, path), c.result);
+        EXPECT_EQ(e.cmd->open(path), c.result);
         EXPECT_EQ(e.pl().program_count, c.programs);
         EXPECT_EQ(e.rep.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        EXPECT_FALSE(e.cmd->loading());
         if (c.result == OpenResult::Opened) {
             EXPECT_EQ(e.pl().prj_file, path);
         } else {
@@ -267,7 +265,7 @@ TEST(ProjectFile, ReaderFailurePathsAndOddities) {
     }
     Editor e;
     QString detail;
-    EXPECT_EQ(openProject(*e.cmd, big, &detail), OpenResult::TooLarge);
+    EXPECT_EQ(e.cmd->open(big, &detail), OpenResult::TooLarge);
     EXPECT_EQ(e.rep.messages, QStringList{QStringLiteral("项目文件太大, 无法打开")});
     EXPECT_TRUE(detail.contains(QStringLiteral("bytes")));
 }
@@ -286,7 +284,7 @@ TEST(ProjectFile, ReaderDefaultsForAbsentAttributes) {
               "<Attribute C03=\"0\"/></Panel></Program>"
               "<Program Program_Name=\"B\" Frame=\"1\"/>")));
     Editor e;
-    ASSERT_EQ(openProject(*e.cmd, path), OpenResult::Opened);
+    ASSERT_EQ(e.cmd->open(path), OpenResult::Opened);
     program_struct& a = *e.pl().first_program;
     EXPECT_EQ(a.frame, 0); // Frame="0": no border, whatever else is there
     EXPECT_EQ(a.play_mode, 1);
@@ -310,7 +308,7 @@ TEST(ProjectFile, ReaderDefaultsForAbsentAttributes) {
 
 TEST(ProjectFile, SampleProjectOpens) {
     Editor e;
-    ASSERT_EQ(openProject(*e.cmd, test::dataDir() + QStringLiteral("/sample/sample.led")), OpenResult::Opened);
+    ASSERT_EQ(e.cmd->open(test::dataDir() + QStringLiteral("/sample/sample.led")), OpenResult::Opened);
     EXPECT_EQ(e.pl().program_count, 2);
     int kinds = 0;
     for (int i = 0; i < e.pl().program_count; ++i)
@@ -323,7 +321,7 @@ TEST(ProjectFile, OpeningLogsNothingButProblems) {
     {
         SCOPED_TRACE("the sample: two programs, every window kind");
         Editor e;
-        ASSERT_EQ(openProject(*e.cmd, test::dataDir() + QStringLiteral("/sample/sample.led")), OpenResult::Opened);
+        ASSERT_EQ(e.cmd->open(test::dataDir() + QStringLiteral("/sample/sample.led")), OpenResult::Opened);
         EXPECT_TRUE(e.rep.lines.empty()) << e.rep.logTexts().join(u'|').toStdString();
         EXPECT_TRUE(e.rep.messages.isEmpty());
         // After the load the operator's own commands say what they did again.
@@ -346,10 +344,29 @@ TEST(ProjectFile, OpeningLogsNothingButProblems) {
         const QByteArray body = "<Program Program_Name=\"W\">" + windows + "</Program>" + programs;
         ASSERT_TRUE(test::writeAll(path, media(body.constData())));
         Editor e;
-        ASSERT_EQ(openProject(*e.cmd, path), OpenResult::Opened);
+        ASSERT_EQ(e.cmd->open(path), OpenResult::Opened);
         EXPECT_EQ(e.pl().programAt(0)->window_count, 3);
         EXPECT_EQ(e.rep.logTexts(), (QStringList{QStringLiteral("窗口数量已满!"), QStringLiteral("节目数量已满!")}));
         EXPECT_TRUE(e.rep.logged(LogColor::Red, QStringLiteral("窗口数量已满!")));
+        EXPECT_EQ(e.rep.messages, QStringList{QStringLiteral("窗口数量已满!")});
+    }
+    {
+        SCOPED_TRACE("a screen that allows more windows than a program holds");
+        QTemporaryDir dir;
+        QByteArray windows;
+        for (int i = 0; i < 17; ++i)
+            windows += "<Panel Panel_Name=\"c" + QByteArray::number(i) +
+                       "\" Panel_Type=\"67\" Panel_Left=\"0\" Panel_Top=\"0\" Panel_Width=\"30\" "
+                       "Panel_Height=\"16\"><Attribute/></Panel>";
+        const QString path = dir.filePath(QStringLiteral("many.led"));
+        ASSERT_TRUE(test::writeAll(path, "<?xml version=\"1.0\"?><Media Version=\"1.0.0\"><Screen Screen_W_Max=\"20\">"
+                                         "<Program Program_Name=\"W\">" +
+                                             windows + "</Program></Screen></Media>"));
+        Editor e;
+        ASSERT_EQ(e.cmd->open(path), OpenResult::Opened);
+        EXPECT_EQ(e.pl().programAt(0)->window_count, 16);
+        EXPECT_EQ(e.cmd->boxes().visibleCount(), 16);
+        EXPECT_EQ(e.rep.logTexts(), QStringList{QStringLiteral("窗口数量已满!")});
         EXPECT_EQ(e.rep.messages, QStringList{QStringLiteral("窗口数量已满!")});
     }
 }
@@ -383,7 +400,7 @@ TEST(Autosave, NamesAndShutdown) {
     EXPECT_FALSE(QFile::exists(paths.prjDir() + QStringLiteral("/led_1.led")));
     // A fresh start opens it.
     Editor again;
-    EXPECT_EQ(openProject(*again.cmd, Settings(paths.config()).readStartup().lastProject), OpenResult::Opened);
+    EXPECT_EQ(again.cmd->open(Settings(paths.config()).readStartup().lastProject), OpenResult::Opened);
     EXPECT_EQ(again.pl().program_count, 1);
     // With all 101 names taken, led_100.led is overwritten.
     for (int i = 0; i <= 100; ++i)

@@ -3,7 +3,6 @@
 // reads, and no index names a file that is missing or partial. LEDSMITH_KILL_ROUNDS sets the kills
 // per kind (tools/kill-soak.sh runs hundreds).
 #include "app/controller_definitions.h"
-#include "app/editor_commands.h"
 #include "app/settings.h"
 #include "controller_files/decoder.h"
 #include "model/editing.h"
@@ -96,10 +95,10 @@ TEST_F(KillFixture, ProjectSavesAreOldOrNewAndRead) {
         ControllerDefinitions defs(QDir(app).filePath(QStringLiteral("led.ctl")));
         createRootScreen(root, defs.defaults());
         RecordingReporter rep;
-        EditorCommands commands(root, rep);
-        const bool read = openProject(commands, out) == OpenResult::Opened && root.playList()->program_count == 6 &&
+        const ReadProject project = readProject(out, root, rep);
+        const bool read = project.result == OpenResult::Opened && project.model->playList()->program_count == 6 &&
                           QRegularExpression(QStringLiteral("^v\\d+$"))
-                              .match(root.playList()->programAt(0)->program_name.text())
+                              .match(project.model->playList()->programAt(0)->program_name.text())
                               .hasMatch();
         broken += read ? 0 : 1;
         EXPECT_TRUE(read) << "round " << i;

@@ -6,9 +6,9 @@
 //   kill_target compile APP_DIR PROJECT        compiles into APP_DIR/tmp
 #include "app/app_paths.h"
 #include "app/controller_definitions.h"
-#include "app/editor_commands.h"
 #include "app/settings.h"
 #include "controller_files/screen_generation.h"
+#include "model/editing.h"
 #include "model/records.h"
 #include "model/reporter.h"
 #include "project/project_reader.h"
@@ -55,12 +55,13 @@ int main(int argc, char** argv) {
     }
     if (a.size() < 4)
         return 2;
-    screen_list_struct root;
+    screen_list_struct fresh;
     ControllerDefinitions defs(QDir(appDir).filePath(QStringLiteral("led.ctl")));
-    createRootScreen(root, defs.defaults());
-    EditorCommands commands(root, reporter);
-    if (openProject(commands, a[3]) != OpenResult::Opened)
+    createRootScreen(fresh, defs.defaults());
+    ReadProject project = readProject(a[3], fresh, reporter);
+    if (project.result != OpenResult::Opened)
         return 3;
+    screen_list_struct& root = *project.model;
     play_list_struct& pl = *root.playList();
     const QString tmp = QDir(appDir).filePath(QStringLiteral("tmp"));
     if (mode == QLatin1String("save") && a.size() == 5) {

@@ -1,8 +1,8 @@
 // The sample project compiled as the serial send compiles it, then sent over a real pseudo-terminal
 // to the card emulator in fast mode; the card's held must hold the packages byte for byte.
 #include "app/controller_definitions.h"
-#include "app/editor_commands.h"
 #include "controller_files/screen_generation.h"
+#include "model/editing.h"
 #include "model/reporter.h"
 #include "project/project_reader.h"
 #include "serial/card_emulator.h"

@@ -14,8 +14,10 @@ std::unique_ptr<OpenedSample> openSample(const QString& path) {
     auto s = std::make_unique<OpenedSample>();
     const ControllerDefinitions defs(dataDir() + QStringLiteral("/led.ctl"));
     createRootScreen(s->root, defs.defaults());
-    s->commands = std::make_unique<EditorCommands>(s->root, s->reporter);
-    s->opened = openProject(*s->commands, path) == OpenResult::Opened;
+    ReadProject read = readProject(path, s->root, s->reporter);
+    s->opened = read.result == OpenResult::Opened;
+    if (read.model)
+        swap(s->root, *read.model);
     return s;
 }
 

@@ -1,9 +1,9 @@
-// The sample project as many tests start from it: opened as the editor opens it (the same command
-// replay), and compiled into controller files.
+// The sample project as many tests start from it: read as the editor reads it, and compiled into
+// controller files.
 #pragma once
 
-#include "app/editor_commands.h"
 #include "controller_files/screen_generation.h"
+#include "model/editing.h"
 #include "model/records.h"
 #include "model/reporter.h"
 
@@ -14,7 +14,6 @@ namespace ledsmith::test {
 struct OpenedSample {
     screen_list_struct root;
     RecordingReporter reporter;
-    std::unique_ptr<EditorCommands> commands;
     bool opened = false;
     play_list_struct& pl() { return *root.playList(); }
 };

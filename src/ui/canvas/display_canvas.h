@@ -4,8 +4,8 @@
 // windows when the commands ask; drags, resizes, snaps and maximising go back through the commands.
 #pragma once
 
-#include "app/canvas_geometry.h"
-#include "app/editor_commands.h"
+#include "editor/canvas_geometry.h"
+#include "editor/editor_commands.h"
 #include "editor/editor_session.h"
 #include "ui/canvas/canvas_mouse_widget.h"
 

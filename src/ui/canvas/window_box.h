@@ -3,7 +3,7 @@
 // geometry is kept in LED pixels; the widget's own geometry is that times the zoom.
 #pragma once
 
-#include "app/canvas_geometry.h"
+#include "editor/canvas_geometry.h"
 #include "ui/canvas/canvas_mouse_widget.h"
 
 #include <QImage>

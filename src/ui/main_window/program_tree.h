@@ -2,7 +2,7 @@
 // command layer's signals and hands the operator's selection to it; it never edits the model.
 #pragma once
 
-#include "app/editor_commands.h"
+#include "editor/editor_commands.h"
 
 #include <QTreeWidget>
 

@@ -265,8 +265,6 @@ void SubtitlePage::fill(EditorCommands::Node) {
 }
 
 void SubtitlePage::LoadSubtitlePage() {
-    if (m_session.commands().loading())
-        return;
     const Updating guard(*this);
     m_inLoad = true;
     if (const play_list_struct* pl = m_session.playList())

@@ -1,4 +1,4 @@
-#include "app/canvas_geometry.h"
+#include "editor/canvas_geometry.h"
 #include "model/records.h"
 
 #include <gtest/gtest.h>

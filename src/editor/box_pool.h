@@ -2,6 +2,8 @@
 // and whether it is visible and selected. The canvas widget follows the changes.
 #pragma once
 
+#include "model/editing.h"
+
 #include <QObject>
 
 #include <array>
@@ -13,7 +15,7 @@ struct panel_struct;
 class BoxPool : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kSize = 16;
+    static constexpr int kSize = kMaxWindowsPerProgram;
     struct Box {
         bool visible = false;
         bool selected = false;

@@ -1,14 +1,17 @@
 // The editor's commands (新建, 节目, the four window commands, 删除) and the tree's selection rules,
 // headless. It owns the selection (screen, program i, or window j of program i), keeps the model's
 // current program and window in step with it and drives the canvas box pool. The tree and canvas
-// widgets follow its signals; the project reader replays the same commands.
+// widgets follow its signals.
 #pragma once
 
-#include "app/box_pool.h"
+#include "editor/box_pool.h"
 #include "model/editing.h"
 #include "model/reporter.h"
+#include "project/project_reader.h"
 
 #include <QObject>
+
+#include <functional>
 
 namespace ledsmith {
 
@@ -46,8 +49,8 @@ public:
     void newProject();
     // 节目: adds a program after the current one and selects it.
     bool addProgram();
-    // 图文 / 时间 / 字幕 / 表盘. `replay` leaves out the subtitle's extra log line (project reading).
-    bool addWindow(int kind, bool replay = false);
+    // 图文 / 时间 / 字幕 / 表盘.
+    bool addWindow(int kind);
     // 删除: asks for confirmation, then deletes the selected program or window.
     bool deleteSelected();
     // A press on the empty display area while a window is selected selects its program.
@@ -66,11 +69,10 @@ public:
     // The shown program's border changed: the canvas insets its window area again.
     void refreshProgram(int program) { Q_EMIT programShown(program); }
 
-    // The loading flag, set while a project file is read. The commands' routine log lines (the
-    // names of added windows, "在当前节目后添加新节目!") say nothing then and are left out; refusals,
-    // messages and questions still reach the reporter.
-    bool loading() const { return m_loading; }
-    void setLoading(bool on) { m_loading = on; }
+    // Opens a project file: the model read from it replaces the current one and the views are told
+    // once (the tree is built again and the first program shown). Problems go to the reporter.
+    // beforeShown runs once the read model is in place, before its first program is shown.
+    OpenResult open(const QString& path, QString* detail = nullptr, const std::function<void()>& beforeShown = {});
 
     // Renames the selected program or window (and its tree node).
     void renameSelected(const QString& name);
@@ -100,32 +102,10 @@ Q_SIGNALS:
     void renderRequested(ledsmith::panel_struct* window);
 
 private:
-    // Passes everything on, except the routine (blue) log lines while a project is read.
-    class LoadQuiet : public Reporter {
-    public:
-        LoadQuiet(Reporter& inner, const bool& loading) : m_inner(inner), m_loading(loading) {}
-        void log(LogColor color, const QString& text) override {
-            if (!(m_loading && color == LogColor::Blue))
-                m_inner.log(color, text);
-        }
-        void message(const QString& text, const QString& title = {}) override { m_inner.message(text, title); }
-        bool confirm(const QString& text, const QString& title) override { return m_inner.confirm(text, title); }
-        bool question(const QString& text, const QString& title) override { return m_inner.question(text, title); }
-        bool input(const QString& title, const QString& prompt, int mode, QString& value) override {
-            return m_inner.input(title, prompt, mode, value);
-        }
-
-    private:
-        Reporter& m_inner;
-        const bool& m_loading;
-    };
-
     void switchProgram(int index);
 
     screen_list_struct& m_root;
     Reporter& m_reporter;
-    bool m_loading = false;
-    LoadQuiet m_routine{m_reporter, m_loading};
     ModelEditor m_editor;
     BoxPool m_boxes;
     Node m_selection;

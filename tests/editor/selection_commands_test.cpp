@@ -1,4 +1,4 @@
-#include "app/editor_commands.h"
+#include "editor/editor_commands.h"
 #include "model/reporter.h"
 
 #include <QSignalSpy>
@@ -124,14 +124,16 @@ TEST(Commands, DeleteAsksAndSelectsNeighbour) {
     EXPECT_FALSE(f.cmd->deleteSelected()); // the screen node: nothing happens
 }
 
-TEST(Commands, SixteenBoxesAtMost) {
+TEST(Commands, SixteenWindowsAtMost) {
     Fixture f;
-    f.root.current_screen->screen_w_max = 20;
+    f.root.current_screen->screen_w_max = 20; // the screen allows more than a program holds
     f.cmd->addProgram();
     for (int i = 0; i < 16; ++i)
         ASSERT_TRUE(f.cmd->addWindow(PanelImageText)) << i;
     EXPECT_FALSE(f.cmd->addWindow(PanelImageText));
-    EXPECT_TRUE(f.rep.logged(LogColor::Yellow, QStringLiteral("创建窗口失败")));
-    EXPECT_EQ(f.current().window_count, 16); // taken out of the model again
+    // The model refuses it, as it refuses a window over the screen's own limit.
+    EXPECT_TRUE(f.rep.logged(LogColor::Red, QStringLiteral("窗口数量已满!")));
+    EXPECT_EQ(f.rep.messages, QStringList{QStringLiteral("窗口数量已满!")});
+    EXPECT_EQ(f.current().window_count, 16);
     EXPECT_EQ(f.cmd->boxes().visibleCount(), 16);
 }

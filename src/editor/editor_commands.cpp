@@ -1,6 +1,6 @@
-#include "app/editor_commands.h"
+#include "editor/editor_commands.h"
 
-#include "app/canvas_geometry.h"
+#include "editor/canvas_geometry.h"
 #include "model/reporter.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,7 @@ using Level = EditorCommands::Level;
 using Node = EditorCommands::Node;
 
 EditorCommands::EditorCommands(screen_list_struct& root, Reporter& reporter, QObject* parent)
-    : QObject(parent), m_root(root), m_reporter(reporter), m_editor(root, m_routine), m_boxes(this) {
+    : QObject(parent), m_root(root), m_reporter(reporter), m_editor(root, reporter), m_boxes(this) {
     // A window leaving the model gives its box back to the pool.
     m_editor.setReleaseHook([this](panel_struct& w) {
         if (w.view >= 0)
@@ -142,13 +142,13 @@ bool EditorCommands::addProgram() {
     return true;
 }
 
-bool EditorCommands::addWindow(int kind, bool replay) {
+bool EditorCommands::addWindow(int kind) {
     play_list_struct* pl = m_root.playList();
     if (!pl || m_selection.level == Level::None)
         return false;
     if (m_selection.level == Level::Screen) {
         addProgram();
-        m_routine.log(LogColor::Blue, QCoreApplication::translate("EditorCommands", "无节目,自动创建新节目"));
+        m_reporter.log(LogColor::Blue, QCoreApplication::translate("EditorCommands", "无节目,自动创建新节目"));
     }
     if (m_selection.level == Level::Screen)
         return false;
@@ -164,20 +164,20 @@ bool EditorCommands::addWindow(int kind, bool replay) {
     w->panel_width = r.width;
     w->panel_height = r.height;
     if (fromProgramNode)
-        m_routine.log(LogColor::Blue, w->panel_name);
+        m_reporter.log(LogColor::Blue, w->panel_name);
     if (!placeWindowBox()) {
         m_reporter.log(LogColor::Yellow, QCoreApplication::translate("EditorCommands", "创建窗口失败"));
         m_editor.deleteWindow();
         return false;
     }
     if (fromProgramNode)
-        m_routine.log(LogColor::Blue, w->panel_name);
+        m_reporter.log(LogColor::Blue, w->panel_name);
     const int index = p->current_window_index;
     Q_EMIT windowNodeInserted(pl->current_program_index, index);
     select(Node::windowNode(pl->current_program_index, index));
     Q_EMIT renderRequested(w);
-    if (kind == PanelSubtitle && !replay)
-        m_routine.log(LogColor::Blue, QCoreApplication::translate("EditorCommands", "单行文本窗"));
+    if (kind == PanelSubtitle)
+        m_reporter.log(LogColor::Blue, QCoreApplication::translate("EditorCommands", "单行文本窗"));
     return true;
 }
 
@@ -264,6 +264,22 @@ void EditorCommands::setWindowGeometry(panel_struct& window, int left, int top, 
         m_boxes.setGeometry(w->view, left, top, width, height);
     if (render)
         Q_EMIT renderRequested(w);
+}
+
+OpenResult EditorCommands::open(const QString& path, QString* detail, const std::function<void()>& beforeShown) {
+    ReadProject read = readProject(path, m_root, m_reporter);
+    if (detail)
+        *detail = read.detail;
+    if (!read.model)
+        return read.result;
+    // The boxes let go of the old windows before these are freed with the old model.
+    m_boxes.reset();
+    swap(m_root, *read.model);
+    if (beforeShown)
+        beforeShown();
+    // Selecting the first program shows it: each of its windows gets its box and one render.
+    restoreView(m_root.playList()->program_count > 0 ? Node::programNode(0) : Node::screen(), -1);
+    return read.result;
 }
 
 void EditorCommands::renameSelected(const QString& name) {

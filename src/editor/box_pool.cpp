@@ -1,4 +1,4 @@
-#include "app/box_pool.h"
+#include "editor/box_pool.h"
 
 #include "model/records.h"
 
