@@ -3,9 +3,16 @@
 #  1. from a publish to the card holding the new program, and its parts (compile, transfer) as the
 #     agent's status reports them;
 #  2. the agent's memory (RSS) over 100,000 updates to one field.
-# Usage: bench/agent_bench.sh [BUILD_DIR]   (default: build)
+# The sign is a 64x16 one with one program, a subtitle showing {{price}}; --sample measures the
+# 256x64 sample instead (its first program's subtitle shows the field).
+# Usage: bench/agent_bench.sh [BUILD_DIR] [--sample]   (default: build)
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
+sign=small
+args=()
+for a in "$@"; do
+  if [ "$a" = --sample ]; then sign=sample; else args+=("$a"); fi
+done
+build=$(cd "${args[0]:-build}" && pwd)
 cli="$build/bin/ledsmith-cli"
 work=$(mktemp -d /tmp/agent-bench.XXXXXX)
 pids=()
@@ -13,7 +20,28 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 
 trap cleanup EXIT
 cd "$work"
 cp -r "$build/bin/led.ctl" "$build/bin/zx" "$build/bin/sample" .
-"$cli" --app-dir . edit sample/sample.led --window 1/字幕-1 --text "今日 {{price}} 元" >/dev/null
+if [ "$sign" = small ]; then
+  project=sample/price.led
+  # The sample's screen settings at 64x16, one program of one subtitle window filling it.
+  screen=$(grep -m1 '<Screen ' sample/sample.led |
+    sed -e 's/Screen_Width="[0-9]*"/Screen_Width="64"/' -e 's/Screen_Height="[0-9]*"/Screen_Height="16"/')
+  cat > "$project" <<LED
+<?xml version="1.0" encoding="UTF-8"?>
+<Media Version="1.0.0">
+$screen
+    <Program Program_Name="价格" Play_Mode="3" Play_Counts="1">
+      <Panel Panel_Name="字幕-1" Panel_Left="0" Panel_Top="0" Panel_Width="64" Panel_Height="16" Panel_Type="83">
+        <File Algin="1" V_Algin="0" Rotate="0" In_Action="0" In_Speed="2" Stay="16" Enter_Stay="0" Name="doc/subtitle.rtf"/>
+      </Panel>
+    </Program>
+  </Screen>
+</Media>
+LED
+  "$cli" --app-dir . edit "$project" --window 1/字幕-1 --text "{{price}}" >/dev/null
+else
+  project=sample/sample.led
+  "$cli" --app-dir . edit "$project" --window 1/字幕-1 --text "今日 {{price}} 元" >/dev/null
+fi
 echo "price=0" > lobby.vars
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
@@ -25,7 +53,7 @@ cat > fleet.toml <<TOML
 [[sign]]
 name = "lobby"
 port = "$(head -1 card.out)"
-project = "sample/sample.led"
+project = "$project"
 vars = "lobby.vars"
 TOML
 mosquitto_sub -p "$port" -t ledsmith/lobby/status >status.log & pids+=($!)
@@ -40,7 +68,7 @@ wait_sent() { # until the status says sent, nothing pending, after line $1 of st
   echo "no delivery" >&2; return 1
 }
 wait_sent 1
-echo "publish -> card holds the new program (the program that shows the field, 57600 baud):"
+echo "publish -> card holds the new program ($project, the program that shows the field, 57600 baud):"
 for v in 1.10 2.20 3.30 4.40 5.50; do
   sleep 1.2
   n=$(($(wc -l <status.log) + 1))
@@ -49,7 +77,9 @@ for v in 1.10 2.20 3.30 4.40 5.50; do
   wait_sent "$n"
   t1=$(date +%s%N)
   last=$(tail -n +"$n" status.log | grep '"result":"sent"' | tail -1)
-  echo "  value $v: $(( (t1 - t0) / 1000000 )) ms total; status: $last"
+  compile=$(sed -n 's/.*"compile_ms":\([0-9]*\).*/\1/p' <<<"$last")
+  transfer=$(sed -n 's/.*"transfer_ms":\([0-9]*\).*/\1/p' <<<"$last")
+  echo "  value $v: $(( (t1 - t0) / 1000000 )) ms total, compile ${compile:-?} ms, transfer ${transfer:-?} ms"
 done
 
 rss() { awk '/VmRSS/ {print $2}' /proc/"$agent"/status; }

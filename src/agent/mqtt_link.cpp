@@ -5,7 +5,9 @@
 
 #include <mosquitto.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace ledsmith {
 
@@ -59,7 +61,8 @@ bool MqttLink::start(const MqttOptions& o, QString* error) {
     mosquitto_disconnect_callback_set(m_client, &MqttLink::onDisconnect);
     mosquitto_message_callback_set(m_client, &MqttLink::onMessage);
     mosquitto_publish_callback_set(m_client, &MqttLink::onPublish);
-    mosquitto_reconnect_delay_set(m_client, 1, 30, true);
+    mosquitto_log_callback_set(m_client, &MqttLink::onLog);
+    mosquitto_threaded_set(m_client, true);
     if (!o.user.isEmpty() &&
         mosquitto_username_pw_set(m_client, o.user.toUtf8().constData(),
                                   o.password.isNull() ? nullptr : o.password.constData()) != MOSQ_ERR_SUCCESS) {
@@ -81,13 +84,64 @@ bool MqttLink::start(const MqttOptions& o, QString* error) {
         mosquitto_will_set(m_client, o.willTopic.toUtf8().constData(), int(o.willPayload.size()),
                            o.willPayload.constData(), 1, true);
     // Not reachable yet is not an error: the network thread keeps trying.
-    mosquitto_connect_async(m_client, o.host.toUtf8().constData(), o.port, o.keepAliveSeconds);
-    if (mosquitto_loop_start(m_client) != MOSQ_ERR_SUCCESS) {
-        *error = QStringLiteral("cannot start the MQTT client's thread");
+    const int rc = mosquitto_connect_async(m_client, o.host.toUtf8().constData(), o.port, o.keepAliveSeconds);
+    if (rc == MOSQ_ERR_INVAL || rc == MOSQ_ERR_NOMEM) {
+        *error = QStringLiteral("cannot connect to %1: %2").arg(o.host, QString::fromUtf8(mosquitto_strerror(rc)));
         return false;
     }
+    m_stopping = false;
+    m_thread = std::thread([this] { run(); });
     m_started = true;
     return true;
+}
+
+void MqttLink::run() {
+    int delaySeconds = 1;
+    std::optional<std::chrono::steady_clock::time_point> stopBy;
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        const int losses = m_losses;
+        lock.unlock();
+        const int rc = mosquitto_loop(m_client, 500, 1);
+        lock.lock();
+        if (rc == MOSQ_ERR_SUCCESS) {
+            if (m_connected)
+                delaySeconds = 1;
+            // A goodbye the broker never takes does not hold the stop up for long.
+            if (m_stopping && !stopBy)
+                stopBy = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            if (stopBy && std::chrono::steady_clock::now() > *stopBy)
+                return;
+            continue;
+        }
+        if (m_stopping)
+            return;
+        // A refusal the library did not report as a disconnection (a failed TLS handshake, a
+        // refused connection) is told here, with the library's reason.
+        if (m_losses == losses && rc != MOSQ_ERR_NO_CONN) {
+            QString why = QString::fromUtf8(mosquitto_strerror(rc));
+            if (!m_lastError.isEmpty())
+                why += QStringLiteral(" (%1)").arg(m_lastError);
+            m_lastError.clear();
+            lock.unlock();
+            if (disconnected)
+                disconnected(why);
+            lock.lock();
+        }
+        if (m_wake.wait_for(lock, std::chrono::seconds(delaySeconds), [this] { return m_stopping; }))
+            return;
+        delaySeconds = std::min(delaySeconds * 2, 30);
+        lock.unlock();
+        const int again = mosquitto_reconnect(m_client);
+        lock.lock();
+        if (again != MOSQ_ERR_SUCCESS && !m_stopping) {
+            const QString why = QString::fromUtf8(mosquitto_strerror(again));
+            lock.unlock();
+            if (disconnected)
+                disconnected(why);
+            lock.lock();
+        }
+    }
 }
 
 bool MqttLink::subscribe(const QString& pattern) {
@@ -126,8 +180,15 @@ void MqttLink::stop() {
     if (!m_started)
         return;
     m_started = false;
+    // The network thread writes the goodbye, then sees the connection closed and ends.
     mosquitto_disconnect(m_client);
-    mosquitto_loop_stop(m_client, false);
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void MqttLink::onConnect(mosquitto*, void* self, int rc) {
@@ -147,9 +208,14 @@ void MqttLink::onConnect(mosquitto*, void* self, int rc) {
 
 void MqttLink::onDisconnect(mosquitto*, void* self, int rc) {
     auto* link = static_cast<MqttLink*>(self);
+    QString why = QString::fromUtf8(mosquitto_strerror(rc));
     {
         std::lock_guard lock(link->m_mutex);
+        if (!link->m_lastError.isEmpty())
+            why += QStringLiteral(" (%1)").arg(link->m_lastError);
+        link->m_lastError.clear();
         link->m_connected = false;
+        ++link->m_losses;
         // Messages not acknowledged are sent again by the library on the next connection, or lost
         // with a clean session: nobody waits for them.
         link->m_outstanding.clear();
@@ -157,7 +223,7 @@ void MqttLink::onDisconnect(mosquitto*, void* self, int rc) {
     }
     link->m_acked.notify_all();
     if (link->disconnected)
-        link->disconnected(QString::fromUtf8(mosquitto_strerror(rc)));
+        link->disconnected(why);
 }
 
 void MqttLink::onMessage(mosquitto*, void* self, const mosquitto_message* m) {
@@ -165,6 +231,14 @@ void MqttLink::onMessage(mosquitto*, void* self, const mosquitto_message* m) {
     if (link->message && m->topic)
         link->message(QString::fromUtf8(m->topic),
                       QByteArray(static_cast<const char*>(m->payload), m->payloadlen > 0 ? m->payloadlen : 0));
+}
+
+void MqttLink::onLog(mosquitto*, void* self, int level, const char* text) {
+    if (!(level & MOSQ_LOG_ERR) || !text)
+        return;
+    auto* link = static_cast<MqttLink*>(self);
+    std::lock_guard lock(link->m_mutex);
+    link->m_lastError = QString::fromUtf8(text);
 }
 
 void MqttLink::onPublish(mosquitto*, void* self, int mid) {

@@ -1,5 +1,6 @@
-// The agent's connection to an MQTT broker, on libmosquitto's own network thread: it connects,
-// keeps reconnecting with a growing delay when the broker goes away, and leaves a last will.
+// The agent's connection to an MQTT broker, on a network thread of its own: it connects, keeps
+// reconnecting with a growing delay when the broker goes away or refuses (a TLS failure too, which
+// ends libmosquitto's own loop for good), and leaves a last will.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <thread>
 
 struct mosquitto;
 struct mosquitto_message;
@@ -58,6 +60,8 @@ private:
     static void onDisconnect(mosquitto*, void* self, int rc);
     static void onMessage(mosquitto*, void* self, const mosquitto_message* m);
     static void onPublish(mosquitto*, void* self, int mid);
+    static void onLog(mosquitto*, void* self, int level, const char* text);
+    void run();
 
     mosquitto* m_client = nullptr;
     bool m_started = false;
@@ -66,6 +70,11 @@ private:
     std::set<int> m_outstanding; // published, not yet acknowledged
     std::set<int> m_early;       // acknowledged before publish() noted them
     bool m_connected = false;
+    QString m_lastError; // the library's last error line (TLS says why only there)
+    int m_losses = 0;    // disconnections reported by the library
+    bool m_stopping = false;
+    std::condition_variable m_wake;
+    std::thread m_thread;
 };
 
 } // namespace ledsmith

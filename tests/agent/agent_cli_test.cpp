@@ -54,6 +54,10 @@ struct AgentApp {
     }
 
     bool start(const QString& cardPort, int brokerPort, const QString& minInterval = QStringLiteral("1")) {
+        return start(cardPort, QStringLiteral("mqtt://127.0.0.1:%1").arg(brokerPort),
+                     {QStringLiteral("--min-interval"), minInterval});
+    }
+    bool start(const QString& cardPort, const QString& brokerUrl, const QStringList& extra) {
         writeAll(dir.filePath(QStringLiteral("fleet.toml")),
                  QStringLiteral("[[sign]]\nname = \"lobby\"\nport = \"%1\"\nproject = \"sample/sample.led\"\n"
                                 "vars = \"lobby.vars\"\n")
@@ -64,10 +68,10 @@ struct AgentApp {
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         agent.setProcessEnvironment(env);
         agent.setStandardErrorFile(log(), QIODevice::Append);
-        agent.start(cli(), {QStringLiteral("--app-dir"), dir.path(), QStringLiteral("agent"),
-                            dir.filePath(QStringLiteral("fleet.toml")), QStringLiteral("--mqtt"),
-                            QStringLiteral("mqtt://127.0.0.1:%1").arg(brokerPort), QStringLiteral("--min-interval"),
-                            minInterval, QStringLiteral("--fast")});
+        agent.start(cli(), QStringList{QStringLiteral("--app-dir"), dir.path(), QStringLiteral("agent"),
+                                       dir.filePath(QStringLiteral("fleet.toml")), QStringLiteral("--mqtt"), brokerUrl,
+                                       QStringLiteral("--fast")} +
+                               extra);
         return agent.waitForStarted(10000);
     }
     ~AgentApp() { stopProcess(agent); }
@@ -331,4 +335,71 @@ TEST(AgentCli, ABrokerWithPasswordsTakesTheOneFromTheFileAndNoLogShowsIt) {
         EXPECT_FALSE(log.contains(QStringLiteral("s3cr3t-pw")));
         EXPECT_FALSE(log.contains(QStringLiteral("wrong-pw")));
     }
+}
+
+TEST(AgentCli, AnMqttsBrokerIsReachedWithItsAuthorityOnlyAndNeverInPlainText) {
+    QTemporaryDir certDir;
+    TestCertificates certs;
+    ASSERT_TRUE(certs.make(certDir.path()));
+    Broker tlsBroker;
+    tlsBroker.extraConfig = certs.brokerConfig();
+    ASSERT_TRUE(tlsBroker.start());
+    Broker plainBroker;
+    ASSERT_TRUE(plainBroker.start());
+    Card card;
+    ASSERT_TRUE(card.start());
+    const QString tlsUrl = QStringLiteral("mqtts://127.0.0.1:%1").arg(tlsBroker.port);
+    auto brokerLog = [](const Broker& b) {
+        return QString::fromUtf8(readAll(b.dir.filePath(QStringLiteral("broker.log"))));
+    };
+
+    // Refused: an authority that did not sign the broker's certificate, and a broker that does not
+    // speak TLS at all (a fallback to plain text would get in there). The agent says why.
+    struct Refused {
+        QString url;
+        QString ca;
+        const Broker* broker;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {tlsUrl, certs.otherCa, &tlsBroker, "certificate verify failed"},
+        {QStringLiteral("mqtts://127.0.0.1:%1").arg(plainBroker.port), certs.ca, &plainBroker, "broker: "},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.url.toStdString());
+        const auto attempts = [&] {
+            // The broker tells a handshake it refused in one of two ways.
+            const QString log = brokerLog(*r.broker);
+            return log.count(QStringLiteral("New connection from 127.0.0.1")) +
+                   log.count(QStringLiteral("Client connection from 127.0.0.1 failed"));
+        };
+        const qsizetype attemptsBefore = attempts();
+        AgentApp app;
+        ASSERT_TRUE(app.start(card.port, r.url, {QStringLiteral("--cafile"), r.ca}));
+        EXPECT_TRUE(waitUntil([&] { return readAll(app.log()).contains(r.says); }, 20000))
+            << readAll(app.log()).toStdString();
+        // Refused is not given up: it tries again.
+        EXPECT_TRUE(waitUntil([&] { return attempts() >= attemptsBefore + 2; }, 20000))
+            << brokerLog(*r.broker).toStdString();
+        stopProcess(app.agent);
+        const QString log = QString::fromUtf8(readAll(app.log()));
+        EXPECT_FALSE(log.contains(QStringLiteral("broker: connected"))) << log.toStdString();
+        EXPECT_FALSE(brokerLog(*r.broker).contains(QStringLiteral("as ledsmith-agent")))
+            << brokerLog(*r.broker).toStdString();
+    }
+
+    // The right authority: connected over TLS, and a value published over TLS reaches the card.
+    Observer observer;
+    ASSERT_TRUE(observer.start(tlsBroker.port, certs.ca));
+    AgentApp app;
+    ASSERT_TRUE(
+        app.start(card.port, tlsUrl,
+                  {QStringLiteral("--cafile"), certs.ca, QStringLiteral("--min-interval"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitUntil([&] { return settled(observer, QStringLiteral("sent")); }, 60000))
+        << readAll(app.log()).toStdString() << brokerLog(tlsBroker).toStdString();
+    EXPECT_TRUE(status(observer).value(QStringLiteral("online")).toBool());
+    ASSERT_TRUE(observer.publish(PriceSet, "8.80"));
+    const QByteArray expected = app.compiled(QStringLiteral("8.80"));
+    EXPECT_TRUE(waitUntil([&] { return card.slot(0) == expected; }, 30000)) << readAll(app.log()).toStdString();
+    EXPECT_TRUE(brokerLog(tlsBroker).contains(QStringLiteral("as ledsmith-agent")));
 }

@@ -128,6 +128,48 @@ struct Card {
     ~Card() { stop(); }
 };
 
+// A throwaway authority that signed a certificate for 127.0.0.1 and localhost, and an unrelated
+// authority, made with openssl in `dir`; the files are readable by the broker's own user.
+struct TestCertificates {
+    QString ca, otherCa, cert, key;
+
+    bool make(const QString& dir) {
+        auto run = [&](const QStringList& args) {
+            QProcess p;
+            p.setWorkingDirectory(dir);
+            p.start(QStringLiteral("openssl"), args);
+            return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        };
+        auto selfSigned = [&](const QString& name, const QString& cn) {
+            return run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-keyout", name + ".key", "-out",
+                        name + ".pem", "-subj", "/CN=" + cn});
+        };
+        QFile ext(dir + QStringLiteral("/san.ext"));
+        if (!ext.open(QIODevice::WriteOnly))
+            return false;
+        ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n");
+        ext.close();
+        if (!selfSigned(QStringLiteral("ca"), QStringLiteral("test authority")) ||
+            !selfSigned(QStringLiteral("other"), QStringLiteral("other authority")) ||
+            !run({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr", "-subj",
+                  "/CN=127.0.0.1"}) ||
+            !run({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days",
+                  "2", "-out", "server.pem", "-extfile", "san.ext"}))
+            return false;
+        const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        QFile::setPermissions(dir, readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        for (const QString& f : QDir(dir).entryList(QDir::Files))
+            QFile::setPermissions(dir + u'/' + f, readable);
+        ca = dir + QStringLiteral("/ca.pem");
+        otherCa = dir + QStringLiteral("/other.pem");
+        cert = dir + QStringLiteral("/server.pem");
+        key = dir + QStringLiteral("/server.key");
+        return true;
+    }
+    // The broker's listener speaks TLS only.
+    QString brokerConfig() const { return QStringLiteral("certfile %1\nkeyfile %2\n").arg(cert, key); }
+};
+
 // Subscribes to everything the agent publishes and keeps it.
 struct Observer {
     MqttLink link;
@@ -135,7 +177,7 @@ struct Observer {
     std::map<QString, QByteArray> latest;
     std::vector<std::pair<QString, QByteArray>> all;
 
-    bool start(int port) {
+    bool start(int port, const QString& caFile = {}) {
         link.message = [this](const QString& topic, const QByteArray& payload) {
             std::lock_guard lock(mutex);
             latest[topic] = payload;
@@ -149,6 +191,7 @@ struct Observer {
         o.host = QStringLiteral("127.0.0.1");
         o.port = port;
         o.clientId = QStringLiteral("observer-%1").arg(QCoreApplication::applicationPid());
+        o.caFile = caFile;
         QString error;
         return link.start(o, &error) && waitUntil([&] { return link.isConnected(); }, 10000);
     }
