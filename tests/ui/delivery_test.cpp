@@ -727,7 +727,7 @@ TEST(UsbExportWindow, AWindowWhoseFileIsGoneIsNamedBeforeExporting) {
         EXPECT_EQ(w.save(), UsbSaveResult::Saved);
         w.reject();
     }};
-    ed.d().usbExport();
+    ed.usbExport();
     ASSERT_TRUE(ran);
     const QStringList asked = ed.shown.filter(QStringLiteral("内容文件已不存在"));
     ASSERT_EQ(asked.size(), 2) << ed.shown.join(u'\n').toStdString();
