@@ -63,7 +63,7 @@ void BM_FleetSend(benchmark::State& state) {
         }
         card->setPacing({57600, 2});
         card->start();
-        signs.push_back({QStringLiteral("sign-%1").arg(i + 1), card->devicePath(), project, i + 1});
+        signs.push_back({QStringLiteral("sign-%1").arg(i + 1), card->devicePath(), project, i + 1, {}});
         cards.push_back(std::move(card));
     }
     QTemporaryDir work;

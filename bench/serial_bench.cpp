@@ -129,15 +129,18 @@ BENCHMARK(BM_BlockRoundTripOverPty)->Unit(benchmark::kMicrosecond);
 // A 131072-byte package (256 full blocks and an empty one) to an emulator whose line runs at 57600
 // baud and which answers after 2 ms, with the command line's sleeping pause; range(0): fast mode.
 // line_rate_s is 257 frames of 521 bytes at 10 bits per byte plus the answer delays; ratio_to_line
-// is the measured time over it.
-void BM_PacedTransfer(benchmark::State& state) {
+// is the measured time over it. The card is on a pseudo-terminal, or over TCP listening on a loopback
+// port as a serial device server would.
+void pacedTransfer(benchmark::State& state, bool overTcp, bool fast) {
     constexpr int Baud = 57600;
     constexpr int AnswerDelayMs = 2;
     constexpr int Size = 131072;
-    const bool fast = state.range(0) != 0;
+    if (overTcp)
+        ensureApplication();
     PtyCardEmulator card;
-    if (!card.open()) {
-        state.SkipWithError("no pseudo-terminal");
+    QString error;
+    if (overTcp ? !card.listen(QStringLiteral("127.0.0.1"), 0, &error) : !card.open()) {
+        state.SkipWithError(overTcp ? qPrintable(error) : "no pseudo-terminal");
         return;
     }
     card.setPacing({Baud, AnswerDelayMs});
@@ -174,55 +177,16 @@ void BM_PacedTransfer(benchmark::State& state) {
     state.counters["data_blocks"] = card.withCard([](CardEmulator& c) { return c.counters.data_blocks; });
     card.stop();
 }
+
+void BM_PacedTransfer(benchmark::State& state) {
+    pacedTransfer(state, false, state.range(0) != 0);
+}
 BENCHMARK(BM_PacedTransfer)->ArgName("fast")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
-// The same 131072-byte transfer in fast mode over raw TCP: the emulator listens on a loopback port as
-// a serial device server would, its line still paced at 57600 baud, and the port carries the default
-// latency allowance. ratio_to_line is comparable with BM_PacedTransfer's.
+// The same in fast mode over raw TCP, the port carrying the default latency allowance;
+// ratio_to_line is comparable with BM_PacedTransfer's.
 void BM_PacedTransferOverTcp(benchmark::State& state) {
-    constexpr int Baud = 57600;
-    constexpr int AnswerDelayMs = 2;
-    constexpr int Size = 131072;
-    ensureApplication();
-    PtyCardEmulator card;
-    QString error;
-    if (!card.listen(QStringLiteral("127.0.0.1"), 0, &error)) {
-        state.SkipWithError(qPrintable(error));
-        return;
-    }
-    card.setPacing({Baud, AnswerDelayMs});
-    card.start();
-    QtSerialPort port;
-    SleepPause pause;
-    RecordingReporter rep;
-    SerialLink link(port, pause, rep);
-    link.setFast(true);
-    QTemporaryDir dir;
-    const QString path = packagePath(dir.path(), 0);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(package(Size));
-    f.close();
-    const std::vector<TransferLine> lines{{QStringLiteral("prg1"), path, true}};
-    const int frames = Size / wire::MaxBlock + 1;
-    const double lineRate = frames * (wire::MaxBlock + 9) * 10.0 / Baud + frames * AnswerDelayMs / 1000.0;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const TransferOutcome r = SendPrograms(link, rep, card.devicePath(), lines, false);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (r.sent != 1) {
-            state.SkipWithError("transfer failed");
-            break;
-        }
-    }
-    const double per = seconds / double(std::max<int64_t>(1, state.iterations()));
-    state.SetBytesProcessed(state.iterations() * Size);
-    state.counters["line_rate_s"] = lineRate;
-    state.counters["ratio_to_line"] = per / lineRate;
-    state.counters["data_blocks"] = card.withCard([](CardEmulator& c) { return c.counters.data_blocks; });
-    card.stop();
+    pacedTransfer(state, true, true);
 }
 BENCHMARK(BM_PacedTransferOverTcp)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 

@@ -8,6 +8,7 @@
 #include "model/clock_source.h"
 #include "serial/bright.h"
 #include "serial/device_list.h"
+#include "serial/link_result.h"
 #include "serial/pause.h"
 #include "serial/program_transfer.h"
 #include "serial/qt_serial_port.h"
@@ -24,22 +25,6 @@
 namespace ledsmith {
 
 namespace {
-
-QString linkError(LinkResult r) {
-    switch (r) {
-    case LinkResult::Done:
-        return {};
-    case LinkResult::Busy:
-        return QStringLiteral("the line was busy");
-    case LinkResult::PortFailed:
-        return QStringLiteral("cannot open the port");
-    case LinkResult::NotAcknowledged:
-        return QStringLiteral("the card did not acknowledge");
-    case LinkResult::Failed:
-        break;
-    }
-    return QStringLiteral("the card did not answer");
-}
 
 qint64 monotonicMs() {
     static QElapsedTimer clock = [] {
@@ -110,6 +95,10 @@ public:
 
     // Everything retained that describes the sign, again after each (re)connection.
     void announce(const QString& host) {
+        // Listening first: the broker takes the subscription before the sign is announced, so a value
+        // set as soon as the announcement is seen is never lost.
+        m_mqtt.subscribe(signTopic(m_sign.name, QStringLiteral("var/+/set")));
+        m_mqtt.subscribe(signTopic(m_sign.name, QStringLiteral("brightness/set")));
         for (const DiscoveryMessage& d : discoveryMessages(m_sign.name, m_fields, host))
             m_mqtt.publish(d.topic, d.payload, true);
         std::lock_guard lock(m_mutex);
@@ -120,8 +109,6 @@ public:
             m_mqtt.publish(signTopic(m_sign.name, QStringLiteral("brightness")),
                            QByteArray::number(*m_state.brightness), true);
         publishStatusLocked();
-        m_mqtt.subscribe(signTopic(m_sign.name, QStringLiteral("var/+/set")));
-        m_mqtt.subscribe(signTopic(m_sign.name, QStringLiteral("brightness/set")));
     }
 
     void setValue(const QString& name, const QByteArray& payload, const GlyphCheck& glyphs) {
@@ -370,7 +357,7 @@ private:
         o.transferMs = timer.elapsed();
         o.reached = r == LinkResult::Done;
         if (!o.reached)
-            o.error = linkError(r);
+            o.error = linkErrorPhrase(r);
         else if (o.error.isEmpty() && !compiled)
             o.error = compileError;
         if (o.sent > 0)

@@ -8,6 +8,7 @@
 #include "render/text_fields.h"
 #include "serial/bright.h"
 #include "serial/device_list.h"
+#include "serial/link_result.h"
 #include "serial/pause.h"
 #include "serial/qt_serial_port.h"
 #include "serial/serial_link.h"
@@ -46,22 +47,6 @@ public:
     bool question(const QString&, const QString&) override { return true; }
     bool input(const QString&, const QString&, int, QString&) override { return false; }
 };
-
-QString linkError(LinkResult r) {
-    switch (r) {
-    case LinkResult::Done:
-        return {};
-    case LinkResult::Busy:
-        return QStringLiteral("the line was busy");
-    case LinkResult::PortFailed:
-        return QStringLiteral("cannot open the port");
-    case LinkResult::NotAcknowledged:
-        return QStringLiteral("the card did not acknowledge");
-    case LinkResult::Failed:
-        break;
-    }
-    return QStringLiteral("the card did not answer");
-}
 
 // The project a sign shows, read as the editor reads it.
 struct SignProject {
@@ -177,22 +162,22 @@ SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
         out.link = r.result;
         out.sent = r.sent;
         if (out.error.isEmpty())
-            out.error = linkError(r.result);
+            out.error = linkErrorPhrase(r.result);
         if (out.error.isEmpty() && out.sent < out.offered)
             out.error = QStringLiteral("%1 of %2 programs not sent").arg(out.offered - out.sent).arg(out.offered);
         break;
     }
     case FleetAction::Status:
         out.link = ReadStatus(link, rep, sign.port, out.status);
-        out.error = linkError(out.link);
+        out.error = linkErrorPhrase(out.link);
         break;
     case FleetAction::SetTime:
         out.link = SetCardTime(link, rep, sign.port, systemClock());
-        out.error = linkError(out.link);
+        out.error = linkErrorPhrase(out.link);
         break;
     case FleetAction::Brightness:
         out.link = SendBrightness(link, rep, sign.port, *project.model->playList());
-        out.error = linkError(out.link);
+        out.error = linkErrorPhrase(out.link);
         break;
     }
     link.close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace ledsmith {
 
 // How a card operation ended. Every refusal and failure has already been reported in the
@@ -11,5 +13,22 @@ enum class LinkResult {
     NotAcknowledged, // "通信错误,请检查串口连接!"
     Failed,          // anything else the operation reported (no reply, bad file, no card selected)
 };
+
+// The same in a fixed English phrase that scripts can read (fleet and agent JSON); empty for Done.
+inline QString linkErrorPhrase(LinkResult r) {
+    switch (r) {
+    case LinkResult::Done:
+        return {};
+    case LinkResult::Busy:
+        return QStringLiteral("the line was busy");
+    case LinkResult::PortFailed:
+        return QStringLiteral("cannot open the port");
+    case LinkResult::NotAcknowledged:
+        return QStringLiteral("the card did not acknowledge");
+    case LinkResult::Failed:
+        break;
+    }
+    return QStringLiteral("the card did not answer");
+}
 
 } // namespace ledsmith

@@ -145,7 +145,8 @@ TEST(AgentWithBroker, DeliversTheProjectOnceAnnouncesTheSignAndSaysGoodbye) {
 
     // Stopped: the status says offline, the state topic too.
     rig.stop();
-    EXPECT_EQ(observer.get(QStringLiteral("ledsmith/agent/testhost/state")), "offline");
+    EXPECT_TRUE(
+        waitUntil([&] { return observer.get(QStringLiteral("ledsmith/agent/testhost/state")) == "offline"; }, 10000));
     EXPECT_FALSE(statusOf(observer).value(QStringLiteral("online")).toBool());
 
     // Started again with what it remembers: the card already holds these packages, nothing is sent.
