@@ -42,16 +42,8 @@ bool SignPrograms::load(const QString& projectPath, const QString& valuesFile, c
     m_project = projectPath;
     if (!valuesFile.isEmpty() && !FieldValues::readFile(valuesFile, m_base, error))
         return false;
-    screen_list_struct fresh;
-    createRootScreen(fresh, defaults);
-    ReadProject read = readProject(projectPath, fresh, m_reporter);
-    if (read.result == OpenResult::Opened && read.model && read.model->playList()) {
-        m_root = std::move(read.model);
-        return true;
-    }
-    *error = QStringLiteral("cannot read the project %1%2")
-                 .arg(projectPath, read.detail.isEmpty() ? QString() : QStringLiteral(": ") + read.detail);
-    return false;
+    m_root = readProjectAlone(projectPath, defaults, m_reporter, error);
+    return m_root != nullptr;
 }
 
 play_list_struct& SignPrograms::playList() const {

@@ -52,16 +52,8 @@ public:
 struct SignProject {
     std::unique_ptr<screen_list_struct> model;
     bool load(const QString& path, const ControllerDefaults& defaults, Reporter& rep, QString* why) {
-        screen_list_struct fresh;
-        createRootScreen(fresh, defaults);
-        ReadProject read = readProject(path, fresh, rep);
-        if (read.result == OpenResult::Opened && read.model && read.model->playList()) {
-            model = std::move(read.model);
-            return true;
-        }
-        *why = QStringLiteral("cannot read the project %1%2")
-                   .arg(path, read.detail.isEmpty() ? QString() : QStringLiteral(": ") + read.detail);
-        return false;
+        model = readProjectAlone(path, defaults, rep, why);
+        return model != nullptr;
     }
 };
 

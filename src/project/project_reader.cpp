@@ -338,6 +338,18 @@ void showFirstProgram(play_list_struct& pl) {
 
 } // namespace
 
+std::unique_ptr<screen_list_struct> readProjectAlone(const QString& path, const ControllerDefaults& defaults,
+                                                     Reporter& problems, QString* why) {
+    screen_list_struct fresh;
+    createRootScreen(fresh, defaults);
+    ReadProject read = readProject(path, fresh, problems);
+    if (read.result == OpenResult::Opened && read.model && read.model->playList())
+        return std::move(read.model);
+    *why = QStringLiteral("cannot read the project %1%2")
+               .arg(path, read.detail.isEmpty() ? QString() : QStringLiteral(": ") + read.detail);
+    return nullptr;
+}
+
 ReadProject readProject(const QString& path, const screen_list_struct& replaced, Reporter& problems) {
     ReadProject out;
     out.model = emptyLike(replaced);

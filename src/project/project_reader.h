@@ -9,6 +9,8 @@
 
 namespace ledsmith {
 
+struct ControllerDefaults;
+
 class Reporter;
 struct screen_list_struct;
 
@@ -33,5 +35,11 @@ struct ReadProject {
 // Reads `path`. Problems (refusals, windows taken inside the screen, messages for a file that cannot
 // be opened) go to `problems`; nothing else is said.
 ReadProject readProject(const QString& path, const screen_list_struct& replaced, Reporter& problems);
+
+// Reads `path` on its own, into the screen a new project starts with (`defaults` from led.ctl), as the
+// fleet and the agent do: the model with its play list, or null with why in a fixed English phrase
+// that scripts read.
+std::unique_ptr<screen_list_struct> readProjectAlone(const QString& path, const ControllerDefaults& defaults,
+                                                     Reporter& problems, QString* why);
 
 } // namespace ledsmith
