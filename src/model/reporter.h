@@ -31,6 +31,21 @@ public:
     virtual bool input(const QString& title, const QString& prompt, int mode, QString& value) = 0;
 };
 
+// Boxes and questions go to another reporter; a window that keeps its own log says only where lines go.
+class BoxesTo : public Reporter {
+public:
+    explicit BoxesTo(Reporter& boxes) : m_boxes(boxes) {}
+    void message(const QString& text, const QString& title = {}) override { m_boxes.message(text, title); }
+    bool confirm(const QString& text, const QString& title) override { return m_boxes.confirm(text, title); }
+    bool question(const QString& text, const QString& title) override { return m_boxes.question(text, title); }
+    bool input(const QString& title, const QString& prompt, int mode, QString& value) override {
+        return m_boxes.input(title, prompt, mode, value);
+    }
+
+private:
+    Reporter& m_boxes;
+};
+
 // Records everything and answers questions with preset replies: tests and batch use.
 class RecordingReporter : public Reporter {
 public:

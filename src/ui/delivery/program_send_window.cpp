@@ -26,20 +26,13 @@ namespace {
 
 // What the transfer's rules report before anything starts: lines into the window's log, messages
 // as boxes.
-class WindowReporter : public Reporter {
+class WindowReporter : public BoxesTo {
 public:
-    WindowReporter(CardLog& log, Reporter& boxes) : m_log(log), m_boxes(boxes) {}
+    WindowReporter(CardLog& log, Reporter& boxes) : BoxesTo(boxes), m_log(log) {}
     void log(LogColor color, const QString& text) override { m_log.addLog(text, color); }
-    void message(const QString& text, const QString& title = {}) override { m_boxes.message(text, title); }
-    bool confirm(const QString& text, const QString& title) override { return m_boxes.confirm(text, title); }
-    bool question(const QString& text, const QString& title) override { return m_boxes.question(text, title); }
-    bool input(const QString& title, const QString& prompt, int mode, QString& value) override {
-        return m_boxes.input(title, prompt, mode, value);
-    }
 
 private:
     CardLog& m_log;
-    Reporter& m_boxes;
 };
 
 } // namespace

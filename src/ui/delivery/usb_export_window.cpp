@@ -39,22 +39,15 @@ QCheckBox* check(const QString& name, const QString& text, bool on, QWidget* par
 }
 
 // What the export reports: boxes to the operator, lines to the status bar and the message log.
-class UsbReporter : public Reporter {
+class UsbReporter : public BoxesTo {
 public:
-    UsbReporter(Reporter& boxes, Reporter& log, QLabel* status) : m_boxes(boxes), m_log(log), m_status(status) {}
+    UsbReporter(Reporter& boxes, Reporter& log, QLabel* status) : BoxesTo(boxes), m_log(log), m_status(status) {}
     void log(LogColor color, const QString& text) override {
         m_status->setText(MessageLog::entryText(QDateTime::currentDateTime(), text));
         m_log.log(color, text);
     }
-    void message(const QString& text, const QString& title) override { m_boxes.message(text, title); }
-    bool confirm(const QString& text, const QString& title) override { return m_boxes.confirm(text, title); }
-    bool question(const QString& text, const QString& title) override { return m_boxes.question(text, title); }
-    bool input(const QString& t, const QString& p, int mode, QString& v) override {
-        return m_boxes.input(t, p, mode, v);
-    }
 
 private:
-    Reporter& m_boxes;
     Reporter& m_log;
     QLabel* m_status;
 };
