@@ -58,7 +58,7 @@ void BM_EditorWithLargeProject(benchmark::State& state) {
         openMs = msSince(t);
 
         ProgramTree& tree = *w.tree();
-        auto choose = [&](EditorCommands::Node node) {
+        auto choose = [&](Selection::Node node) {
             QElapsedTimer s;
             s.start();
             tree.setCurrentItem(tree.itemFor(node));
@@ -69,9 +69,9 @@ void BM_EditorWithLargeProject(benchmark::State& state) {
             ++selects;
         };
         for (int p = 0; p < Programs; ++p) {
-            choose(EditorCommands::Node::programNode(p));
+            choose(Selection::Node::programNode(p));
             for (int win = 0; win < WindowsPerProgram; ++win)
-                choose(EditorCommands::Node::windowNode(p, win));
+                choose(Selection::Node::windowNode(p, win));
         }
 
         // The last window moved as the strip moves it, then the move undone.

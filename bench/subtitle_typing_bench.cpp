@@ -39,7 +39,7 @@ void BM_SubtitleKeystroke(benchmark::State& state) {
     }
     w.show();
     const bool program = w.session().addProgram();
-    w.session().select(EditorCommands::Node::programNode(0));
+    w.session().select(Selection::Node::programNode(0));
     if (!program || !w.session().addWindow(PanelSubtitle)) {
         state.SkipWithError("the model refused the subtitle window");
         return;

@@ -951,10 +951,6 @@
         <translation>The program list is full!</translation>
     </message>
     <message>
-        <source>在当前节目后添加新节目!</source>
-        <translation>New program added after the current one!</translation>
-    </message>
-    <message>
         <source>无节目可删!</source>
         <translation>No program to delete!</translation>
     </message>
@@ -973,33 +969,6 @@
     <message>
         <source>无文件可删!</source>
         <translation>No file to delete!</translation>
-    </message>
-</context>
-<context>
-    <name>EditorCommands</name>
-    <message>
-        <source>无节目,自动创建新节目</source>
-        <translation>No program; a new program was created</translation>
-    </message>
-    <message>
-        <source>创建窗口失败</source>
-        <translation>Could not create the window</translation>
-    </message>
-    <message>
-        <source>单行文本窗</source>
-        <translation>Single-line text window</translation>
-    </message>
-    <message>
-        <source>确定要删除当前节目 [ %1 ] 吗?</source>
-        <translation>Delete the current program [ %1 ]?</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>确定要删除当前窗口 [ %1 ] 吗?</source>
-        <translation>Delete the current window [ %1 ]?</translation>
     </message>
 </context>
 <context>
@@ -1899,6 +1868,10 @@
     <message>
         <source>边框特效</source>
         <translation>Border effect</translation>
+    </message>
+    <message>
+        <source>在当前节目后添加新节目!</source>
+        <translation>New program added after the current one!</translation>
     </message>
 </context>
 <context>
@@ -2969,6 +2942,14 @@ Export anyway?</translation>
     <message>
         <source>名称</source>
         <translation>Name</translation>
+    </message>
+    <message>
+        <source>创建窗口失败</source>
+        <translation>Could not create the window</translation>
+    </message>
+    <message>
+        <source>单行文本窗</source>
+        <translation>Single-line text window</translation>
     </message>
 </context>
 <context>

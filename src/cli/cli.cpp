@@ -73,7 +73,7 @@ bool PrintingReporter::input(const QString&, const QString& prompt, int, QString
 }
 
 bool Context::startModel() {
-    if (commands)
+    if (selection)
         return true;
     ControllerDefinitions defs(paths.ledCtl());
     createRootScreen(root, defs.defaults());
@@ -81,7 +81,7 @@ bool Context::startModel() {
         reporter.message(QCoreApplication::translate("Cli", "找不到 %1  ,请重新安装!").arg(QStringLiteral("led.ctl")));
         return false;
     }
-    commands = std::make_unique<EditorCommands>(root, reporter);
+    selection = std::make_unique<Selection>(root, reporter);
     return true;
 }
 
@@ -90,7 +90,7 @@ bool Context::openProjectFile(const QString& path) {
         return false;
     QString detail;
     reporter.quiet = true;
-    const OpenResult opened = commands->open(path, &detail);
+    const OpenResult opened = selection->open(path, &detail);
     reporter.quiet = false;
     if (opened == OpenResult::Opened)
         return true;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/app_paths.h"
-#include "editor/editor_commands.h"
+#include "editor/selection.h"
 #include "model/records.h"
 #include "model/reporter.h"
 
@@ -31,7 +31,7 @@ struct Context {
     AppPaths paths;
     PrintingReporter reporter;
     screen_list_struct root;
-    std::unique_ptr<EditorCommands> commands;
+    std::unique_ptr<Selection> selection;
     QTextStream out{stdout};
     QTextStream err{stderr};
 

@@ -19,7 +19,7 @@ int runShow(Context& ctx, QStringList args) {
         return 1;
     ctx.reporter.quiet = json;
     QString detail;
-    const OpenResult r = ctx.commands->open(args.front(), &detail);
+    const OpenResult r = ctx.selection->open(args.front(), &detail);
     if ((r == OpenResult::Damaged || r == OpenResult::TooLarge) && !detail.isEmpty())
         ctx.err << "ledsmith-cli: " << detail << "\n";
     if (json) {

@@ -21,9 +21,14 @@
 namespace ledsmith {
 
 EditorSession::EditorSession(screen_list_struct& root, Reporter& reporter, QObject* parent)
-    : QObject(parent), m_commands(root, reporter) {
+    : QObject(parent), m_selection(root, reporter) {
     // A change of selection ends the gesture: typing in one window never merges with another.
-    connect(&m_commands, &EditorCommands::selectionChanged, this, [this] { endGesture(); });
+    connect(&m_selection, &Selection::selectionChanged, this, [this](Node node) {
+        endGesture();
+        Q_EMIT selectionChanged(node);
+    });
+    connect(&m_selection, &Selection::programShown, this,
+            [this](int program) { report(ModelAddress::ofProgram(program), Change::Shown); });
 }
 
 EditorSession::~EditorSession() {
@@ -32,12 +37,13 @@ EditorSession::~EditorSession() {
 }
 
 EditorSession::ViewState EditorSession::viewState() const {
-    const play_list_struct* pl = m_commands.root().playList();
-    return {m_commands.selection(), pl ? pl->current_program_index : -1};
+    const play_list_struct* pl = m_selection.root().playList();
+    return {m_selection.selection(), pl ? pl->current_program_index : -1};
 }
 
 void EditorSession::restoreView(const ViewState& state) {
-    m_commands.restoreView(state.selection, state.currentProgram);
+    m_selection.restoreView(state.selection, state.currentProgram);
+    report(ModelAddress::screen(), Change::Reset);
 }
 
 bool EditorSession::push(EditCommand* command) {
@@ -125,9 +131,8 @@ OpenResult EditorSession::open(const QString& path, QString* detail) {
     // The windows render as they are shown: with this project's values, not the last one's.
     m_reportedMissing.clear();
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const OpenResult r = m_commands.open(path, detail, [&] { syncFieldValuesFor(absolute); });
-    // The screen's node shows the name the file gave it.
-    Q_EMIT m_commands.nodeTextChanged(Node::screen());
+    const OpenResult r = m_selection.open(path, detail, [&] { syncFieldValuesFor(absolute); });
+    report(ModelAddress::screen(), Change::Reset);
     syncFieldValues();
     // The reader renders each window's current file only; the panel lists every file's frames.
     play_list_struct* pl = playList();
@@ -140,7 +145,7 @@ OpenResult EditorSession::open(const QString& path, QString* detail) {
 }
 
 bool EditorSession::save(const QString& path, QString* error) {
-    if (!saveProject(m_commands.root(), path, error))
+    if (!saveProject(m_selection.root(), path, error))
         return false;
     m_stack.setClean();
     syncFieldValues(); // saved under another name, the project has that name's values
@@ -205,7 +210,7 @@ bool EditorSession::saveAs(const QString& path, const QString& docDir, QString* 
             bool renamed = false;
             visitFileNames(*program->windowAt(w), [&](QString& name) { renamed = renamed || made.contains(name); });
             if (renamed)
-                windowChanged(ModelAddress::ofWindow(p, w), Change::Files, false);
+                report(ModelAddress::ofWindow(p, w), Change::Files);
         }
     }
     return true;
@@ -274,8 +279,8 @@ void EditorSession::renderShownWindows() {
     m_renderQueued = false;
     const program_struct* p = root().currentProgram();
     for (int i = 0; p && i < p->window_count; ++i)
-        if (panel_struct* w = p->windowAt(i); w && w->view >= 0)
-            m_commands.requestRender(w);
+        if (const panel_struct* w = p->windowAt(i); w && w->view >= 0)
+            pictureChanged(ModelAddress::ofWindow(root().playList()->current_program_index, i));
 }
 
 void EditorSession::noteMissingFields(const panel_struct& window, const QStringList& missing) {
@@ -295,28 +300,12 @@ void EditorSession::noteMissingFields(const panel_struct& window, const QStringL
     }
 }
 
-void EditorSession::windowChanged(ModelAddress window, Change what, bool render) {
-    panel_struct* w = window.windowIn(root());
-    if (!w)
-        return;
-    if (render && w->view >= 0)
-        m_commands.requestRender(w);
-    Q_EMIT windowEdited(ModelAddress::ofWindow(window.program, window.window), what);
-}
-
-void EditorSession::programChanged(int program, Change what) {
-    const play_list_struct* pl = playList();
-    if (what == Change::Border && pl && program == pl->current_program_index)
-        m_commands.refreshProgram(program);
-    Q_EMIT programEdited(program, what);
-}
-
 void EditorSession::screenParametersChanged() {
     // The canvas, the colour lists and every preview follow the screen: select again what is
     // selected, which re-renders the current program's windows.
     const ViewState state = viewState();
     restoreView(state);
-    Q_EMIT screenEdited();
+    report(ModelAddress::screen(), Change::Screen);
 }
 
 std::vector<WindowGeometry> EditorSession::windowGeometries(int program) {
@@ -336,9 +325,8 @@ void EditorSession::setWindowGeometries(int program, const std::vector<WindowGeo
         const WindowGeometry& g = geometries[size_t(i)];
         if (WindowGeometry::load(w) == g)
             continue;
-        const bool resized = !WindowGeometry::load(w).sameSize(g);
-        m_commands.setWindowGeometry(w, g.left, g.top, g.width, g.height, resized);
-        Q_EMIT windowEdited(ModelAddress::ofWindow(program, i), Change::Geometry);
+        m_selection.setWindowGeometry(w, g.left, g.top, g.width, g.height);
+        report(ModelAddress::ofWindow(program, i), Change::Geometry);
     }
 }
 

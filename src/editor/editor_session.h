@@ -1,12 +1,13 @@
-// The editor's headless session: the project's model, the selection and the canvas box pool (through
-// the editing commands underneath) and one undo stack. Every change an operator makes is a command
-// pushed here, by the editor's widgets and by scripted edits alike, so undo is exact and the command
-// line can replay what the editor does. Views follow the typed change signals.
+// The editor's headless session: the project's model, the selection with the canvas box pool, and
+// one undo stack. Every change an operator makes is a command pushed here, by the editor's widgets
+// and by scripted edits alike, so undo is exact and the command line can replay what the editor does.
+// The session is the views' one reporter: `changed` says what changed where, `selectionChanged`
+// where the operator is; each view decides what to redraw.
 #pragma once
 
-#include "editor/editor_commands.h"
 #include "editor/field_groups.h"
 #include "editor/model_address.h"
+#include "editor/selection.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -32,12 +33,34 @@ enum class OpenResult;
 class EditorSession : public QObject {
     Q_OBJECT
 public:
-    using Node = EditorCommands::Node;
-    using Level = EditorCommands::Level;
+    using Node = Selection::Node;
+    using Level = Selection::Level;
 
     // What a change touched, so a view refreshes only what it shows.
-    enum class Change { Geometry, Name, Play, Border, BorderMotion, Files, FileSettings, Content, Screen };
+    enum class Change {
+        Reset,    // the lists were replaced or restored (open, 新建, undo of an addition): build again
+        Inserted, // a program or window appeared at the address
+        Removed,  // the program or window at the address went
+        Shown,    // the program at the address is the one shown now, its windows in their boxes
+        Geometry,
+        Name,
+        Play,
+        Border,
+        BorderMotion,
+        Files,
+        FileSettings,
+        Content,
+        Screen,
+        Picture, // only the window's picture is out of date: its document changed outside the model
+                 // (typed, edited), another of its files is shown, the field values changed
+    };
     Q_ENUM(Change)
+    // The element's own fields changed (not the lists, the shown program or only a picture): what a
+    // page showing the element reloads for.
+    static bool fieldsChanged(Change c) {
+        return c != Change::Reset && c != Change::Inserted && c != Change::Removed && c != Change::Shown &&
+               c != Change::Picture;
+    }
 
     // The selection and the current program, as a structural change must restore them.
     struct ViewState {
@@ -48,15 +71,16 @@ public:
     EditorSession(screen_list_struct& root, Reporter& reporter, QObject* parent = nullptr);
     ~EditorSession() override;
 
-    screen_list_struct& root() { return m_commands.root(); }
-    play_list_struct* playList() { return m_commands.root().playList(); }
-    Reporter& reporter() { return m_commands.reporter(); }
-    EditorCommands& commands() { return m_commands; }
-    BoxPool& boxes() { return m_commands.boxes(); }
+    screen_list_struct& root() { return m_selection.root(); }
+    play_list_struct* playList() { return m_selection.root().playList(); }
+    Reporter& reporter() { return m_selection.reporter(); }
+    Selection& selectionModel() { return m_selection; }
+    ModelEditor& editor() { return m_selection.editor(); }
+    BoxPool& boxes() { return m_selection.boxes(); }
     QUndoStack& undoStack() { return m_stack; }
 
-    Node selection() const { return m_commands.selection(); }
-    void select(Node node) { m_commands.select(node); }
+    Node selection() const { return m_selection.selection(); }
+    void select(Node node) { m_selection.select(node); }
     ViewState viewState() const;
     void restoreView(const ViewState& state);
 
@@ -93,10 +117,11 @@ public:
     bool saveAs(const QString& path, const QString& docDir, QString* error = nullptr);
     void markSaved() { m_stack.setClean(); }
 
-    // Called by the commands after they changed the model.
-    void windowChanged(ModelAddress window, Change what, bool render);
-    void programChanged(int program, Change what);
+    // Called by the commands after they changed the model: one report per change.
+    void report(ModelAddress where, Change what) { Q_EMIT changed(where, what); }
     void screenParametersChanged();
+    // A window's picture is out of date while the model holds the same (see Change::Picture).
+    void pictureChanged(ModelAddress window) { report(window, Change::Picture); }
     // The windows of a program, in list order, and the same put back; pulling them inside the
     // program's window area (the screen inset by its border) as the canvas shows it.
     std::vector<WindowGeometry> windowGeometries(int program);
@@ -126,14 +151,14 @@ public:
     void noteMissingFields(const panel_struct& window, const QStringList& missing);
 
 Q_SIGNALS:
-    void windowEdited(ledsmith::ModelAddress window, ledsmith::EditorSession::Change what);
-    void programEdited(int program, ledsmith::EditorSession::Change what);
-    void screenEdited();
+    // What changed where: the screen (no program), a program, or a window of a program.
+    void changed(ledsmith::ModelAddress where, ledsmith::EditorSession::Change what);
+    void selectionChanged(ledsmith::Selection::Node node);
     // 另存 gave the project its own documents: old path -> copy.
     void documentsCopied(const QHash<QString, QString>& copies);
 
 private:
-    EditorCommands m_commands;
+    Selection m_selection;
     QUndoStack m_stack;
     int m_gesture = 0;
     int m_replaying = 0;

@@ -3,7 +3,7 @@
 // changes in order, so a position names the same element every time the command runs.
 #pragma once
 
-#include "editor/editor_commands.h"
+#include "editor/selection.h"
 #include "model/records.h"
 
 namespace ledsmith {
@@ -32,18 +32,18 @@ struct ModelAddress {
         return w ? w->fileAt(file) : nullptr;
     }
     // The tree node that shows the element (a file's node is its window's).
-    EditorCommands::Node node() const {
+    Selection::Node node() const {
         if (program < 0)
-            return EditorCommands::Node::screen();
+            return Selection::Node::screen();
         if (window < 0)
-            return EditorCommands::Node::programNode(program);
-        return EditorCommands::Node::windowNode(program, window);
+            return Selection::Node::programNode(program);
+        return Selection::Node::windowNode(program, window);
     }
-    static ModelAddress of(EditorCommands::Node n) {
+    static ModelAddress of(Selection::Node n) {
         switch (n.level) {
-        case EditorCommands::Level::Program:
+        case Selection::Level::Program:
             return ofProgram(n.program);
-        case EditorCommands::Level::Window:
+        case Selection::Level::Window:
             return ofWindow(n.program, n.window);
         default:
             return screen();

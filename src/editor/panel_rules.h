@@ -25,8 +25,6 @@ inline constexpr Range kWindowHeight{0, 256, 50};
 inline constexpr Range kPlayCount{1, 255, 1};
 inline constexpr Range kPlaySeconds{1, 65535, 1};
 inline constexpr Range kClockFontSize{8, 24, 8};
-// Size edits re-render once this long after the last change.
-inline constexpr int kRenderDelayMs = 200;
 // The panel's docked height.
 inline constexpr int kPanelHeight = 224;
 // The left strip's width.

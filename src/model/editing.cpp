@@ -120,10 +120,7 @@ bool ModelEditor::addProgram() {
     const QString name = QStringLiteral("节目-%1").arg(pl->next_program_number);
     ++pl->next_program_number;
     auto* p = new program_struct;
-    const bool wasEmpty = pl->program_count == 0;
     ProgramList::addAfterCurrent(pl->programs(), p);
-    if (!wasEmpty)
-        m_reporter.log(LogColor::Blue, QCoreApplication::translate("Editing", "在当前节目后添加新节目!"));
     p->play_list = pl;
     p->program_name = name;
     return true;

@@ -24,31 +24,10 @@ struct Damage {
     QString why;
 };
 
-// The model's routine notes ("在当前节目后添加新节目!") describe an operator's command; a file being
-// read is not one, so only its problems pass: refusals, warnings, messages.
-class ProblemsOnly : public Reporter {
-public:
-    explicit ProblemsOnly(Reporter& inner) : m_inner(inner) {}
-    void log(LogColor color, const QString& text) override {
-        if (color != LogColor::Blue)
-            m_inner.log(color, text);
-    }
-    void message(const QString& text, const QString& title = {}) override { m_inner.message(text, title); }
-    bool confirm(const QString& text, const QString& title) override { return m_inner.confirm(text, title); }
-    bool question(const QString& text, const QString& title) override { return m_inner.question(text, title); }
-    bool input(const QString& title, const QString& prompt, int mode, QString& value) override {
-        return m_inner.input(title, prompt, mode, value);
-    }
-
-private:
-    Reporter& m_inner;
-};
-
 class Reader {
 public:
     Reader(screen_list_struct& model, Reporter& problems, QString folder)
-        : m_model(model), m_problems(problems), m_quiet(problems), m_editor(model, m_quiet),
-          m_folder(std::move(folder)) {}
+        : m_model(model), m_problems(problems), m_editor(model, problems), m_folder(std::move(folder)) {}
 
     void readScreen(const XmlElement& e);
 
@@ -97,7 +76,6 @@ private:
 
     screen_list_struct& m_model;
     Reporter& m_problems;
-    ProblemsOnly m_quiet;
     ModelEditor m_editor;
     QString m_folder;
 };

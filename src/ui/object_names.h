@@ -14,6 +14,7 @@ inline const QString logDock = QStringLiteral("dock_log");
 inline const QString panelDock = QStringLiteral("TForm3");
 inline const QString treeView = QStringLiteral("tv_screen");
 inline const QString borderTimer = QStringLiteral("tmr_play");
+inline const QString renderTimer = QStringLiteral("tmr_key");
 
 // Command bar (buttons) and the actions behind them ("act_" + the same role).
 inline const QString commandBar = QStringLiteral("tb_command");

@@ -218,7 +218,7 @@ struct SessionFixture {
         session = std::make_unique<EditorSession>(root, rep);
         session->newProject();
         EXPECT_TRUE(session->addProgram());
-        session->select(EditorCommands::Node::programNode(0));
+        session->select(Selection::Node::programNode(0));
         EXPECT_TRUE(session->addWindow(PanelImageText));
         QImage img(8, 8, QImage::Format_RGB32);
         img.fill(Qt::red);

@@ -15,7 +15,7 @@
 
 using namespace ledsmith;
 using namespace ledsmith::panel;
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 namespace {
 
@@ -224,10 +224,13 @@ TEST(PanelCommands, BorderMotionIsOneStepWithoutRefresh) {
     const QByteArray before = f.bytes();
     f.s->push(new BorderCommand(*f.s, 0, borderSwitched(BorderSettings::load(f.program()), true, 3, ColorThree)));
     const QByteArray bordered = f.bytes();
-    QSignalSpy shown(&f.s->commands(), &EditorCommands::programShown);
+    QSignalSpy changes(f.s.get(), &EditorSession::changed);
     auto motion = BorderMotion::load(f.program());
     ASSERT_TRUE(f.s->push(new BorderMotionCommand(*f.s, 0, borderWithSpeed(borderWithAction(motion, 2), 9))));
-    EXPECT_EQ(shown.count(), 0);
+    // One report, of its own kind: the canvas neither insets again nor shows the program anew.
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].value<ModelAddress>(), ModelAddress::ofProgram(0));
+    EXPECT_EQ(changes[0][1].value<EditorSession::Change>(), EditorSession::Change::BorderMotion);
     EXPECT_EQ(f.program().frame_speed[3], 9);
     const QByteArray moved = f.bytes();
     EXPECT_NE(moved, bordered);
@@ -242,22 +245,28 @@ TEST(PanelCommands, BorderMotionIsOneStepWithoutRefresh) {
     EXPECT_EQ(f.bytes(), moved);
 }
 
-TEST(PanelCommands, DeferredGeometryRendersOnlyOnUndoAndRedo) {
+TEST(PanelCommands, EachGeometryStepReportsOnceAndARunMergesIntoOneStep) {
     Session f;
     f.s->addWindow(PanelImageText);
-    QSignalSpy renders(&f.s->commands(), &EditorCommands::renderRequested);
+    QSignalSpy changes(f.s.get(), &EditorSession::changed);
     const ModelAddress a = ModelAddress::ofWindow(0, 0);
-    for (int width : {3, 30, 300}) {
-        auto* c = new GeometryCommand(*f.s, a, {0, 0, width, 10});
-        c->setMergeable(true);
-        c->setRenderDeferred(true);
-        ASSERT_TRUE(f.s->push(c));
+    const int widthBefore = a.windowIn(f.root)->panel_width;
+    for (int width : {3, 30, 300})
+        ASSERT_TRUE(f.s->setGeometry(a, {0, 0, width, 10}, true));
+    // One report per typed value, each of the window and its geometry; the canvas decides when the
+    // new size is rendered.
+    ASSERT_EQ(changes.count(), 3);
+    for (const QList<QVariant>& c : changes) {
+        EXPECT_EQ(c[0].value<ModelAddress>(), a);
+        EXPECT_EQ(c[1].value<EditorSession::Change>(), EditorSession::Change::Geometry);
     }
-    EXPECT_EQ(renders.count(), 0);
     EXPECT_EQ(f.s->undoStack().count(), 3); // program, window, then one geometry step
+    changes.clear();
     f.s->undoStack().undo();
-    EXPECT_EQ(renders.count(), 1);
+    EXPECT_EQ(a.windowIn(f.root)->panel_width, widthBefore);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][1].value<EditorSession::Change>(), EditorSession::Change::Geometry);
     f.s->undoStack().redo();
-    EXPECT_EQ(renders.count(), 2);
+    EXPECT_EQ(changes.count(), 2);
     EXPECT_EQ(a.windowIn(f.root)->panel_width, 300);
 }

@@ -23,7 +23,7 @@
 #include <functional>
 
 using namespace ledsmith;
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 namespace {
 
@@ -436,11 +436,11 @@ TEST(EditorSession, ASubtitleBringsItsDocumentAndNothingIsPushedWhileUndoing) {
     EXPECT_EQ(QFileInfo(path).absolutePath(), f.dir.filePath(QStringLiteral("doc")));
 
     int refused = 0;
-    QObject::connect(f.session.get(), &EditorSession::windowEdited, [&](ModelAddress a, EditorSession::Change) {
+    QObject::connect(f.session.get(), &EditorSession::changed, [&](ModelAddress a, EditorSession::Change) {
         if (f.session->replaying())
             refused += f.session->push(new RenameCommand(*f.session, a, QStringLiteral("x"))) ? 0 : 1;
     });
-    QObject::connect(&f.session->commands(), &EditorCommands::selectionChanged, [&] {
+    QObject::connect(f.session.get(), &EditorSession::selectionChanged, [&] {
         if (f.session->replaying())
             refused += f.session->push(new RenameCommand(*f.session, ModelAddress::ofWindow(0, 0), QStringLiteral("y")))
                            ? 0

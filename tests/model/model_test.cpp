@@ -169,8 +169,9 @@ TEST(Editing, ProgramsLimitNamesAndNumbering) {
     EXPECT_FALSE(f.ed.addProgram());
     EXPECT_TRUE(f.rep.logged(LogColor::Red, QStringLiteral("节目数量已满!")));
     EXPECT_EQ(programNames(f.pl()), (QStringList{"节目-1", "节目-2", "节目-3", "节目-4", "节目-5", "节目-6"}));
-    // The first addition is silent; each later one says where it went.
-    EXPECT_EQ(f.rep.logTexts().count(QStringLiteral("在当前节目后添加新节目!")), 5);
+    // Additions are silent here: where a program went is said by the editor's 节目, not by a file
+    // being read.
+    EXPECT_EQ(f.rep.logTexts().count(QStringLiteral("在当前节目后添加新节目!")), 0);
     f.pl().current_program = f.pl().programAt(2);
     f.pl().current_program_index = 2;
     EXPECT_TRUE(f.ed.deleteProgram());

@@ -1,6 +1,6 @@
 #include "app/app_paths.h"
 #include "app/settings.h"
-#include "editor/editor_commands.h"
+#include "editor/editor_session.h"
 #include "model/border.h"
 #include "model/reporter.h"
 #include "project/autosave.h"
@@ -16,17 +16,17 @@
 #include <gtest/gtest.h>
 
 using namespace ledsmith;
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 namespace {
 
 struct Editor {
     screen_list_struct root;
     RecordingReporter rep;
-    std::unique_ptr<EditorCommands> cmd;
+    std::unique_ptr<EditorSession> cmd;
     Editor() {
         createRootScreen(root, ControllerDefaults{true, QStringLiteral("ZN-4H8"), 162, QStringLiteral("通用P10单红")});
-        cmd = std::make_unique<EditorCommands>(root, rep);
+        cmd = std::make_unique<EditorSession>(root, rep);
         cmd->select(Node::screen());
     }
     play_list_struct& pl() { return *root.playList(); }
@@ -53,7 +53,7 @@ void buildRichProject(Editor& e) {
         pl.screen_b[size_t(i)] = uint8_t(i * 17);
     e.root.current_screen->screen_w_max = 5;
     e.cmd->addProgram();
-    e.cmd->renameSelected(QStringLiteral("早班 <&\"'> 节目"));
+    e.cmd->rename(ModelAddress::of(e.cmd->selection()), QStringLiteral("早班 <&\"'> 节目"));
     program_struct& p = *pl.current_program;
     p.frame = 1;
     p.frame_mode = 2;
@@ -65,7 +65,7 @@ void buildRichProject(Editor& e) {
     p.play_mode = 2;
     p.play_counts = 65535;
     e.cmd->addWindow(PanelImageText);
-    e.cmd->setWindowGeometry(3, 4, 100, 30, false);
+    e.cmd->selectionModel().setWindowGeometry(3, 4, 100, 30);
     e.cmd->editor().addFile(QStringLiteral("/data/图片 1.png"));
     e.pl().current_program->current_window->current_file->in_action = 255;
     e.cmd->editor().addFile(QStringLiteral("/data/a&b.rtf"));

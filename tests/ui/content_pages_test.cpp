@@ -37,7 +37,7 @@
 
 using namespace ledsmith;
 using namespace ledsmith::test;
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 namespace {
 

@@ -14,15 +14,15 @@
 
 using namespace ledsmith;
 using namespace ledsmith::test;
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 TEST(EditorIntegration, TreeSelectionShowsTheContentPages) {
     Editor ed;
     ASSERT_TRUE(ed.start(ed.sample()));
     AttributePanel& panel = *ed.w().attributePanel();
-    ed.w().commands().select(Node::windowNode(0, 0));
+    ed.w().selectionModel().select(Node::windowNode(0, 0));
     EXPECT_EQ(panel.currentPage(), AttributePanel::PageImageText);
-    ed.w().commands().select(Node::windowNode(0, 3));
+    ed.w().selectionModel().select(Node::windowNode(0, 3));
     EXPECT_EQ(panel.currentPage(), AttributePanel::PageSubtitle);
     EXPECT_FALSE(panel.subtitlePage()->editor()->toPlainText().isEmpty());
 }
@@ -31,9 +31,9 @@ TEST(EditorIntegration, DoubleClickOnAnImageTextBoxOpensItsDocument) {
     Editor ed;
     ASSERT_TRUE(ed.start(ed.sample()));
     // The box edits the file chosen in the grid (the sample's current one is a GIF: not a document).
-    ed.w().commands().select(Node::windowNode(0, 0));
+    ed.w().selectionModel().select(Node::windowNode(0, 0));
     ed.w().attributePanel()->imageTextPage()->selectRow(0);
-    ed.w().commands().select(Node::windowNode(0, 1)); // another window is selected meanwhile
+    ed.w().selectionModel().select(Node::windowNode(0, 1)); // another window is selected meanwhile
     QStringList opened;
     ed.answers = {[&](QDialog& d) {
         opened << d.objectName();
@@ -42,14 +42,14 @@ TEST(EditorIntegration, DoubleClickOnAnImageTextBoxOpensItsDocument) {
     panel_struct& w = *ed.pl().programAt(0)->windowAt(0);
     QTest::mouseDClick(&ed.boxOf(w), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QApplication::processEvents();
-    EXPECT_EQ(ed.w().commands().selection(), Node::windowNode(0, 0));
+    EXPECT_EQ(ed.w().selectionModel().selection(), Node::windowNode(0, 0));
     EXPECT_EQ(opened, QStringList{QStringLiteral("TForm7")});
 }
 
 TEST(EditorIntegration, TypedSubtitleTextIsSavedWithTheProject) {
     Editor ed;
     ASSERT_TRUE(ed.start(ed.sample()));
-    ed.w().commands().select(Node::windowNode(0, 3));
+    ed.w().selectionModel().select(Node::windowNode(0, 3));
     QTextEdit* text = ed.w().attributePanel()->subtitlePage()->editor();
     text->selectAll();
     QTest::keyClicks(text, QStringLiteral("today 9.99"));

@@ -16,7 +16,7 @@
 
 using namespace ledsmith;
 using namespace ledsmith::test;
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 namespace {
 
@@ -42,8 +42,12 @@ void buildProgram(Editor& ed, const std::vector<std::pair<const char*, WindowRec
     ed.click("sbtn_program");
     for (const auto& [button, r] : windows) {
         ed.click(button);
-        ed.commands().setWindowGeometry(r.left, r.top, r.width, r.height, false);
+        const program_struct& p = *ed.pl().current_program;
+        ed.w().session().setGeometry(ModelAddress::ofWindow(ed.pl().current_program_index, p.current_window_index),
+                                     {r.left, r.top, r.width, r.height});
     }
+    // The new sizes are rendered after the canvas's pause: the tests start from a quiet canvas.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ed.canvas().renderTimer().isActive(); }));
 }
 
 } // namespace
@@ -95,7 +99,7 @@ TEST(Editor, CommandsBuildTheTreeAndTheBoxes) {
               QRect(image.panel_left * 2, image.panel_top * 2, image.panel_width * 2, image.panel_height * 2));
 
     // A press on a box selects its window in the tree; a press on the empty area its program.
-    ed.commands().setWindowGeometry(300, 0, 50, 10, false);
+    ed.w().session().setGeometry(ModelAddress::ofWindow(0, 1), {300, 0, 50, 10});
     clickAt(&ed.boxOf(subtitle), {3, 3});
     EXPECT_EQ(tree.currentItem(), program->child(0));
     EXPECT_TRUE(ed.boxOf(subtitle).selected());
@@ -106,7 +110,7 @@ TEST(Editor, CommandsBuildTheTreeAndTheBoxes) {
 
     // The operator's tree click selects the window and its box.
     tree.setCurrentItem(program->child(1));
-    EXPECT_EQ(ed.commands().selection(), Node::windowNode(0, 1));
+    EXPECT_EQ(ed.selectionModel().selection(), Node::windowNode(0, 1));
     EXPECT_TRUE(ed.boxOf(image).selected());
 }
 
@@ -134,7 +138,7 @@ TEST(Editor, DraggingABoxStaysInsideAndResizingRendersOnceOnRelease) {
     buildProgram(ed, {{"sbtn_imagetext", {10, 5, 40, 20}}});
     panel_struct& w = *ed.pl().current_program->windowAt(0);
     WindowBox& box = ed.boxOf(w);
-    QSignalSpy renders(&ed.commands(), &EditorCommands::renderRequested);
+    QSignalSpy renders(&ed.canvas(), &DisplayCanvas::windowRendered);
 
     // Dragged far beyond the bottom left: stops at the edges, no re-render.
     drag(&box, {10, 10}, {-100, 200});
@@ -170,7 +174,7 @@ TEST(Editor, WheelSnapsAndRightClickMaximises) {
     ASSERT_TRUE(ed.start());
     buildProgram(ed, {{"sbtn_imagetext", {0, 0, 100, 32}}, {"sbtn_clock", {200, 0, 50, 16}}});
     panel_struct& clock = *ed.pl().current_program->windowAt(1);
-    QSignalSpy renders(&ed.commands(), &EditorCommands::renderRequested);
+    QSignalSpy renders(&ed.canvas(), &DisplayCanvas::windowRendered);
 
     wheel(&ed.canvas(), 120); // left, up to the neighbour
     EXPECT_EQ(modelRect(clock), (WindowRect{100, 0, 50, 16}));

@@ -13,7 +13,7 @@
 
 using namespace ledsmith;
 using namespace ledsmith::test;
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(EditorFields, TheCanvasShowsTheValueFromTheProjectsValuesFile) {
     const QString vars = ed.dir.filePath(QStringLiteral("sample/sample.vars"));
     writeFile(vars, "price=9.99\n");
     ASSERT_TRUE(ed.start(project));
-    ed.w().commands().select(Node::windowNode(0, 3));
+    ed.w().selectionModel().select(Node::windowNode(0, 3));
 
     const QImage literal = typed(ed, QStringLiteral("Egg 9.99"));
     const QImage field = typed(ed, QStringLiteral("Egg {{price}}"));
@@ -61,7 +61,7 @@ TEST(EditorFields, TheCanvasShowsTheValueFromTheProjectsValuesFile) {
 TEST(EditorFields, AFieldWithoutValueShowsAsWrittenIsNamedOnceAndIsNotSent) {
     Editor ed;
     ASSERT_TRUE(ed.start(ed.sample()));
-    ed.w().commands().select(Node::windowNode(0, 3));
+    ed.w().selectionModel().select(Node::windowNode(0, 3));
     const QImage asText = typed(ed, QStringLiteral("{{nope}}"));
     const int before = ed.w().messageLog()->lineCount();
     typed(ed, QStringLiteral("x"));

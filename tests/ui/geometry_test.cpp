@@ -23,7 +23,7 @@
 
 using namespace ledsmith;
 using namespace ledsmith::test;
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST(WindowGeometry, ShowingAProgramNeverEditsTheModel) {
     // screen: 22 high, taller than the area.
     ed.border(0, 17);
     ASSERT_EQ(ed.pl().programAt(0)->frame_width, 7);
-    ed.commands().select(Node::programNode(0));
+    ed.selectionModel().select(Node::programNode(0));
     ed.click("sbtn_imagetext");
     const panel_struct& w = *ed.pl().programAt(0)->windowAt(0);
     EXPECT_LE(w.panel_top + w.panel_height, 18);
@@ -132,8 +132,8 @@ TEST(WindowGeometry, ShowingAProgramNeverEditsTheModel) {
     // Going to the other program and back changes the window area twice: the model stays as it is.
     const QByteArray shown = ed.bytes();
     const int index = ed.stack().index();
-    ed.commands().select(Node::programNode(1));
-    ed.commands().select(Node::programNode(0));
+    ed.selectionModel().select(Node::programNode(1));
+    ed.selectionModel().select(Node::programNode(0));
     EXPECT_EQ(ed.canvas().areaRect(), QRect(7, 7, 114, 18));
     EXPECT_EQ(ed.bytes().toStdString(), shown.toStdString());
     EXPECT_EQ(ed.stack().index(), index);
@@ -142,8 +142,8 @@ TEST(WindowGeometry, ShowingAProgramNeverEditsTheModel) {
     panel_struct& stale = *ed.pl().programAt(0)->windowAt(0);
     stale.panel_height = 30;
     const QByteArray held = ed.bytes();
-    ed.commands().select(Node::programNode(1));
-    ed.commands().select(Node::programNode(0));
+    ed.selectionModel().select(Node::programNode(1));
+    ed.selectionModel().select(Node::programNode(0));
     EXPECT_EQ(ed.bytes().toStdString(), held.toStdString());
 }
 
@@ -210,7 +210,7 @@ TEST(WindowGeometry, OpeningAProjectWithAWindowOutsideTheScreenTakesItInside) {
 )");
     file.close();
     ASSERT_EQ(ed.session().open(path), OpenResult::Opened);
-    ed.commands().select(Node::programNode(0));
+    ed.selectionModel().select(Node::programNode(0));
     const panel_struct& w = *ed.pl().programAt(0)->windowAt(0);
     EXPECT_EQ(rectOf(w), (WindowRect{100, 0, 28, 16}));
     EXPECT_EQ(ed.boxOf(w).ledRect(), (WindowRect{100, 0, 28, 16}));

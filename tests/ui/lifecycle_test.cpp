@@ -24,7 +24,7 @@
 
 using namespace ledsmith;
 using namespace ledsmith::test;
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 namespace {
 
@@ -145,7 +145,7 @@ struct ShopFixture {
         EditorSession& s = ed.w().session();
         EXPECT_TRUE(s.push(new AddFileCommand(s, ModelAddress::ofWindow(0, 1), textDoc)));
         EXPECT_TRUE(s.push(new AddFileCommand(s, ModelAddress::ofWindow(0, 1), picture)));
-        ed.w().commands().select(Node::windowNode(0, 0));
+        ed.w().selectionModel().select(Node::windowNode(0, 0));
         shop = ed.dir.filePath(QStringLiteral("shop.led"));
         ed.chosenFile = shop;
         ed.click("sbtn_saveas");
@@ -201,7 +201,7 @@ TEST(ProjectLifecycle, SaveAsGivesTheCopyItsOwnDocumentsAndLeavesTheOriginalAlon
 
     // Typing on and undoing the whole history works on the copy's documents only.
     typeSubtitle(ed, QStringLiteral(" more"));
-    ed.w().commands().select(Node::windowNode(0, 1));
+    ed.w().selectionModel().select(Node::windowNode(0, 1));
     EXPECT_TRUE(test::readAll(copy).contains("shop outside more"));
     // Back to before the first text was typed (the window and its document stay), and forward again.
     QUndoStack& stack = ed.w().session().undoStack();
@@ -222,7 +222,7 @@ TEST(ProjectLifecycle, SaveAsGivesTheCopyItsOwnDocumentsAndLeavesTheOriginalAlon
     ed.chosenFile = f.shop;
     ed.click("sbtn_open");
     EXPECT_EQ(subtitleDocument(ed), f.subtitleDoc);
-    ed.w().commands().select(Node::windowNode(0, 0));
+    ed.w().selectionModel().select(Node::windowNode(0, 0));
     EXPECT_EQ(ed.w().attributePanel()->subtitlePage()->editor()->toPlainText(), QStringLiteral("shop outside"));
 }
 
@@ -275,7 +275,7 @@ TEST(ProjectLifecycle, TheNameGivenToTheScreenIsSavedShownAndUndoable) {
     ed.answers = {pressOk()};
     params.saveAndClose();
     EXPECT_EQ(tree.screenItem()->text(0), QStringLiteral("门店B"));
-    ed.w().commands().select(Node::screen());
+    ed.w().selectionModel().select(Node::screen());
     EXPECT_EQ(ed.w().attributePanel()->findChild<QLineEdit*>(QStringLiteral("edt_win_name"))->text(),
               QStringLiteral("门店B"));
     EXPECT_TRUE(ed.w().isWindowModified());

@@ -31,7 +31,7 @@
 
 using namespace ledsmith;
 using namespace ledsmith::test;
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST(AttributePanel, DocksAtTheBottomAndFollowsTheTree) {
     }
     // Selecting the screen again: loading made no undo step.
     const int steps = ed.stack().count();
-    ed.commands().select(Node::screen());
+    ed.selectionModel().select(Node::screen());
     EXPECT_EQ(panel.currentPage(), AttributePanel::PageScreen);
     EXPECT_FALSE(strip.xEdit()->isEnabled());
     EXPECT_EQ(ed.stack().count(), steps);
@@ -168,7 +168,7 @@ TEST(AttributePanel, ScreenSummaryNamesThreeColourScreens) {
     const std::pair<int, const char*> modes[] = {{0, "单色"}, {1, "双色"}, {2, "三基色"}};
     for (const auto& [mode, name] : modes) {
         ed.pl().screen_color = uint8_t(mode);
-        ed.commands().select(Node::screen());
+        ed.selectionModel().select(Node::screen());
         ScreenPage& page = *ed.panel().screenPage();
         EXPECT_EQ(page.summary(1), QStringLiteral("512*32 , ") + QString::fromUtf8(name));
         EXPECT_EQ(page.summary(3), QStringLiteral("/p/a.led"));
@@ -189,20 +189,20 @@ TEST(AttributePanel, SizeEditsRenderOnceAndMovesNever) {
     WindowStrip& strip = *ed.panel().strip();
     const auto before = ed.snapshot();
     const int steps = ed.stack().count();
-    QSignalSpy renders(&ed.commands(), &EditorCommands::renderRequested);
+    QSignalSpy renders(&ed.canvas(), &DisplayCanvas::windowRendered);
 
     ed.type(strip.widthEdit(), QStringLiteral("300"));
     EXPECT_EQ(w.panel_width, 300);
     EXPECT_EQ(ed.boxOf(w).ledRect().width, 300);
     EXPECT_EQ(rendersOf(renders, &w), 0);
-    EXPECT_TRUE(strip.renderTimer().isActive());
-    QTest::qWait(panel::kRenderDelayMs + 100);
+    EXPECT_TRUE(ed.canvas().renderTimer().isActive());
+    QTest::qWait(DisplayCanvas::kRenderDelayMs + 100);
     EXPECT_EQ(rendersOf(renders, &w), 1);
     EXPECT_EQ(ed.stack().count(), steps + 1); // three keystrokes, one step
 
     renders.clear();
     ed.type(strip.xEdit(), QStringLiteral("7"));
-    QTest::qWait(panel::kRenderDelayMs + 50);
+    QTest::qWait(DisplayCanvas::kRenderDelayMs + 50);
     EXPECT_EQ(w.panel_left, 7);
     EXPECT_EQ(ed.boxOf(w).ledRect().left, 7);
     EXPECT_EQ(rendersOf(renders, &w), 0);
@@ -212,7 +212,7 @@ TEST(AttributePanel, SizeEditsRenderOnceAndMovesNever) {
     const int height = ed.pl().screen_height - w.panel_top;
     EXPECT_EQ(strip.heightEdit()->text(), QString::number(height));
     EXPECT_EQ(w.panel_height, height);
-    QTest::qWait(panel::kRenderDelayMs + 50);
+    QTest::qWait(DisplayCanvas::kRenderDelayMs + 50);
     ed.expectUndoRedo(before);
 }
 
@@ -290,8 +290,8 @@ TEST(AttributePanel, PlayModesStoreTheirOwnNumbers) {
     EXPECT_EQ(p.play_counts, 255);
 
     // Selecting the program again shows what is stored.
-    ed.commands().select(Node::screen());
-    ed.commands().select(Node::programNode(0));
+    ed.selectionModel().select(Node::screen());
+    ed.selectionModel().select(Node::programNode(0));
     EXPECT_TRUE(byCount->isChecked());
     EXPECT_EQ(count->value(), 255);
     ed.expectUndoRedo(before);
@@ -496,8 +496,8 @@ TEST(AttributePanel, DialMarkClasses) {
     EXPECT_EQ(w.dial.dial_color[6], 0);
     // Loading shows class 1 of the hour marks.
     w.dial.mark_type[0] = 0;
-    ed.commands().select(Node::programNode(0));
-    ed.commands().select(Node::windowNode(0, 0));
+    ed.selectionModel().select(Node::programNode(0));
+    ed.selectionModel().select(Node::windowNode(0, 0));
     EXPECT_EQ(ed.find<QComboBox>(names::hourMarkType)->currentIndex(), 1);
     w.dial.mark_type[0] = 1;
     ed.expectUndoRedo(before);
@@ -510,12 +510,12 @@ TEST(AttributePanel, ColourListsFollowTheScreen) {
     auto* colours = ed.find<QComboBox>(names::timeColour);
     EXPECT_EQ(colours->count(), 7);
     ed.pl().screen_color = ColorDual;
-    ed.commands().select(Node::programNode(0));
-    ed.commands().select(Node::windowNode(0, 0));
+    ed.selectionModel().select(Node::programNode(0));
+    ed.selectionModel().select(Node::windowNode(0, 0));
     EXPECT_EQ(colours->count(), 3);
     EXPECT_EQ(colours->itemText(2), QStringLiteral("黄"));
     ed.pl().screen_color = ColorSingle;
-    ed.commands().select(Node::programNode(0));
+    ed.selectionModel().select(Node::programNode(0));
     EXPECT_EQ(ed.find<QComboBox>(names::frameColour)->count(), 1);
 }
 

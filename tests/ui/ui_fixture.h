@@ -97,7 +97,7 @@ struct Editor {
 
     MainWindow& w() { return *window; }
     DisplayCanvas& canvas() { return *window->canvas(); }
-    EditorCommands& commands() { return window->commands(); }
+    Selection& selectionModel() { return window->selectionModel(); }
     play_list_struct& pl() { return *window->root().playList(); }
     QToolButton* button(const char* name) { return window->findChild<QToolButton*>(QString::fromLatin1(name)); }
     void click(const char* name) { button(name)->click(); }

@@ -12,7 +12,7 @@
 
 using namespace ledsmith;
 using namespace ledsmith::test;
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 namespace {
 int visible(DisplayCanvas& c) {
@@ -78,7 +78,7 @@ TEST(EditorUndo, ADragIsOneStepAndSavingClearsTheUnsavedMark) {
     EXPECT_EQ(ed.w().session().undoStack().count(), 1);
     ed.w().session().undoStack().undo();
     EXPECT_EQ(w.panel_left, left);
-    EXPECT_EQ(ed.canvas().commands().boxes().box(w.view).left, left);
+    EXPECT_EQ(ed.canvas().selectionModel().boxes().box(w.view).left, left);
 
     ed.chosenFile = ed.dir.filePath(QStringLiteral("saved.led"));
     ed.click("sbtn_saveas");

@@ -16,7 +16,7 @@ FileSettingsCommand::FileSettingsCommand(EditorSession& session, ModelAddress fi
     : FieldsCommand(session, file, after, QCoreApplication::translate("ContentCommands", "文件属性")) {}
 
 void FileSettingsCommand::stored() {
-    m_session.windowChanged(m_target, Change::FileSettings, true);
+    m_session.report(m_target, Change::FileSettings);
 }
 
 SubtitleSettingsCommand::SubtitleSettingsCommand(EditorSession& session, ModelAddress window, const FileSettings& after)
@@ -28,14 +28,14 @@ ClockSettingsCommand::ClockSettingsCommand(EditorSession& session, ModelAddress 
     : FieldsCommand(session, window, after, QCoreApplication::translate("ContentCommands", "时间属性")) {}
 
 void ClockSettingsCommand::stored() {
-    m_session.windowChanged(m_target, Change::Content, true);
+    m_session.report(m_target, Change::Content);
 }
 
 DialSettingsCommand::DialSettingsCommand(EditorSession& session, ModelAddress window, const DialSettings& after)
     : FieldsCommand(session, window, after, QCoreApplication::translate("ContentCommands", "表盘属性")) {}
 
 void DialSettingsCommand::stored() {
-    m_session.windowChanged(m_target, Change::Content, true);
+    m_session.report(m_target, Change::Content);
 }
 
 SubtitleTextCommand::SubtitleTextCommand(EditorSession& session, ModelAddress window, QByteArray document)
@@ -75,7 +75,7 @@ bool SubtitleTextCommand::write(const std::optional<QByteArray>& bytes) {
             return false;
         }
     }
-    m_session.windowChanged(m_target, Change::Content, true);
+    m_session.report(m_target, Change::Content);
     return true;
 }
 

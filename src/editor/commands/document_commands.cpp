@@ -22,7 +22,7 @@ void FilePathCommand::store(const QString& path, int32_t frame) {
     if (file_struct* f = m_target.fileIn(m_session.root())) {
         f->file_name = path;
         f->current_frame = frame;
-        m_session.windowChanged(m_target, EditorSession::Change::Files, true);
+        m_session.report(m_target, EditorSession::Change::Files);
     }
 }
 

@@ -29,10 +29,10 @@ bool AddFileCommand::execute() {
     // The model adds to the current window.
     m_session.reveal(m_target);
     m_currentBefore = w->current_file_index;
-    if (!m_session.commands().editor().addFile(m_path))
+    if (!m_session.editor().addFile(m_path))
         return false;
     m_index = w->current_file_index;
-    m_session.windowChanged(m_target, Change::Files, true);
+    m_session.report(m_target, Change::Files);
     return true;
 }
 
@@ -41,7 +41,7 @@ void AddFileCommand::undoChange() {
     panel_struct* w = m_target.windowIn(m_session.root());
     m_detached = ModelEditor::detachFile(*w, m_index);
     makeCurrent(*w, m_currentBefore);
-    m_session.windowChanged(m_target, Change::Files, true);
+    m_session.report(m_target, Change::Files);
 }
 
 void AddFileCommand::redoChange() {
@@ -49,7 +49,7 @@ void AddFileCommand::redoChange() {
     panel_struct* w = m_target.windowIn(m_session.root());
     ModelEditor::attachFile(*w, m_detached, m_index);
     m_detached = nullptr;
-    m_session.windowChanged(m_target, Change::Files, true);
+    m_session.report(m_target, Change::Files);
 }
 
 void AddFileCommand::visitDocuments(const std::function<void(QString&)>& visit) {
@@ -83,7 +83,7 @@ void RemoveFileCommand::redoChange() {
     m_session.reveal(m_target);
     panel_struct* w = m_target.windowIn(m_session.root());
     m_detached = ModelEditor::detachFile(*w, m_target.file);
-    m_session.windowChanged(m_target, Change::Files, true);
+    m_session.report(m_target, Change::Files);
 }
 
 void RemoveFileCommand::undoChange() {
@@ -92,7 +92,7 @@ void RemoveFileCommand::undoChange() {
     ModelEditor::attachFile(*w, m_detached, m_target.file);
     m_detached = nullptr;
     makeCurrent(*w, m_currentBefore);
-    m_session.windowChanged(m_target, Change::Files, true);
+    m_session.report(m_target, Change::Files);
 }
 
 MoveFileCommand::MoveFileCommand(EditorSession& session, ModelAddress file, int toIndex)
@@ -112,7 +112,7 @@ void MoveFileCommand::move(int from, int to) {
     panel_struct* w = m_target.windowIn(m_session.root());
     file_struct* f = ModelEditor::detachFile(*w, from);
     ModelEditor::attachFile(*w, f, to);
-    m_session.windowChanged(m_target, Change::Files, true);
+    m_session.report(m_target, Change::Files);
 }
 
 void MoveFileCommand::redoChange() {

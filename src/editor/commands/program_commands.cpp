@@ -1,12 +1,13 @@
 #include "editor/commands/program_commands.h"
 
 #include "editor/documents.h"
+#include "model/reporter.h"
 
 #include <QCoreApplication>
 
 namespace ledsmith {
 
-using Node = EditorCommands::Node;
+using Node = Selection::Node;
 
 NewProjectCommand::NewProjectCommand(EditorSession& session)
     : EditCommand(session, ModelAddress::screen(), QCoreApplication::translate("ProgramCommands", "新建")) {}
@@ -32,7 +33,7 @@ bool NewProjectCommand::execute() {
 
 void NewProjectCommand::redoChange() {
     play_list_struct* pl = m_session.playList();
-    ModelEditor& editor = m_session.commands().editor();
+    ModelEditor& editor = m_session.editor();
     m_programs.clear();
     while (pl->program_count > 0)
         m_programs.insert(m_programs.begin(), editor.detachProgram(pl->program_count - 1));
@@ -44,7 +45,7 @@ void NewProjectCommand::redoChange() {
 
 void NewProjectCommand::undoChange() {
     play_list_struct* pl = m_session.playList();
-    ModelEditor& editor = m_session.commands().editor();
+    ModelEditor& editor = m_session.editor();
     for (size_t i = 0; i < m_programs.size(); ++i)
         editor.attachProgram(m_programs[i], int(i));
     m_owning = false;
@@ -81,11 +82,25 @@ bool AddProgramCommand::execute() {
     play_list_struct* pl = m_session.playList();
     if (!pl)
         return false;
+    if (m_session.selection().level == Selection::Level::None)
+        m_session.select(Node::screen());
     m_before = m_session.viewState();
     m_numberBefore = pl->next_program_number;
-    if (!m_session.commands().addProgram())
+    const bool after = pl->program_count > 0;
+    Selection& selection = m_session.selectionModel();
+    selection.showProgramWindows(true);
+    if (!m_session.editor().addProgram()) {
+        selection.showProgramWindows(false);
         return false;
+    }
+    // The operator's 节目 says where the program went; a file being read adds its programs quietly.
+    if (after)
+        m_session.reporter().log(LogColor::Blue,
+                                 QCoreApplication::translate("ProgramCommands", "在当前节目后添加新节目!"));
+    // Right after the current program: the tree's order is always the list's order.
     m_index = pl->current_program_index;
+    m_session.report(ModelAddress::ofProgram(m_index), EditorSession::Change::Inserted);
+    m_session.select(Node::programNode(m_index));
     m_numberAfter = pl->next_program_number;
     m_after = m_session.viewState();
     m_target = ModelAddress::ofProgram(m_index);
@@ -94,14 +109,14 @@ bool AddProgramCommand::execute() {
 
 void AddProgramCommand::undoChange() {
     play_list_struct* pl = m_session.playList();
-    m_detached = m_session.commands().editor().detachProgram(m_index);
+    m_detached = m_session.editor().detachProgram(m_index);
     pl->next_program_number = m_numberBefore;
     m_session.restoreView(m_before);
 }
 
 void AddProgramCommand::redoChange() {
     play_list_struct* pl = m_session.playList();
-    m_session.commands().editor().attachProgram(m_detached, m_index);
+    m_session.editor().attachProgram(m_detached, m_index);
     m_detached = nullptr;
     pl->next_program_number = m_numberAfter;
     m_session.restoreView(m_after);
@@ -121,23 +136,24 @@ bool DeleteProgramCommand::execute() {
         return false;
     m_before = m_session.viewState();
     // The first time the tree loses just the node, keeping the rest as the operator left it.
-    m_detached = m_session.commands().editor().detachProgram(m_target.program);
-    m_session.commands().nodeWasRemoved(Node::programNode(m_target.program), pl->program_count);
+    m_detached = m_session.editor().detachProgram(m_target.program);
+    m_session.report(m_target, EditorSession::Change::Removed);
+    m_session.select(Selection::nodeAfterRemoval(Node::programNode(m_target.program), pl->program_count));
     m_after = m_session.viewState();
     return true;
 }
 
 void DeleteProgramCommand::redoChange() {
     play_list_struct* pl = m_session.playList();
-    m_detached = m_session.commands().editor().detachProgram(m_target.program);
-    const Node next = EditorCommands::nodeAfterRemoval(Node::programNode(m_target.program), pl->program_count);
-    const int current = next.level == EditorCommands::Level::Program ? next.program : pl->program_count - 1;
+    m_detached = m_session.editor().detachProgram(m_target.program);
+    const Node next = Selection::nodeAfterRemoval(Node::programNode(m_target.program), pl->program_count);
+    const int current = next.level == Selection::Level::Program ? next.program : pl->program_count - 1;
     m_after = {next, current};
     m_session.restoreView(m_after);
 }
 
 void DeleteProgramCommand::undoChange() {
-    m_session.commands().editor().attachProgram(m_detached, m_target.program);
+    m_session.editor().attachProgram(m_detached, m_target.program);
     m_detached = nullptr;
     m_session.restoreView(m_before);
 }
@@ -147,7 +163,7 @@ PlaySettingsCommand::PlaySettingsCommand(EditorSession& session, int program, co
                     QCoreApplication::translate("ProgramCommands", "播放方式")) {}
 
 void PlaySettingsCommand::stored() {
-    m_session.programChanged(m_target.program, EditorSession::Change::Play);
+    m_session.report(m_target, EditorSession::Change::Play);
 }
 
 BorderCommand::BorderCommand(EditorSession& session, int program, const BorderSettings& after)
@@ -172,7 +188,7 @@ void BorderCommand::store(const BorderSettings& g) {
 }
 
 void BorderCommand::stored() {
-    m_session.programChanged(m_target.program, EditorSession::Change::Border);
+    m_session.report(m_target, EditorSession::Change::Border);
 }
 
 BorderMotionCommand::BorderMotionCommand(EditorSession& session, int program, const panel::BorderMotion& after)
@@ -180,7 +196,7 @@ BorderMotionCommand::BorderMotionCommand(EditorSession& session, int program, co
                     QCoreApplication::translate("ProgramCommands", "边框特效")) {}
 
 void BorderMotionCommand::stored() {
-    m_session.programChanged(m_target.program, EditorSession::Change::BorderMotion);
+    m_session.report(m_target, EditorSession::Change::BorderMotion);
 }
 
 } // namespace ledsmith

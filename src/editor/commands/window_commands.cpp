@@ -9,8 +9,8 @@
 
 namespace ledsmith {
 
-using Node = EditorCommands::Node;
-using Level = EditorCommands::Level;
+using Node = Selection::Node;
+using Level = Selection::Level;
 
 AddWindowCommand::AddWindowCommand(EditorSession& session, int kind)
     : EditCommand(session, ModelAddress::screen(), QCoreApplication::translate("WindowCommands", "添加窗口")),
@@ -30,11 +30,30 @@ bool AddWindowCommand::execute() {
         return false;
     m_before = m_session.viewState();
     m_countersBefore = WindowCounters::load(*p);
-    if (!m_session.commands().addWindow(m_kind))
+    if (!m_session.editor().addWindow(m_kind))
         return false;
+    panel_struct* w = p->current_window;
+    const int program = pl->current_program_index;
+    // Seventy percent of the screen can be taller than a bordered program's area.
+    m_session.heldInside(program, WindowGeometry::load(*w)).store(*w);
+    Reporter& reporter = m_session.reporter();
+    const bool fromProgramNode = node.level == Level::Program;
+    if (fromProgramNode)
+        reporter.log(LogColor::Blue, w->panel_name);
+    if (!m_session.selectionModel().placeWindowBox()) {
+        reporter.log(LogColor::Yellow, QCoreApplication::translate("WindowCommands", "创建窗口失败"));
+        m_session.editor().deleteWindow();
+        return false;
+    }
+    if (fromProgramNode)
+        reporter.log(LogColor::Blue, w->panel_name);
+    m_target = ModelAddress::ofWindow(program, p->current_window_index);
+    m_session.report(m_target, EditorSession::Change::Inserted);
+    m_session.select(m_target.node());
+    if (m_kind == PanelSubtitle)
+        reporter.log(LogColor::Blue, QCoreApplication::translate("WindowCommands", "单行文本窗"));
     m_after = m_session.viewState();
     m_countersAfter = WindowCounters::load(*p);
-    m_target = ModelAddress::ofWindow(pl->current_program_index, p->current_window_index);
     // A subtitle is typed into a document of its own, made with the window in the same step: no
     // view has to add one later (which, done while undoing, would cut the history it walks).
     if (m_kind == PanelSubtitle && !m_session.documentFolder().isEmpty()) {
@@ -43,24 +62,24 @@ bool AddWindowCommand::execute() {
             createNewDocument(m_session.documentFolder(), DocumentKind::Subtitle, m_target.program, &message);
         if (path.isEmpty())
             m_session.reporter().log(LogColor::Red, message);
-        else if (!m_session.commands().editor().addFile(path))
+        else if (!m_session.editor().addFile(path))
             QFile::remove(path); // refused: the model said why
         else
-            m_session.windowChanged(m_target, EditorSession::Change::Files, true);
+            m_session.report(m_target, EditorSession::Change::Files);
     }
     return true;
 }
 
 void AddWindowCommand::undoChange() {
     program_struct* p = m_target.programIn(m_session.root());
-    m_detached = m_session.commands().editor().detachWindow(*p, m_target.window);
+    m_detached = m_session.editor().detachWindow(*p, m_target.window);
     m_countersBefore.store(*p);
     m_session.restoreView(m_before);
 }
 
 void AddWindowCommand::redoChange() {
     program_struct* p = m_target.programIn(m_session.root());
-    m_session.commands().editor().attachWindow(*p, m_detached, m_target.window);
+    m_session.editor().attachWindow(*p, m_detached, m_target.window);
     m_detached = nullptr;
     m_countersAfter.store(*p);
     m_session.restoreView(m_after);
@@ -90,23 +109,24 @@ bool DeleteWindowCommand::execute() {
     m_before = m_session.viewState();
     m_counters = WindowCounters::load(*p);
     // The first time the tree loses just the node, keeping the rest as the operator left it.
-    m_detached = m_session.commands().editor().detachWindow(*p, m_target.window);
-    m_session.commands().nodeWasRemoved(m_target.node(), p->window_count);
+    m_detached = m_session.editor().detachWindow(*p, m_target.window);
+    m_session.report(m_target, EditorSession::Change::Removed);
+    m_session.select(Selection::nodeAfterRemoval(m_target.node(), p->window_count));
     m_after = m_session.viewState();
     return true;
 }
 
 void DeleteWindowCommand::redoChange() {
     program_struct* p = m_target.programIn(m_session.root());
-    m_detached = m_session.commands().editor().detachWindow(*p, m_target.window);
-    m_after = {EditorCommands::nodeAfterRemoval(Node::windowNode(m_target.program, m_target.window), p->window_count),
+    m_detached = m_session.editor().detachWindow(*p, m_target.window);
+    m_after = {Selection::nodeAfterRemoval(Node::windowNode(m_target.program, m_target.window), p->window_count),
                m_target.program};
     m_session.restoreView(m_after);
 }
 
 void DeleteWindowCommand::undoChange() {
     program_struct* p = m_target.programIn(m_session.root());
-    m_session.commands().editor().attachWindow(*p, m_detached, m_target.window);
+    m_session.editor().attachWindow(*p, m_detached, m_target.window);
     m_detached = nullptr;
     m_counters.store(*p);
     m_session.restoreView(m_before);
@@ -121,21 +141,15 @@ bool GeometryCommand::execute() {
         const WindowGeometry now = WindowGeometry::load(*w);
         m_after = m_session.heldInside(m_target.program, m_after, &now);
     }
-    m_firstRun = true;
-    const bool changed = FieldsCommand::execute();
-    m_firstRun = false;
-    return changed;
+    return FieldsCommand::execute();
 }
 
 void GeometryCommand::store(const WindowGeometry& g) {
     panel_struct* w = element();
     if (!w)
         return;
-    // Only a new size needs a new preview; a move keeps the picture.
-    const bool resized = !WindowGeometry::load(*w).sameSize(g);
-    const bool render = resized && !(m_firstRun && m_deferRender);
-    m_session.commands().setWindowGeometry(*w, g.left, g.top, g.width, g.height, render);
-    m_session.windowChanged(m_target, EditorSession::Change::Geometry, false);
+    m_session.selectionModel().setWindowGeometry(*w, g.left, g.top, g.width, g.height);
+    m_session.report(m_target, EditorSession::Change::Geometry);
 }
 
 RenameCommand::RenameCommand(EditorSession& session, ModelAddress target, const QString& name)
@@ -173,11 +187,14 @@ bool RenameCommand::mergeWith(const QUndoCommand* other) {
 }
 
 void RenameCommand::apply(const QString& name) {
-    m_session.commands().renameNode(m_target.node(), name);
-    if (m_target.window >= 0)
-        m_session.windowChanged(m_target, EditorSession::Change::Name, false);
-    else
-        m_session.programChanged(m_target.program, EditorSession::Change::Name);
+    screen_list_struct& root = m_session.root();
+    if (m_target.window >= 0) {
+        if (panel_struct* w = m_target.windowIn(root))
+            w->panel_name = name;
+    } else if (program_struct* p = m_target.programIn(root)) {
+        p->program_name = name;
+    }
+    m_session.report(m_target, EditorSession::Change::Name);
 }
 
 void RenameCommand::redoChange() {

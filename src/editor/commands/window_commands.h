@@ -62,18 +62,11 @@ class GeometryCommand : public FieldsCommand<WindowGeometry, panel_struct> {
 public:
     GeometryCommand(EditorSession& session, ModelAddress window, const WindowGeometry& after);
     int id() const override { return int(CommandId::Geometry); }
-    // The first run leaves a new size unrendered: the attribute panel renders once after the last
-    // keystroke. Undo and redo render as usual.
-    void setRenderDeferred(bool on) { m_deferRender = on; }
     bool execute() override;
 
 protected:
     void store(const WindowGeometry& g) override;
     void stored() override {}
-
-private:
-    bool m_deferRender = false;
-    bool m_firstRun = false;
 };
 
 class RenameCommand : public EditCommand {

@@ -15,7 +15,8 @@
 
 namespace ledsmith {
 
-using Level = EditorCommands::Level;
+using Level = Selection::Level;
+using Change = EditorSession::Change;
 
 namespace {
 QString dragHint() {
@@ -51,7 +52,7 @@ void WindowArea::gestureEnded(QMouseEvent* e) {
 }
 
 DisplayCanvas::DisplayCanvas(EditorSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_commands(session.commands()) {
+    : QWidget(parent), m_session(session), m_selection(session.selectionModel()) {
     setObjectName(names::canvas);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
@@ -64,11 +65,14 @@ DisplayCanvas::DisplayCanvas(EditorSession& session, QWidget* parent)
     m_borderTimer.setSingleShot(true);
     m_borderTimer.setInterval(20);
     connect(&m_borderTimer, &QTimer::timeout, this, &DisplayCanvas::borderPreviewTick);
+    m_renderTimer.setObjectName(names::renderTimer);
+    m_renderTimer.setSingleShot(true);
+    m_renderTimer.setInterval(kRenderDelayMs);
+    connect(&m_renderTimer, &QTimer::timeout, this, [this] { renderShown(true); });
 
-    connect(&m_commands.boxes(), &BoxPool::boxChanged, this, &DisplayCanvas::onBoxChanged);
-    connect(&m_commands, &EditorCommands::renderRequested, this, &DisplayCanvas::onRender);
-    connect(&m_commands, &EditorCommands::programShown, this, &DisplayCanvas::onProgramShown);
-    connect(&m_commands, &EditorCommands::selectionChanged, this, [this](EditorCommands::Node node) {
+    connect(&m_selection.boxes(), &BoxPool::boxChanged, this, &DisplayCanvas::onBoxChanged);
+    connect(&session, &EditorSession::changed, this, &DisplayCanvas::onChanged);
+    connect(&session, &EditorSession::selectionChanged, this, [this](Selection::Node node) {
         if (node.level == Level::Screen)
             fitToScreen();
     });
@@ -95,7 +99,7 @@ void DisplayCanvas::setZoom(int zoom) {
 }
 
 void DisplayCanvas::fitToScreen() {
-    const play_list_struct* pl = m_commands.root().playList();
+    const play_list_struct* pl = m_selection.root().playList();
     if (!pl)
         return;
     const QSize screen(std::max(1, pl->screen_width), std::max(1, pl->screen_height));
@@ -117,7 +121,7 @@ void DisplayCanvas::setAreaRect(const QRect& area) {
 }
 
 void DisplayCanvas::onProgramShown(int program) {
-    const play_list_struct* pl = m_commands.root().playList();
+    const play_list_struct* pl = m_selection.root().playList();
     const program_struct* p = pl ? pl->programAt(program) : nullptr;
     if (!p)
         return;
@@ -130,7 +134,7 @@ void DisplayCanvas::onProgramShown(int program) {
 }
 
 void DisplayCanvas::borderPreviewTick() {
-    const program_struct* p = m_commands.root().currentProgram();
+    const program_struct* p = m_selection.root().currentProgram();
     if (!p || !p->frame || p->frame_width == 0 || m_background.isNull())
         return;
     m_playTag = nextBorderPhase(m_playTag);
@@ -142,9 +146,10 @@ void DisplayCanvas::borderPreviewTick() {
 void DisplayCanvas::onBoxChanged(int index) {
     if (index < 0 || index >= BoxPool::kSize)
         return;
-    const BoxPool::Box& b = m_commands.boxes().box(index);
+    const BoxPool::Box& b = m_selection.boxes().box(index);
     WindowBox* box = m_boxes[size_t(index)];
     if (!b.visible) {
+        m_renderedSize[size_t(index)] = QSize();
         box->setSelected(false);
         box->hide();
         box->updateHandles(false);
@@ -164,11 +169,60 @@ void DisplayCanvas::onBoxChanged(int index) {
     }
 }
 
-void DisplayCanvas::onRender(panel_struct* window) {
-    if (!window || window->view < 0 || window->view >= BoxPool::kSize)
+void DisplayCanvas::onChanged(ModelAddress where, Change what) {
+    const play_list_struct* pl = m_selection.root().playList();
+    if (!pl)
         return;
+    if (what == Change::Shown || (what == Change::Border && where.program == pl->current_program_index)) {
+        onProgramShown(where.program);
+        if (what == Change::Shown)
+            renderShown(false);
+        return;
+    }
+    // Only the shown program's windows have a box.
+    panel_struct* w = where.program == pl->current_program_index ? where.windowIn(m_selection.root()) : nullptr;
+    if (!w || w->view < 0 || w->view >= BoxPool::kSize)
+        return;
+    switch (what) {
+    case Change::Geometry:
+        // A move keeps the picture. A new size is rendered after a pause, so a width typed digit by
+        // digit is rendered once; undo and redo bring the step back whole, at once.
+        if (m_renderedSize[size_t(w->view)] == QSize(w->panel_width, w->panel_height))
+            break;
+        if (m_session.replaying())
+            render(*w);
+        else
+            m_renderTimer.start();
+        break;
+    case Change::Name:
+        m_boxes[size_t(w->view)]->setToolTip(w->panel_name.text());
+        break;
+    case Change::Inserted:
+    case Change::Files:
+    case Change::FileSettings:
+    case Change::Content:
+    case Change::Picture:
+        render(*w);
+        break;
+    default:
+        break;
+    }
+}
+
+void DisplayCanvas::renderShown(bool onlyResized) {
+    m_renderTimer.stop();
+    const program_struct* p = m_selection.root().currentProgram();
+    for (int i = 0; p && i < p->window_count; ++i) {
+        panel_struct& w = *p->windowAt(i);
+        if (w.view >= 0 && w.view < BoxPool::kSize &&
+            !(onlyResized && m_renderedSize[size_t(w.view)] == QSize(w.panel_width, w.panel_height)))
+            render(w);
+    }
+}
+
+void DisplayCanvas::render(panel_struct& window) {
     m_session.syncFieldValues();
-    const play_list_struct* pl = m_commands.root().playList();
+    const play_list_struct* pl = m_selection.root().playList();
     RenderContext context;
     context.screen_color = pl ? int(pl->screen_color) : int(ColorThree);
     context.clock = m_clock;
@@ -176,15 +230,17 @@ void DisplayCanvas::onRender(panel_struct* window) {
     context.missingFields = [this](const panel_struct& w, const QStringList& missing) {
         m_session.noteMissingFields(w, missing);
     };
-    WindowBox* box = m_boxes[size_t(window->view)];
-    RenderWindow(*window, box->image(), context);
+    WindowBox* box = m_boxes[size_t(window.view)];
+    RenderWindow(window, box->image(), context);
+    m_renderedSize[size_t(window.view)] = QSize(window.panel_width, window.panel_height);
     box->setRendered();
     box->clearPlaceholder();
+    Q_EMIT windowRendered(&window);
 }
 
 std::vector<WindowRect> DisplayCanvas::otherWindows(const panel_struct* current) const {
     std::vector<WindowRect> out;
-    const program_struct* p = m_commands.root().currentProgram();
+    const program_struct* p = m_selection.root().currentProgram();
     if (!p)
         return out;
     for (int i = 0; i < p->window_count; ++i)
@@ -194,18 +250,21 @@ std::vector<WindowRect> DisplayCanvas::otherWindows(const panel_struct* current)
 }
 
 void DisplayCanvas::changeGeometry(const panel_struct& window, const WindowRect& r) {
-    const play_list_struct* pl = m_commands.root().playList();
+    const play_list_struct* pl = m_selection.root().playList();
     const program_struct* p = pl ? pl->current_program : nullptr;
     const int index = p ? p->indexOfWindow(&window) : -1;
     if (index < 0)
         return;
     m_session.setGeometry(ModelAddress::ofWindow(pl->current_program_index, index), {r.left, r.top, r.width, r.height});
     m_session.endGesture();
+    // The operator let go: a new size is shown at once.
+    if (m_renderTimer.isActive())
+        renderShown(true);
 }
 
 void DisplayCanvas::snap(SnapDirection direction) {
-    panel_struct* w = m_commands.root().currentWindow();
-    if (!w || m_commands.selection().level != Level::Window)
+    panel_struct* w = m_selection.root().currentWindow();
+    if (!w || m_selection.selection().level != Level::Window)
         return;
     const WindowRect r = snapWindow(direction, rectOf(*w), otherWindows(w), m_area.width(), m_area.height());
     if (!(r == rectOf(*w)))
@@ -213,8 +272,8 @@ void DisplayCanvas::snap(SnapDirection direction) {
 }
 
 void DisplayCanvas::maximiseCurrentWindow() {
-    panel_struct* w = m_commands.root().currentWindow();
-    if (!w || m_commands.selection().level != Level::Window)
+    panel_struct* w = m_selection.root().currentWindow();
+    if (!w || m_selection.selection().level != Level::Window)
         return;
     const WindowRect before = rectOf(*w);
     const WindowRect r = maximiseInPlace(before, otherWindows(w), m_area.width(), m_area.height());
@@ -231,40 +290,40 @@ void DisplayCanvas::takeFocus() {
 void DisplayCanvas::boxPressed(WindowBox& box, QMouseEvent* e) {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (!ctrl) {
-        const program_struct* p = m_commands.root().currentProgram();
+        const program_struct* p = m_selection.root().currentProgram();
         for (int i = 0; p && i < p->window_count; ++i)
             if (p->windowAt(i)->view == box.poolIndex()) {
-                m_commands.selectWindowOfCurrentProgram(i);
+                m_selection.selectWindowOfCurrentProgram(i);
                 break;
             }
     } else if (e->button() == Qt::LeftButton) {
         beginPan(e);
     }
-    if (e->button() == Qt::RightButton && m_commands.selection().level == Level::Window)
+    if (e->button() == Qt::RightButton && m_selection.selection().level == Level::Window)
         maximiseCurrentWindow();
     takeFocus();
 }
 
 void DisplayCanvas::commitBox(WindowBox& box) {
-    panel_struct* w = m_commands.boxes().box(box.poolIndex()).window;
+    panel_struct* w = m_selection.boxes().box(box.poolIndex()).window;
     if (!w)
         return;
     const WindowRect r = box.ledRect();
     const bool placeholder = m_needsRender;
     m_needsRender = false;
     if (r == rectOf(*w)) {
-        m_commands.boxes().setGeometry(w->view, r.left, r.top, r.width, r.height);
+        m_selection.boxes().setGeometry(w->view, r.left, r.top, r.width, r.height);
         if (placeholder)
-            m_commands.requestRender(w);
+            render(*w);
     } else
         changeGeometry(*w, r);
     box.setToolTip(w->panel_name.text());
 }
 
 void DisplayCanvas::boxDoubleClicked(WindowBox& box) {
-    const play_list_struct* pl = m_commands.root().playList();
+    const play_list_struct* pl = m_selection.root().playList();
     const program_struct* p = pl ? pl->current_program : nullptr;
-    const panel_struct* w = m_commands.boxes().box(box.poolIndex()).window;
+    const panel_struct* w = m_selection.boxes().box(box.poolIndex()).window;
     const int index = p && w ? p->indexOfWindow(w) : -1;
     if (index >= 0 && w->panel_type == PanelImageText)
         Q_EMIT imageTextEditRequested(ModelAddress::ofWindow(pl->current_program_index, index));
@@ -284,7 +343,7 @@ void DisplayCanvas::continueHandleDrag(QPointF globalPos) {
     if (r == box.ledRect())
         return;
     box.setLedRect(r);
-    const panel_struct* w = m_commands.boxes().box(box.poolIndex()).window;
+    const panel_struct* w = m_selection.boxes().box(box.poolIndex()).window;
     box.showPlaceholder(w ? w->panel_name.text() : QString());
     m_needsRender = true;
     box.setSelected(true);
@@ -303,9 +362,9 @@ void DisplayCanvas::endHandleDrag() {
 
 void DisplayCanvas::areaPressed(QMouseEvent* e) {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    m_commands.boxes().deselectAll();
+    m_selection.boxes().deselectAll();
     if (!ctrl)
-        m_commands.clickDisplayArea();
+        m_selection.clickDisplayArea();
     else if (e->button() == Qt::LeftButton)
         beginPan(e);
     takeFocus();

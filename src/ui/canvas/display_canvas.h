@@ -1,12 +1,14 @@
 // The display canvas: the LED screen at an integer zoom (the model stays one pixel per LED), with
 // the program border painted on its background image and the current program's windows as boxes
-// from a pool of 16 inside the window area. It follows the command layer's box pool and renders
-// windows when the commands ask; drags, resizes, snaps and maximising go back through the commands.
+// from a pool of 16 inside the window area. It follows the selection's box pool and the session's
+// changes, and decides itself when a window's preview is rendered again: a new size waits for a
+// pause (a width typed digit by digit renders once), the canvas's own drags render on release.
+// Drags, resizes, snaps and maximising go back through the session's commands.
 #pragma once
 
 #include "editor/canvas_geometry.h"
-#include "editor/editor_commands.h"
 #include "editor/editor_session.h"
+#include "editor/selection.h"
 #include "ui/canvas/canvas_mouse_widget.h"
 
 #include <QImage>
@@ -45,10 +47,12 @@ class DisplayCanvas : public QWidget {
 public:
     static constexpr int kMinZoom = 1;
     static constexpr int kMaxZoom = 8;
+    // A new size is rendered this long after the last change of it.
+    static constexpr int kRenderDelayMs = 200;
 
     DisplayCanvas(EditorSession& session, QWidget* parent = nullptr);
 
-    EditorCommands& commands() { return m_commands; }
+    Selection& selectionModel() { return m_selection; }
     EditorSession& session() { return m_session; }
     int zoom() const { return m_zoom; }
     void setZoom(int zoom);
@@ -69,6 +73,8 @@ public:
     // Border preview: one step of the pattern, painted on the background.
     void borderPreviewTick();
     bool borderTimerActive() const { return m_borderTimer.isActive(); }
+    // Pending while a resized window waits for its render (object name "tmr_key").
+    const QTimer& renderTimer() const { return m_renderTimer; }
 
     // Wheel actions (also reachable from tests and the keyboard).
     void snap(SnapDirection direction);
@@ -97,6 +103,8 @@ Q_SIGNALS:
     void zoomRequested(int zoom);
     void panRequested(QPoint delta);
     void imageTextEditRequested(ledsmith::ModelAddress window);
+    // A window's preview was painted again.
+    void windowRendered(ledsmith::panel_struct* window);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -105,7 +113,9 @@ protected:
 
 private:
     void onBoxChanged(int index);
-    void onRender(panel_struct* window);
+    void onChanged(ModelAddress where, EditorSession::Change what);
+    void render(panel_struct& window);
+    void renderShown(bool onlyResized);
     void onProgramShown(int program);
     void setAreaRect(const QRect& area);
     std::vector<WindowRect> otherWindows(const panel_struct* current) const;
@@ -116,7 +126,7 @@ private:
     void changeGeometry(const panel_struct& window, const WindowRect& r);
 
     EditorSession& m_session;
-    EditorCommands& m_commands;
+    Selection& m_selection;
     int m_zoom = 1;
     QSize m_screen{0, 0};
     QRect m_area;
@@ -124,6 +134,8 @@ private:
     WindowArea* m_windowArea;
     std::array<WindowBox*, BoxPool::kSize> m_boxes{};
     QTimer m_borderTimer;
+    QTimer m_renderTimer;
+    std::array<QSize, BoxPool::kSize> m_renderedSize{}; // per box, the window size last rendered
     int m_playTag = 0;
     bool m_needsRender = false;
     const ClockSource* m_clock = nullptr;

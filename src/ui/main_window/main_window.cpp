@@ -39,7 +39,7 @@
 
 namespace ledsmith {
 
-using Level = EditorCommands::Level;
+using Level = Selection::Level;
 
 namespace {
 QString editorTitle() {
@@ -59,7 +59,7 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
     LeftModifiers::instance();
 
     // The windows in their fixed order: tree, canvas, message log, progress, about.
-    m_tree = new ProgramTree(commands());
+    m_tree = new ProgramTree(*m_session);
     m_panel = new AttributePanel(*m_session, this);
     m_panel->imageTextPage()->setDocumentFolder(m_paths.docDir());
     m_panel->imageTextPage()->setDialogRunner([this](QDialog& d) { m_reporter.run(d); });
@@ -92,9 +92,11 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
     buildDocks();
     buildStatusBar();
 
-    connect(&commands(), &EditorCommands::selectionChanged, this, &MainWindow::onSelectionChanged);
+    connect(m_session.get(), &EditorSession::selectionChanged, this, &MainWindow::onSelectionChanged);
     connect(&m_session->undoStack(), &QUndoStack::cleanChanged, this, &MainWindow::updateTitle);
-    connect(m_session.get(), &EditorSession::screenEdited, this, [this] {
+    connect(m_session.get(), &EditorSession::changed, this, [this](ModelAddress, EditorSession::Change what) {
+        if (what != EditorSession::Change::Screen)
+            return;
         updateWindowButtons();
         if (!m_zoomChosen)
             fitZoom();
@@ -244,7 +246,7 @@ bool MainWindow::startUp(const QString& project) {
     m_panel->show();
 
     m_canvas->fitToScreen();
-    commands().select(Node::screen());
+    selectionModel().select(Node::screen());
 
     const StartupSettings settings = Settings(m_paths.config()).readStartup();
     m_previewMode = settings.previewMode;
@@ -297,7 +299,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_displayBox->viewport()) {
         if (e->type() == QEvent::MouseButtonPress)
-            commands().clickDisplayArea();
+            selectionModel().clickDisplayArea();
         else if (e->type() == QEvent::Resize && !m_zoomChosen)
             fitZoom();
     }

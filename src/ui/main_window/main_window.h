@@ -33,7 +33,7 @@ class ProgressWindow;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    using Node = EditorCommands::Node;
+    using Node = Selection::Node;
     // Asks the operator for a project file to open (save = false) or to save to; empty: cancelled.
     using FileChooser = std::function<QString(bool save)>;
 
@@ -52,7 +52,7 @@ public:
     bool runShutdown(bool interactive);
 
     EditorSession& session() { return *m_session; }
-    EditorCommands& commands() { return m_session->commands(); }
+    Selection& selectionModel() { return m_session->selectionModel(); }
     screen_list_struct& root() { return m_root; }
     WidgetReporter& reporter() { return m_reporter; }
     const AppPaths& paths() const { return m_paths; }

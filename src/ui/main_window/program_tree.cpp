@@ -34,7 +34,7 @@ struct Following {
 
 } // namespace
 
-ProgramTree::ProgramTree(EditorCommands& commands, QWidget* parent) : QTreeWidget(parent), m_commands(commands) {
+ProgramTree::ProgramTree(EditorSession& session, QWidget* parent) : QTreeWidget(parent), m_session(session) {
     setObjectName(names::treeView);
     setHeaderHidden(true);
     setColumnCount(1);
@@ -49,13 +49,8 @@ ProgramTree::ProgramTree(EditorCommands& commands, QWidget* parent) : QTreeWidge
     pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xDD, 0xE8, 0xF6));
     setPalette(pal);
 
-    connect(&m_commands, &EditorCommands::treeReset, this, &ProgramTree::onTreeReset);
-    connect(&m_commands, &EditorCommands::treeRebuilt, this, &ProgramTree::rebuild);
-    connect(&m_commands, &EditorCommands::programNodeInserted, this, &ProgramTree::onProgramInserted);
-    connect(&m_commands, &EditorCommands::windowNodeInserted, this, &ProgramTree::onWindowInserted);
-    connect(&m_commands, &EditorCommands::nodeRemoved, this, &ProgramTree::onNodeRemoved);
-    connect(&m_commands, &EditorCommands::nodeTextChanged, this, &ProgramTree::onNodeTextChanged);
-    connect(&m_commands, &EditorCommands::selectionChanged, this, &ProgramTree::onSelectionChanged);
+    connect(&m_session, &EditorSession::changed, this, &ProgramTree::onChanged);
+    connect(&m_session, &EditorSession::selectionChanged, this, &ProgramTree::onSelectionChanged);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { onCurrentItemChanged(current); });
 }
@@ -75,7 +70,7 @@ QIcon ProgramTree::kindIcon(int panel_type) {
 
 QTreeWidgetItem* ProgramTree::makeProgramItem(int program) const {
     auto* item = new QTreeWidgetItem;
-    if (play_list_struct* pl = m_commands.root().playList())
+    if (play_list_struct* pl = m_session.root().playList())
         if (program_struct* p = pl->programAt(program))
             item->setText(0, p->program_name.text());
     item->setIcon(0, uiIcon(QStringLiteral("program")));
@@ -84,7 +79,7 @@ QTreeWidgetItem* ProgramTree::makeProgramItem(int program) const {
 
 QTreeWidgetItem* ProgramTree::makeWindowItem(int program, int window) const {
     auto* item = new QTreeWidgetItem;
-    if (play_list_struct* pl = m_commands.root().playList())
+    if (play_list_struct* pl = m_session.root().playList())
         if (program_struct* p = pl->programAt(program))
             if (panel_struct* w = p->windowAt(window)) {
                 item->setText(0, w->panel_name.text());
@@ -103,10 +98,10 @@ void ProgramTree::rebuild() {
                 collapsed.insert(i);
     clear();
     auto* screen = new QTreeWidgetItem;
-    screen->setText(0, m_commands.root().current_screen ? screenName(m_commands.root()) : QStringLiteral("显示屏1"));
+    screen->setText(0, m_session.root().current_screen ? screenName(m_session.root()) : QStringLiteral("显示屏1"));
     screen->setIcon(0, uiIcon(QStringLiteral("screen")));
     addTopLevelItem(screen);
-    if (play_list_struct* pl = m_commands.root().playList())
+    if (play_list_struct* pl = m_session.root().playList())
         for (int i = 0; i < pl->program_count; ++i) {
             QTreeWidgetItem* p = makeProgramItem(i);
             screen->addChild(p);
@@ -115,7 +110,7 @@ void ProgramTree::rebuild() {
             p->setExpanded(!collapsed.contains(i));
         }
     screen->setExpanded(true);
-    onSelectionChanged(m_commands.selection());
+    onSelectionChanged(m_session.selection());
 }
 
 QTreeWidgetItem* ProgramTree::itemFor(Node node) const {
@@ -123,11 +118,11 @@ QTreeWidgetItem* ProgramTree::itemFor(Node node) const {
     if (!screen)
         return nullptr;
     switch (node.level) {
-    case EditorCommands::Level::Screen:
+    case Selection::Level::Screen:
         return screen;
-    case EditorCommands::Level::Program:
+    case Selection::Level::Program:
         return screen->child(node.program);
-    case EditorCommands::Level::Window: {
+    case Selection::Level::Window: {
         QTreeWidgetItem* p = screen->child(node.program);
         return p ? p->child(node.window) : nullptr;
     }
@@ -136,7 +131,7 @@ QTreeWidgetItem* ProgramTree::itemFor(Node node) const {
     }
 }
 
-EditorCommands::Node ProgramTree::nodeOf(const QTreeWidgetItem* item) const {
+Selection::Node ProgramTree::nodeOf(const QTreeWidgetItem* item) const {
     if (!item)
         return {};
     const QTreeWidgetItem* parent = item->parent();
@@ -149,43 +144,51 @@ EditorCommands::Node ProgramTree::nodeOf(const QTreeWidgetItem* item) const {
                             parent->indexOfChild(const_cast<QTreeWidgetItem*>(item)));
 }
 
-void ProgramTree::onTreeReset() {
-    Following guard(m_following);
-    if (QTreeWidgetItem* screen = screenItem())
-        qDeleteAll(screen->takeChildren());
-    setCurrentItem(nullptr);
+void ProgramTree::onChanged(ModelAddress where, EditorSession::Change what) {
+    using Change = EditorSession::Change;
+    switch (what) {
+    case Change::Reset:
+        rebuild();
+        break;
+    case Change::Inserted:
+        onInserted(where);
+        break;
+    case Change::Removed: {
+        // The first removal loses just the node, keeping the rest as the operator left it.
+        Following guard(m_following);
+        delete itemFor(where.node());
+        break;
+    }
+    case Change::Name:
+        onNodeTextChanged(where.node());
+        break;
+    default:
+        break;
+    }
 }
 
-void ProgramTree::onProgramInserted(int program) {
+void ProgramTree::onInserted(ModelAddress where) {
     Following guard(m_following);
-    if (QTreeWidgetItem* screen = screenItem())
-        screen->insertChild(program, makeProgramItem(program));
-}
-
-void ProgramTree::onWindowInserted(int program, int window) {
-    Following guard(m_following);
-    if (QTreeWidgetItem* p = itemFor(Node::programNode(program))) {
-        p->insertChild(window, makeWindowItem(program, window));
+    if (where.window < 0) {
+        if (QTreeWidgetItem* screen = screenItem())
+            screen->insertChild(where.program, makeProgramItem(where.program));
+    } else if (QTreeWidgetItem* p = itemFor(Node::programNode(where.program))) {
+        p->insertChild(where.window, makeWindowItem(where.program, where.window));
         p->setExpanded(true);
     }
 }
 
-void ProgramTree::onNodeRemoved(Node node) {
-    Following guard(m_following);
-    delete itemFor(node);
-}
-
 void ProgramTree::onNodeTextChanged(Node node) {
     QTreeWidgetItem* item = itemFor(node);
-    if (item && node.level == EditorCommands::Level::Screen) {
-        item->setText(0, screenName(m_commands.root()));
+    if (item && node.level == Selection::Level::Screen) {
+        item->setText(0, screenName(m_session.root()));
         return;
     }
-    play_list_struct* pl = m_commands.root().playList();
+    play_list_struct* pl = m_session.root().playList();
     program_struct* p = pl ? pl->programAt(node.program) : nullptr;
     if (!item || !p)
         return;
-    if (node.level == EditorCommands::Level::Program)
+    if (node.level == Selection::Level::Program)
         item->setText(0, p->program_name.text());
     else if (panel_struct* w = p->windowAt(node.window))
         item->setText(0, w->panel_name.text());
@@ -199,7 +202,7 @@ void ProgramTree::onSelectionChanged(Node node) {
         return;
     for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
         up->setExpanded(true);
-    if (node.level == EditorCommands::Level::Program)
+    if (node.level == Selection::Level::Program)
         item->setExpanded(true);
     scrollToItem(item);
 }
@@ -207,10 +210,10 @@ void ProgramTree::onSelectionChanged(Node node) {
 void ProgramTree::onCurrentItemChanged(QTreeWidgetItem* current) {
     if (m_following || !current)
         return;
-    m_commands.select(nodeOf(current));
-    // A node the command layer refused must not stay highlighted.
-    if (nodeOf(currentItem()) != m_commands.selection())
-        onSelectionChanged(m_commands.selection());
+    m_session.select(nodeOf(current));
+    // A node the selection refused must not stay highlighted.
+    if (nodeOf(currentItem()) != m_session.selection())
+        onSelectionChanged(m_session.selection());
 }
 
 } // namespace ledsmith

@@ -1,8 +1,8 @@
 // The tree "显示屏列表": the screen, its programs and their windows, in list order. It follows the
-// command layer's signals and hands the operator's selection to it; it never edits the model.
+// session's changes and hands the operator's selection to it; it never edits the model.
 #pragma once
 
-#include "editor/editor_commands.h"
+#include "editor/editor_session.h"
 
 #include <QTreeWidget>
 
@@ -11,9 +11,9 @@ namespace ledsmith {
 class ProgramTree : public QTreeWidget {
     Q_OBJECT
 public:
-    using Node = EditorCommands::Node;
+    using Node = Selection::Node;
 
-    ProgramTree(EditorCommands& commands, QWidget* parent = nullptr);
+    ProgramTree(EditorSession& session, QWidget* parent = nullptr);
 
     // Builds the tree again from the model (start-up, and as a fallback).
     void rebuild();
@@ -25,18 +25,16 @@ public:
     static QIcon kindIcon(int panel_type);
 
 private:
-    void onTreeReset();
-    void onProgramInserted(int program);
-    void onWindowInserted(int program, int window);
-    void onNodeRemoved(Node node);
+    void onChanged(ModelAddress where, EditorSession::Change what);
+    void onInserted(ModelAddress where);
     void onNodeTextChanged(Node node);
     void onSelectionChanged(Node node);
     void onCurrentItemChanged(QTreeWidgetItem* current);
     QTreeWidgetItem* makeProgramItem(int program) const;
     QTreeWidgetItem* makeWindowItem(int program, int window) const;
 
-    EditorCommands& m_commands;
-    bool m_following = false; // set while the tree follows the command layer
+    EditorSession& m_session;
+    bool m_following = false; // set while the tree follows the session
 };
 
 } // namespace ledsmith

@@ -18,8 +18,8 @@
 
 namespace ledsmith {
 
-using Level = EditorCommands::Level;
-using Node = EditorCommands::Node;
+using Level = Selection::Level;
+using Node = Selection::Node;
 
 AttributePanel::AttributePanel(EditorSession& session, QWidget* parent)
     : QDockWidget(QCoreApplication::translate("AttributePanel", "属性"), parent), m_session(session) {
@@ -55,10 +55,8 @@ AttributePanel::AttributePanel(EditorSession& session, QWidget* parent)
         m_session.select(window.node());
         imageTextPage()->editDocument();
     });
-    connect(&session.commands(), &EditorCommands::selectionChanged, this, &AttributePanel::onSelectionChanged);
-    connect(&session, &EditorSession::windowEdited, this, &AttributePanel::onWindowEdited);
-    connect(&session, &EditorSession::programEdited, this, &AttributePanel::onProgramEdited);
-    connect(&session, &EditorSession::screenEdited, this, &AttributePanel::onScreenEdited);
+    connect(&session, &EditorSession::selectionChanged, this, &AttributePanel::onSelectionChanged);
+    connect(&session, &EditorSession::changed, this, &AttributePanel::onChanged);
 }
 
 void AttributePanel::addPage(Page index, PanelPage* page) {
@@ -138,29 +136,28 @@ void AttributePanel::reload() {
         m_pages[size_t(index)]->load(node);
 }
 
-void AttributePanel::onWindowEdited(ModelAddress window, EditorSession::Change what) {
-    const Node node = m_session.selection();
-    const play_list_struct* pl = m_session.playList();
-    const bool shown =
-        (node.level == Level::Window && node.program == window.program && node.window == window.window) ||
-        (node.level == Level::Program && node.program == window.program && pl &&
-         pl->current_program_index == window.program && pl->current_program &&
-         pl->current_program->current_window_index == window.window);
-    if (!shown)
+void AttributePanel::onChanged(ModelAddress where, EditorSession::Change what) {
+    // Structure and shown programs arrive with a new selection, pictures are the canvas's.
+    if (!EditorSession::fieldsChanged(what))
         return;
-    if (what == EditorSession::Change::Geometry && !m_strip->pushing())
-        m_strip->geometryChangedElsewhere();
-    reload();
-}
-
-void AttributePanel::onProgramEdited(int program, EditorSession::Change) {
     const Node node = m_session.selection();
-    if (node.level != Level::Screen && node.program == program)
+    if (where.program < 0) {
+        reload(); // the screen
+        return;
+    }
+    if (node.level == Level::Screen || node.program != where.program)
+        return;
+    if (where.window < 0) {
         reload();
-}
-
-void AttributePanel::onScreenEdited() {
-    reload();
+        return;
+    }
+    // A window's change shows when the window is selected, or is its program's current one.
+    const play_list_struct* pl = m_session.playList();
+    const bool shown = (node.level == Level::Window && node.window == where.window) ||
+                       (node.level == Level::Program && pl && pl->current_program_index == where.program &&
+                        pl->current_program && pl->current_program->current_window_index == where.window);
+    if (shown)
+        reload();
 }
 
 } // namespace ledsmith

@@ -41,7 +41,7 @@ public:
     int currentPage() const;
 
     // The page a node shows (-1: none).
-    static int pageFor(EditorCommands::Node node, const screen_list_struct& root);
+    static int pageFor(Selection::Node node, const screen_list_struct& root);
 
 Q_SIGNALS:
     // "设置屏参" on the screen page: the main window's screen-parameter command.
@@ -51,11 +51,9 @@ Q_SIGNALS:
 
 private:
     void addPage(Page index, PanelPage* page);
-    void onSelectionChanged(EditorCommands::Node node);
+    void onSelectionChanged(Selection::Node node);
     void reload();
-    void onWindowEdited(ModelAddress window, EditorSession::Change what);
-    void onProgramEdited(int program, EditorSession::Change what);
-    void onScreenEdited();
+    void onChanged(ModelAddress where, EditorSession::Change what);
 
     EditorSession& m_session;
     WindowStrip* m_strip = nullptr;

@@ -17,7 +17,7 @@
 
 namespace ledsmith {
 
-using Level = EditorCommands::Level;
+using Level = Selection::Level;
 using panel::Alignment;
 
 namespace {
@@ -145,7 +145,7 @@ void ClockPage::setColourMode(int screen_color) {
 }
 
 panel_struct* ClockPage::window(ModelAddress* address) {
-    const EditorCommands::Node n = node();
+    const Selection::Node n = node();
     if (n.level != Level::Window)
         return nullptr;
     panel_struct* w = ModelAddress::of(n).windowIn(m_session.root());
@@ -161,7 +161,7 @@ int ClockPage::screenColour() {
     return pl ? pl->screen_color : 2;
 }
 
-void ClockPage::fill(EditorCommands::Node) {
+void ClockPage::fill(Selection::Node) {
     setColourMode(screenColour());
     const panel_struct* w = window();
     if (!w)

@@ -23,7 +23,7 @@ public:
     void setColourMode(int screen_color);
 
 protected:
-    void fill(EditorCommands::Node node) override;
+    void fill(Selection::Node node) override;
 
 private:
     panel_struct* window(ModelAddress* address = nullptr);

@@ -11,7 +11,7 @@
 
 namespace ledsmith {
 
-using Level = EditorCommands::Level;
+using Level = Selection::Level;
 using panel::DialControl;
 
 namespace {
@@ -113,7 +113,7 @@ void DialPage::setColourMode(int screen_color) {
 }
 
 panel_struct* DialPage::window(ModelAddress* address) {
-    const EditorCommands::Node n = node();
+    const Selection::Node n = node();
     if (n.level != Level::Window)
         return nullptr;
     panel_struct* w = ModelAddress::of(n).windowIn(m_session.root());
@@ -124,7 +124,7 @@ panel_struct* DialPage::window(ModelAddress* address) {
     return w;
 }
 
-void DialPage::fill(EditorCommands::Node) {
+void DialPage::fill(Selection::Node) {
     const play_list_struct* pl = m_session.playList();
     setColourMode(pl ? pl->screen_color : 2);
     const panel_struct* w = window();

@@ -20,7 +20,7 @@ public:
     QComboBox* list(panel::DialControl control) const { return m_lists[size_t(control)]; }
 
 protected:
-    void fill(EditorCommands::Node node) override;
+    void fill(Selection::Node node) override;
 
 private:
     panel_struct* window(ModelAddress* address = nullptr);

@@ -165,13 +165,12 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
     layout->addWidget(m_fileGrid, 1);
     layout->addLayout(settings);
 
-    connect(&m_session, &EditorSession::windowEdited, this, [this](ModelAddress a, EditorSession::Change) {
-        if (node().level == EditorCommands::Level::Window && a.program == node().program && a.window == node().window)
-            load(node());
-    });
-    // Another controller may allow another number of files.
-    connect(&m_session, &EditorSession::screenEdited, this, [this] {
-        if (node().level == EditorCommands::Level::Window)
+    connect(&m_session, &EditorSession::changed, this, [this](ModelAddress a, EditorSession::Change what) {
+        if (node().level != Selection::Level::Window || !EditorSession::fieldsChanged(what))
+            return;
+        // Another controller may allow another number of files.
+        const bool screen = what == EditorSession::Change::Screen;
+        if (screen || (a.window >= 0 && a.program == node().program && a.window == node().window))
             load(node());
     });
 }
@@ -181,8 +180,8 @@ panel_struct* ImageTextPage::window() const {
 }
 
 ModelAddress ImageTextPage::windowAddress() const {
-    const EditorCommands::Node n = node();
-    if (n.level != EditorCommands::Level::Window)
+    const Selection::Node n = node();
+    if (n.level != Selection::Level::Window)
         return {};
     return ModelAddress::ofWindow(n.program, n.window);
 }
@@ -204,7 +203,7 @@ void ImageTextPage::run(QDialog& d) {
         d.exec();
 }
 
-void ImageTextPage::fill(EditorCommands::Node) {
+void ImageTextPage::fill(Selection::Node) {
     LoadFileGrid();
 }
 
@@ -300,7 +299,7 @@ void ImageTextPage::selectRow(int row) {
     w->current_file = w->fileAt(row);
     w->current_file_index = row;
     showFileValues(*w->current_file);
-    m_session.commands().requestRender(w);
+    m_session.pictureChanged(windowAddress());
     m_filling = false;
 }
 
@@ -422,8 +421,8 @@ void ImageTextPage::runEditor(const QString& path, int wrapWidth) {
     }
     Q_EMIT documentEditorOpened(&editor);
     run(editor);
-    if (panel_struct* w = window())
-        m_session.commands().requestRender(w);
+    if (window())
+        m_session.pictureChanged(windowAddress());
     LoadFileGrid();
 }
 

@@ -63,7 +63,7 @@ Q_SIGNALS:
     void documentEditorOpened(ledsmith::DocumentEditor* editor);
 
 protected:
-    void fill(EditorCommands::Node node) override;
+    void fill(Selection::Node node) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

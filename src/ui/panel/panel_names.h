@@ -16,7 +16,6 @@ inline const QString windowX = QStringLiteral("edt_win_x");
 inline const QString windowY = QStringLiteral("edt_win_y");
 inline const QString windowWidth = QStringLiteral("edt_win_w");
 inline const QString windowHeight = QStringLiteral("edt_win_h");
-inline const QString renderTimer = QStringLiteral("tmr_key");
 
 // Pages.
 inline const QString screenPage = QStringLiteral("ts_display");

@@ -15,7 +15,7 @@ public:
     explicit PanelPage(EditorSession& session, QWidget* parent = nullptr) : QWidget(parent), m_session(session) {}
 
     // Fills the page for the node (the screen, a program or a window of the page's kind).
-    void load(EditorCommands::Node node) {
+    void load(Selection::Node node) {
         const bool was = m_updating;
         m_updating = true;
         m_node = node;
@@ -23,11 +23,11 @@ public:
         m_updating = was;
     }
     bool updating() const { return m_updating; }
-    EditorCommands::Node node() const { return m_node; }
+    Selection::Node node() const { return m_node; }
     EditorSession& session() { return m_session; }
 
 protected:
-    virtual void fill(EditorCommands::Node node) = 0;
+    virtual void fill(Selection::Node node) = 0;
 
     // Sets `updating` for a scope (a refresh of a control while the page follows the model).
     struct Updating {
@@ -41,7 +41,7 @@ protected:
 
 private:
     bool m_updating = false;
-    EditorCommands::Node m_node;
+    Selection::Node m_node;
 };
 
 } // namespace ledsmith

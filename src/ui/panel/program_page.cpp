@@ -18,7 +18,7 @@
 
 namespace ledsmith {
 
-using Level = EditorCommands::Level;
+using Level = Selection::Level;
 using panel::PlayChoice;
 
 namespace {
@@ -158,7 +158,7 @@ void ProgramPage::setColourMode(int screen_color) {
 }
 
 program_struct* ProgramPage::program() {
-    const EditorCommands::Node n = node();
+    const Selection::Node n = node();
     if (n.level != Level::Program && n.level != Level::Window)
         return nullptr;
     return ModelAddress::ofProgram(n.program).programIn(m_session.root());
@@ -174,7 +174,7 @@ void ProgramPage::showPlayEnabling(PlayChoice choice) {
     m_timeEdit->setEnabled(choice == PlayChoice::ByTime);
 }
 
-void ProgramPage::fill(EditorCommands::Node) {
+void ProgramPage::fill(Selection::Node) {
     m_borderColourBox->fill(screenColour());
     const program_struct* p = program();
     if (!p)

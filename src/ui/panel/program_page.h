@@ -22,7 +22,7 @@ public:
     QGroupBox* borderGroup() const { return m_borderGroup; }
 
 protected:
-    void fill(EditorCommands::Node node) override;
+    void fill(Selection::Node node) override;
 
 private:
     program_struct* program();

@@ -57,7 +57,7 @@ QString ScreenPage::summary(int row) const {
     return item ? item->text() : QString();
 }
 
-void ScreenPage::fill(EditorCommands::Node) {
+void ScreenPage::fill(Selection::Node) {
     const play_list_struct* pl = m_session.playList();
     if (!pl)
         return;

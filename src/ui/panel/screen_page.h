@@ -20,7 +20,7 @@ Q_SIGNALS:
     void screenParametersRequested();
 
 protected:
-    void fill(EditorCommands::Node node) override;
+    void fill(Selection::Node node) override;
 
 private:
     QTableWidget* m_screenGrid;

@@ -209,9 +209,9 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
         return page && page->editedDocument(path, doc);
     });
     connect(&m_session, &QObject::destroyed, this, [this] { m_sessionGone = true; });
-    connect(&m_session, &EditorSession::windowEdited, this, [this](ModelAddress a, EditorSession::Change) {
-        if (m_saving || m_inLoad || node().level != EditorCommands::Level::Window || a.program != node().program ||
-            a.window != node().window)
+    connect(&m_session, &EditorSession::changed, this, [this](ModelAddress a, EditorSession::Change what) {
+        if (m_saving || m_inLoad || node().level != Selection::Level::Window || a.window < 0 ||
+            a.program != node().program || a.window != node().window || !EditorSession::fieldsChanged(what))
             return;
         load(node());
     });
@@ -219,7 +219,7 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
     connect(&m_session, &EditorSession::documentsCopied, this,
             [this](const QHash<QString, QString>& copies) { m_path = copies.value(m_path, m_path); });
     // Leaving the page for another node saves first.
-    connect(&m_session.commands(), &EditorCommands::selectionChanged, this, [this] {
+    connect(&m_session, &EditorSession::selectionChanged, this, [this] {
         if (!m_sessionGone)
             saveText();
     });
@@ -234,8 +234,8 @@ panel_struct* SubtitlePage::window() const {
 }
 
 ModelAddress SubtitlePage::windowAddress() const {
-    const EditorCommands::Node n = node();
-    if (n.level != EditorCommands::Level::Window)
+    const Selection::Node n = node();
+    if (n.level != Selection::Level::Window)
         return {};
     return ModelAddress::ofWindow(n.program, n.window);
 }
@@ -258,7 +258,7 @@ void SubtitlePage::setColourMode(int colorMode) {
     m_format->setColourMode(colorMode);
 }
 
-void SubtitlePage::fill(EditorCommands::Node) {
+void SubtitlePage::fill(Selection::Node) {
     if (m_modified && !(windowAddress() == m_address))
         saveText();
     LoadSubtitlePage();
@@ -364,8 +364,8 @@ void SubtitlePage::textChanged() {
     if (!m_reported && saveText())
         return;
     // Not written: the canvas shows the text from the editor.
-    if (panel_struct* w = m_address.windowIn(m_session.root()))
-        m_session.commands().requestRender(w);
+    if (m_address.windowIn(m_session.root()))
+        m_session.pictureChanged(m_address);
 }
 
 bool SubtitlePage::editedDocument(const QString& path, QTextDocument& doc) const {

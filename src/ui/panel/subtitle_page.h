@@ -59,7 +59,7 @@ public:
     QComboBox* rotateList() const { return m_rotateBox; }
 
 protected:
-    void fill(EditorCommands::Node node) override;
+    void fill(Selection::Node node) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

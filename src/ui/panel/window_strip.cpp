@@ -1,6 +1,5 @@
 #include "ui/panel/window_strip.h"
 
-#include "editor/commands/window_commands.h"
 #include "ui/panel/panel_names.h"
 
 #include <QCoreApplication>
@@ -10,7 +9,7 @@
 
 namespace ledsmith {
 
-using Level = EditorCommands::Level;
+using Level = Selection::Level;
 
 WindowStrip::WindowStrip(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::strip);
@@ -29,11 +28,6 @@ WindowStrip::WindowStrip(EditorSession& session, QWidget* parent) : PanelPage(se
     form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "起点Y:"), m_y, this), m_y);
     form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "宽度:"), m_w, this), m_w);
     form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "高度:"), m_h, this), m_h);
-
-    m_renderTimer.setObjectName(names::renderTimer);
-    m_renderTimer.setSingleShot(true);
-    m_renderTimer.setInterval(panel::kRenderDelayMs);
-    connect(&m_renderTimer, &QTimer::timeout, this, &WindowStrip::renderCurrentWindow);
 
     connect(m_name, &QLineEdit::textEdited, this, &WindowStrip::onName);
     connect(m_x, &QSpinBox::valueChanged, this, [this](int v) { onGeometry(Field::Left, v); });
@@ -61,7 +55,7 @@ panel_struct* WindowStrip::currentWindow(ModelAddress* address) {
     return p->current_window;
 }
 
-void WindowStrip::fill(EditorCommands::Node node) {
+void WindowStrip::fill(Selection::Node node) {
     const play_list_struct* pl = m_session.playList();
     if (!pl)
         return;
@@ -104,15 +98,10 @@ void WindowStrip::fill(EditorCommands::Node node) {
     }
 }
 
-void WindowStrip::geometryChangedElsewhere() {
-    if (m_renderTimer.isActive())
-        renderCurrentWindow();
-}
-
 void WindowStrip::onName(const QString& text) {
     if (updating())
         return;
-    const EditorCommands::Node n = node();
+    const Selection::Node n = node();
     if (n.level != Level::Program && n.level != Level::Window)
         return;
     m_session.rename(ModelAddress::of(n), text, true);
@@ -126,7 +115,6 @@ void WindowStrip::onGeometry(Field field, int value) {
     if (!w)
         return;
     WindowGeometry g = WindowGeometry::load(*w);
-    const bool resize = field == Field::Width || field == Field::Height;
     switch (field) {
     case Field::Left:
         g.left = value;
@@ -141,24 +129,10 @@ void WindowStrip::onGeometry(Field field, int value) {
         g.height = value;
         break;
     }
-    auto* command = new GeometryCommand(m_session, address, g);
-    command->setMergeable(true);
-    command->setRenderDeferred(resize);
-    m_pushing = true;
-    const bool pushed = m_session.push(command);
-    m_pushing = false;
     // The session holds the window inside its area: a typed number beyond it may change nothing
-    // (no step, no refresh), so the field is shown what the model holds.
-    if (!pushed)
+    // (no step, no report), so the field is shown what the model holds.
+    if (!m_session.setGeometry(address, g, true))
         load(node());
-    if (pushed && resize)
-        m_renderTimer.start(); // restarted by every keystroke: one render after the last
-}
-
-void WindowStrip::renderCurrentWindow() {
-    m_renderTimer.stop();
-    if (panel_struct* w = currentWindow())
-        m_session.commands().requestRender(w);
 }
 
 } // namespace ledsmith
