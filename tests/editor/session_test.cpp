@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
 
@@ -206,6 +207,66 @@ TEST(EditorSession, EveryKindOfChangeUndoesToTheSameBytesAndRedoesToTheSame) {
         EXPECT_EQ(f.snapshot(), before);
         f.session->undoStack().redo();
         EXPECT_EQ(f.snapshot(), after);
+    }
+}
+
+TEST(EditorSession, AnEditIsReportedOnceWithWhereAndWhat) {
+    using Change = EditorSession::Change;
+    struct Report {
+        const char* name;
+        std::function<bool(SessionFixture&)> change;
+        ModelAddress where;
+        Change what;
+    };
+    const Report cases[] = {
+        {"move and resize",
+         [](SessionFixture& f) { return f.session->setGeometry(ModelAddress::ofWindow(0, 0), {5, 6, 70, 20}); },
+         ModelAddress::ofWindow(0, 0), Change::Geometry},
+        {"rename window",
+         [](SessionFixture& f) { return f.session->rename(ModelAddress::ofWindow(0, 2), QStringLiteral("大钟")); },
+         ModelAddress::ofWindow(0, 2), Change::Name},
+        {"rename program",
+         [](SessionFixture& f) { return f.session->rename(ModelAddress::ofProgram(1), QStringLiteral("今日特价")); },
+         ModelAddress::ofProgram(1), Change::Name},
+        {"play settings",
+         [](SessionFixture& f) { return f.session->push(new PlaySettingsCommand(*f.session, 0, {2, 30})); },
+         ModelAddress::ofProgram(0), Change::Play},
+        {"clock settings",
+         [](SessionFixture& f) {
+             ClockSettings c = ClockSettings::load(*f.pl().programAt(0)->windowAt(1));
+             c.date_show = 1;
+             return f.session->push(new ClockSettingsCommand(*f.session, ModelAddress::ofWindow(0, 1), c));
+         },
+         ModelAddress::ofWindow(0, 1), Change::Content},
+        {"file settings",
+         [](SessionFixture& f) {
+             FileSettings s = FileSettings::load(*f.pl().programAt(0)->windowAt(0)->fileAt(1));
+             s.stay = 7;
+             return f.session->push(new FileSettingsCommand(*f.session, ModelAddress::ofFile(0, 0, 1), s));
+         },
+         ModelAddress::ofFile(0, 0, 1), Change::FileSettings},
+        {"remove file",
+         [](SessionFixture& f) {
+             return f.session->push(new RemoveFileCommand(*f.session, ModelAddress::ofFile(0, 0, 1)));
+         },
+         ModelAddress::ofFile(0, 0, 1), Change::Files},
+    };
+    for (const Report& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f;
+        f.session->select(c.where.node());
+        QSignalSpy changes(f.session.get(), &EditorSession::changed);
+        ASSERT_TRUE(c.change(f));
+        ASSERT_EQ(changes.count(), 1);
+        EXPECT_EQ(changes[0][0].value<ModelAddress>(), c.where);
+        EXPECT_EQ(changes[0][1].value<EditorSession::Change>(), c.what);
+        // Undo and redo report the same, once each.
+        changes.clear();
+        f.session->undoStack().undo();
+        f.session->undoStack().redo();
+        ASSERT_EQ(changes.count(), 2);
+        EXPECT_EQ(changes[1][0].value<ModelAddress>(), c.where);
+        EXPECT_EQ(changes[1][1].value<EditorSession::Change>(), c.what);
     }
 }
 

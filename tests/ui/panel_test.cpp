@@ -216,6 +216,49 @@ TEST(AttributePanel, SizeEditsRenderOnceAndMovesNever) {
     ed.expectUndoRedo(before);
 }
 
+TEST(AttributePanel, AWidthTypedDigitByDigitIsOneStepKeepsTheFieldAndRendersOnceAfterThePause) {
+    PanelEditor ed;
+    ed.click("sbtn_program");
+    ed.click("sbtn_imagetext");
+    panel_struct& w = ed.window();
+    QSpinBox* width = ed.panel().strip()->widthEdit();
+    const int widthBefore = w.panel_width;
+    const int steps = ed.stack().count();
+    QSignalSpy renders(&ed.canvas(), &DisplayCanvas::windowRendered);
+    QSignalSpy changes(&ed.w().session(), &EditorSession::changed);
+
+    ed.type(width, QString(), false);
+    QString typed;
+    for (QChar digit : QStringLiteral("120")) {
+        typed += digit;
+        QTest::keyClicks(width, QString(digit));
+        // Each key is stored and reported at once; the field keeps what the operator types, with
+        // the caret where the typing goes on.
+        EXPECT_EQ(w.panel_width, typed.toInt());
+        EXPECT_EQ(ed.boxOf(w).ledRect().width, typed.toInt());
+        EXPECT_EQ(width->text(), typed);
+        EXPECT_EQ(width->findChild<QLineEdit*>()->cursorPosition(), typed.size());
+        EXPECT_EQ(changes.count(), typed.size());
+        EXPECT_EQ(rendersOf(renders, &w), 0);
+    }
+    EXPECT_EQ(ed.stack().count(), steps + 1);
+    for (const QList<QVariant>& c : changes) {
+        EXPECT_EQ(c[0].value<ModelAddress>(), ModelAddress::ofWindow(0, 0));
+        EXPECT_EQ(c[1].value<EditorSession::Change>(), EditorSession::Change::Geometry);
+    }
+    // One render, shortly after the last key.
+    EXPECT_TRUE(ed.canvas().renderTimer().isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rendersOf(renders, &w) > 0; }, DisplayCanvas::kRenderDelayMs + 500));
+    QTest::qWait(DisplayCanvas::kRenderDelayMs + 50);
+    EXPECT_EQ(rendersOf(renders, &w), 1);
+
+    // Ctrl+Z in the field is the editor's undo: the whole run goes back, shown and rendered at once.
+    QTest::keyClick(width, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.panel_width, widthBefore);
+    EXPECT_EQ(width->value(), widthBefore);
+    EXPECT_EQ(rendersOf(renders, &w), 2);
+}
+
 TEST(AttributePanel, TheCanvasDragShowsInTheStrip) {
     PanelEditor ed;
     ed.click("sbtn_program");

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidgetItem>
 
@@ -23,6 +24,24 @@ int visible(DisplayCanvas& c) {
 }
 QAction* action(Editor& ed, const QString& name) {
     return ed.w().findChild<QAction*>(name);
+}
+// The tree's nodes, name by name, are the model's programs and windows.
+void expectTreeShowsModel(ProgramTree& tree, const play_list_struct& pl) {
+    ASSERT_EQ(tree.screenItem()->childCount(), pl.program_count);
+    for (int p = 0; p < pl.program_count; ++p) {
+        const program_struct& program = *pl.programAt(p);
+        QTreeWidgetItem* item = tree.screenItem()->child(p);
+        EXPECT_EQ(item->text(0), program.program_name.text());
+        ASSERT_EQ(item->childCount(), program.window_count);
+        for (int w = 0; w < program.window_count; ++w)
+            EXPECT_EQ(item->child(w)->text(0), program.windowAt(w)->panel_name.text());
+    }
+}
+int resets(const QSignalSpy& changes) {
+    int n = 0;
+    for (const QList<QVariant>& c : changes)
+        n += c[1].value<EditorSession::Change>() == EditorSession::Change::Reset ? 1 : 0;
+    return n;
 }
 } // namespace
 
@@ -97,11 +116,32 @@ TEST(EditorUndo, DeletingAndUndoingBringsTheWindowBackWithItsBox) {
     ed.click("sbtn_delete");
     EXPECT_EQ(ed.pl().programAt(0)->window_count, 3);
     EXPECT_EQ(visible(ed.canvas()), 3);
+    expectTreeShowsModel(tree, ed.pl());
+    // Undo and redo of the deletion, and of an addition: one Reset report each, from which the tree
+    // is built again.
+    QSignalSpy changes(&ed.w().session(), &EditorSession::changed);
     ed.w().session().undoStack().undo();
+    EXPECT_EQ(resets(changes), 1);
     EXPECT_EQ(ed.pl().programAt(0)->window_count, 4);
     EXPECT_EQ(visible(ed.canvas()), 4);
     EXPECT_EQ(ed.pl().programAt(0)->windowAt(2)->panel_name.text(), QStringLiteral("表盘-1"));
     EXPECT_EQ(tree.currentItem(), tree.itemFor(Node::windowNode(0, 2)));
+    expectTreeShowsModel(tree, ed.pl());
+    ed.w().session().undoStack().redo();
+    EXPECT_EQ(resets(changes), 2);
+    expectTreeShowsModel(tree, ed.pl());
+
+    ed.w().session().select(Node::screen());
+    ed.click("sbtn_program");
+    expectTreeShowsModel(tree, ed.pl());
+    changes.clear();
+    ed.w().session().undoStack().undo();
+    EXPECT_EQ(resets(changes), 1);
+    expectTreeShowsModel(tree, ed.pl());
+    ed.w().session().undoStack().redo();
+    EXPECT_EQ(resets(changes), 2);
+    expectTreeShowsModel(tree, ed.pl());
+    EXPECT_EQ(tree.currentItem(), tree.itemFor(ed.w().session().selection()));
 }
 
 TEST(EditorPreview, ExportPreviewWritesAnAnimatedGifOfTheWholeScreen) {

@@ -35,10 +35,6 @@ bool RangeSpinBox::event(QEvent* e) {
 }
 
 void RangeSpinBox::showValue(int value) {
-    // The field being typed in already shows the value it stored: writing it back would move the
-    // caret under the operator's fingers.
-    if (value == this->value() && text() == textFromValue(value))
-        return;
     const QSignalBlocker block(this);
     setValue(value);
 }
