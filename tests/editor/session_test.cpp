@@ -220,7 +220,9 @@ TEST(EditorSession, AnEditIsReportedOnceWithWhereAndWhat) {
     };
     const Report cases[] = {
         {"move and resize",
-         [](SessionFixture& f) { return f.session->setGeometry(ModelAddress::ofWindow(0, 0), {5, 6, 70, 20}); },
+         [](SessionFixture& f) {
+             return f.session->setGeometry(ModelAddress::ofWindow(0, 0), {5, 6, 70, 20});
+         },
          ModelAddress::ofWindow(0, 0), Change::Geometry},
         {"rename window",
          [](SessionFixture& f) { return f.session->rename(ModelAddress::ofWindow(0, 2), QStringLiteral("大钟")); },
@@ -229,7 +231,9 @@ TEST(EditorSession, AnEditIsReportedOnceWithWhereAndWhat) {
          [](SessionFixture& f) { return f.session->rename(ModelAddress::ofProgram(1), QStringLiteral("今日特价")); },
          ModelAddress::ofProgram(1), Change::Name},
         {"play settings",
-         [](SessionFixture& f) { return f.session->push(new PlaySettingsCommand(*f.session, 0, {2, 30})); },
+         [](SessionFixture& f) {
+             return f.session->push(new PlaySettingsCommand(*f.session, 0, {2, 30}));
+         },
          ModelAddress::ofProgram(0), Change::Play},
         {"clock settings",
          [](SessionFixture& f) {
