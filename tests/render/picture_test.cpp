@@ -4,6 +4,7 @@
 #include "render/led_raster.h"
 #include "test_support.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -200,40 +201,54 @@ TEST_F(PictureTest, LevelTable) {
 }
 
 TEST_F(PictureTest, NearestPixelResamplingAndMean) {
-    // A source with distinct columns and rows, resampled up, down and to its own size.
-    QImage source(5, 4, kWorkFormat);
+    // A source with distinct columns and rows, in the formats decoders hand out, resampled up,
+    // down and to its own size. The reference takes every pixel of the source in the work format.
+    QImage source(5, 4, QImage::Format_ARGB32);
     std::mt19937 gen(3);
     std::uniform_int_distribution<int> channel(0, 255);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x)
-            source.setPixel(x, y, qRgb(channel(gen), channel(gen), channel(gen)));
-    for (QSize size : {QSize(5, 4), QSize(13, 7), QSize(3, 2), QSize(37, 23), QSize(1, 1), QSize(100, 1)}) {
-        const int w = size.width(), h = size.height();
-        double mean = -1;
-        const QImage out = preparePicture(source, w, h, QRect(0, 0, w, h), &mean);
-        ASSERT_EQ(out.size(), size);
-        // The mean of the whole result, counted the slow way.
-        const float rx = float(5) / float(w), ry = float(4) / float(h);
-        qint64 sum = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                sum += greyLevel(source.pixel(int(float(x) * rx), int(float(y) * ry)));
-        EXPECT_DOUBLE_EQ(mean, double(sum) / (w * h)) << w << "x" << h;
-        const auto table = levelTable(mean);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const QRgb s = source.pixel(int(float(x) * rx), int(float(y) * ry));
-                ASSERT_EQ(out.pixel(x, y), qRgb(table[qRed(s)], table[qGreen(s)], table[qBlue(s)]))
-                    << w << "x" << h << " at " << x << "," << y;
-            }
+            source.setPixel(x, y, qRgba(channel(gen), channel(gen), channel(gen), channel(gen)));
+    const QImage::Format formats[] = {
+        kWorkFormat,           QImage::Format_ARGB32,     QImage::Format_ARGB32_Premultiplied,
+        QImage::Format_RGB888, QImage::Format_Indexed8,   QImage::Format_Grayscale8,
+        QImage::Format_Mono,   QImage::Format_RGBA64,     QImage::Format_RGBA8888,
+        QImage::Format_RGB16,  QImage::Format_Grayscale16};
+    for (QImage::Format format : formats) {
+        const QImage input = source.convertToFormat(format);
+        const QImage work = toWorkFormat(input);
+        for (QSize size : {QSize(5, 4), QSize(13, 7), QSize(3, 2), QSize(37, 23), QSize(1, 1), QSize(100, 1)}) {
+            const int w = size.width(), h = size.height();
+            double mean = -1;
+            const QImage out = preparePicture(input, w, h, QRect(0, 0, w, h), &mean);
+            ASSERT_EQ(out.size(), size) << format;
+            ASSERT_EQ(out.format(), kWorkFormat) << format;
+            // The mean of the whole result, counted the slow way.
+            const float rx = float(5) / float(w), ry = float(4) / float(h);
+            qint64 sum = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    sum += greyLevel(work.pixel(int(float(x) * rx), int(float(y) * ry)));
+            EXPECT_DOUBLE_EQ(mean, double(sum) / (w * h)) << format << " " << w << "x" << h;
+            const auto table = levelTable(mean);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const QRgb s = work.pixel(int(float(x) * rx), int(float(y) * ry));
+                    ASSERT_EQ(out.pixel(x, y), qRgb(table[qRed(s)], table[qGreen(s)], table[qBlue(s)]))
+                        << format << " " << w << "x" << h << " at " << x << "," << y;
+                }
+        }
     }
-    // Only the visible part is built, with the mean of the whole.
-    double whole = 0, part = 0;
-    const QImage full = preparePicture(source, 37, 23, QRect(0, 0, 37, 23), &whole);
-    const QImage corner = preparePicture(source, 37, 23, QRect(30, 20, 100, 100), &part);
-    EXPECT_EQ(whole, part);
-    ASSERT_EQ(corner.size(), QSize(7, 3));
-    EXPECT_EQ(corner.pixel(6, 2), full.pixel(36, 22));
+    // Only the visible part is built, with the mean of the whole, up and down.
+    for (QSize size : {QSize(37, 23), QSize(3, 3)}) {
+        const int w = size.width(), h = size.height();
+        const QRect visible(w - 7, h - 3, 100, 100);
+        double whole = 0, part = 0;
+        const QImage full = preparePicture(source, w, h, QRect(0, 0, w, h), &whole);
+        const QImage corner = preparePicture(source, w, h, visible, &part);
+        EXPECT_EQ(whole, part);
+        EXPECT_EQ(corner, full.copy(visible & full.rect())) << w << "x" << h;
+    }
 }
 
 TEST_F(PictureTest, TransparentPartsAreDark) {
@@ -342,6 +357,48 @@ TEST_F(PictureTest, ManyFrameGifMatchesQtsOwnDecodingFrameByFrame) {
         ASSERT_EQ(DrawPicture(path, k, target, 96, 48), 60);
         ASSERT_EQ(target, reference[size_t(k)]) << "frame " << k;
     }
+}
+
+TEST_F(PictureTest, GifWithDisposalsAndTransparencyKeepsItsPinnedFrames) {
+    // An editor's GIF: a full first frame, then frames of other sizes and offsets, kept, cleared
+    // to transparent and restored to the previous frame, interlaced, with local colour tables.
+    // Each window size's frames, in order and then backwards, are pinned by one digest. To renew
+    // after a deliberate change, copy the digests the failure prints.
+    const QString path = fixture("disposals.gif");
+    ASSERT_EQ(checkPicture(path).frames, 7);
+    // Cleared parts are transparent (white under zero alpha): the decoder hands out frames with alpha.
+    QImageReader reader(path, "gif");
+    QImage cleared;
+    for (int k = 0; k <= 3; ++k)
+        cleared = reader.read();
+    ASSERT_TRUE(cleared.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(cleared.pixel(20, 10)), 0);
+    const std::pair<QSize, const char*> kDigests[] = {
+        {QSize(40, 24), "c0fc987c8bafd59b70b7a1e29311ac553de018c3c06b93a0fcaa740260ea2409"},
+        {QSize(97, 61), "8a72eb45fae640e53da3da8ff0d6438983b63b56b1ffba05d48b2d2efcb10c19"},
+        {QSize(17, 11), "dc295cba190be9ca41d1fb493b4c57411f444463cd5ba50d100752a905ebb346"},
+        {QSize(40, 5), "0d19af4f176e7e911c75af94dd7e0174c8db51cf87822a5a043ef13a53948578"},
+    };
+    QString actual, expected;
+    for (const auto& [size, digest] : kDigests) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (int k : {0, 1, 2, 3, 4, 5, 6, 5, 3, 0}) {
+            QImage target = sentinelImage(size.width(), size.height());
+            ASSERT_EQ(DrawPicture(path, k, target, size.width(), size.height()), 7);
+            for (int y = 0; y < target.height(); ++y)
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(target.constScanLine(y)),
+                                            qsizetype(target.width()) * 4));
+        }
+        actual += QStringLiteral("{QSize(%1, %2), \"%3\"},\n")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(QString::fromLatin1(hash.result().toHex()));
+        expected += QStringLiteral("{QSize(%1, %2), \"%3\"},\n")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(QString::fromLatin1(digest));
+    }
+    EXPECT_EQ(actual.toStdString(), expected.toStdString());
 }
 
 TEST_F(PictureTest, HugeDeclaredPicturesAreRefusedWithAReason) {
