@@ -184,6 +184,13 @@ TEST_F(PictureTest, LevelStretchOfAMidGreyPicture) {
     EXPECT_EQ(target.pixel(1, 1), qRgb(229, 229, 229));
 }
 
+TEST_F(PictureTest, GreyLevelOfEveryColour) {
+    for (QRgb c = 0; c < (1u << 24); ++c)
+        if (greyLevel(c) != (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000)
+            FAIL() << std::hex << c;
+    static_assert(greyLevel(qRgb(255, 255, 255)) == 255 && greyLevel(qRgb(0, 0, 0)) == 0);
+}
+
 TEST_F(PictureTest, LevelTable) {
     const struct {
         double mean;
@@ -240,9 +247,11 @@ TEST_F(PictureTest, NearestPixelResamplingAndMean) {
         }
     }
     // Only the visible part is built, with the mean of the whole, up and down.
-    for (QSize size : {QSize(37, 23), QSize(3, 3)}) {
+    for (auto [size, visible] : {std::pair{QSize(37, 23), QRect(30, 20, 100, 100)},
+                                 {QSize(13, 7), QRect(3, 2, 5, 4)},
+                                 {QSize(3, 3), QRect(-4, 0, 100, 100)},
+                                 {QSize(3, 3), QRect(1, 1, 1, 1)}}) {
         const int w = size.width(), h = size.height();
-        const QRect visible(w - 7, h - 3, 100, 100);
         double whole = 0, part = 0;
         const QImage full = preparePicture(source, w, h, QRect(0, 0, w, h), &whole);
         const QImage corner = preparePicture(source, w, h, visible, &part);
@@ -399,6 +408,54 @@ TEST_F(PictureTest, GifWithDisposalsAndTransparencyKeepsItsPinnedFrames) {
                         .arg(QString::fromLatin1(digest));
     }
     EXPECT_EQ(actual.toStdString(), expected.toStdString());
+}
+
+TEST_F(PictureTest, GifCutShortShowsItsLastFrameThatDecodes) {
+    // Six full frames of one colour each, the file cut after the fifth frame's header (the frame
+    // is counted but does not decode) or inside its picture data (what arrived of it decodes).
+    const QVector<QRgb> palette = {qRgb(200, 0, 0),   qRgb(0, 200, 0),   qRgb(0, 0, 200),
+                                   qRgb(200, 200, 0), qRgb(0, 200, 200), qRgb(200, 0, 200)};
+    std::vector<test::GifFrame> frames;
+    for (int k = 0; k < 6; ++k)
+        frames.push_back(test::GifFrame{0, 0, 6, 4, std::vector<uint8_t>(24, uint8_t(k))});
+    const QByteArray four = test::writeGif(6, 4, palette, {frames.begin(), frames.begin() + 4});
+    const QByteArray five = test::writeGif(6, 4, palette, {frames.begin(), frames.begin() + 5});
+    const QByteArray six = test::writeGif(6, 4, palette, frames);
+    // Four frames without the trailer, then the fifth's control extension and image descriptor.
+    const qsizetype fifthsHeader = four.size() - 1 + 8 + 10;
+    const struct {
+        qsizetype cut;
+        int lastFrame; // what every index from the fifth on shows
+    } cases[] = {{fifthsHeader, 3}, {(four.size() + five.size()) / 2, 4}};
+    for (const auto& c : cases) {
+        resetPictureLoader();
+        const QString path = dir.filePath(QStringLiteral("cut%1.gif").arg(c.cut));
+        ASSERT_TRUE(writeAll(path, six.left(c.cut)));
+        const int count = checkPicture(path).frames;
+        EXPECT_EQ(count, 5) << c.cut;
+        // In order, the way the generator asks.
+        std::vector<QImage> inOrder;
+        for (int k = 0; k < 8; ++k) {
+            QImage target = sentinelImage(6, 4);
+            ASSERT_EQ(DrawPicture(path, k, target, 6, 4), count) << c.cut << " " << k;
+            inOrder.push_back(target);
+            if (k < 4)
+                EXPECT_EQ(target.pixel(5, 3), stretchedUniform(palette[k])) << c.cut << " " << k;
+            else
+                EXPECT_EQ(target, inOrder[size_t(c.lastFrame)]) << c.cut << " " << k;
+        }
+        EXPECT_EQ(inOrder[4] == inOrder[3], c.lastFrame == 3) << c.cut;
+        // Out of order, restarting and continuing the decoder, from a fresh loader and this one.
+        for (bool fresh : {true, false}) {
+            if (fresh)
+                resetPictureLoader();
+            for (int k : {6, 2, 4, 7, 0, 5, 3, 1, 6}) {
+                QImage target = sentinelImage(6, 4);
+                ASSERT_EQ(DrawPicture(path, k, target, 6, 4), count) << c.cut << " " << k;
+                EXPECT_EQ(target, inOrder[size_t(k)]) << c.cut << " " << k << (fresh ? " fresh" : "");
+            }
+        }
+    }
 }
 
 TEST_F(PictureTest, HugeDeclaredPicturesAreRefusedWithAReason) {
