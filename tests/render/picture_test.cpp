@@ -348,23 +348,29 @@ TEST_F(PictureTest, PartialGifFramesCompositeOverTheEarlierOnes) {
 }
 
 TEST_F(PictureTest, ManyFrameGifMatchesQtsOwnDecodingFrameByFrame) {
-    // As the generator asks: the count first, then every frame in order; then backwards.
-    const QString path = dir.filePath("recording.gif");
-    ASSERT_TRUE(writeAll(path, test::terminalRecordingGif(96, 48, 60)));
-    std::vector<QImage> reference;
-    QImageReader reader(path, "gif");
-    for (QImage f = reader.read(); !f.isNull(); f = reader.read())
-        reference.push_back(preparePicture(f, 96, 48, QRect(0, 0, 96, 48)));
-    ASSERT_EQ(reference.size(), 60u);
-    EXPECT_EQ(checkPicture(path).frames, 60);
-    QImage target = sentinelImage(96, 48);
-    for (int k = 0; k < 60; ++k) {
-        ASSERT_EQ(DrawPicture(path, k, target, 96, 48), 60);
-        ASSERT_EQ(target, reference[size_t(k)]) << "frame " << k;
-    }
-    for (int k : {59, 30, 0, 31}) {
-        ASSERT_EQ(DrawPicture(path, k, target, 96, 48), 60);
-        ASSERT_EQ(target, reference[size_t(k)]) << "frame " << k;
+    // As the generator asks: the count first, then every frame in order; then backwards. Qt's
+    // reader is kept holding the frame before, so it composes each frame on a copy.
+    for (bool transparent : {false, true}) {
+        resetPictureLoader();
+        const QString path = dir.filePath(QStringLiteral("recording%1.gif").arg(transparent));
+        ASSERT_TRUE(writeAll(path, test::terminalRecordingGif(96, 48, 60, transparent)));
+        std::vector<QImage> reference;
+        QImageReader reader(path, "gif");
+        for (QImage f = reader.read(); !f.isNull(); f = reader.read()) {
+            EXPECT_EQ(f.hasAlphaChannel(), transparent);
+            reference.push_back(preparePicture(f, 96, 48, QRect(0, 0, 96, 48)));
+        }
+        ASSERT_EQ(reference.size(), 60u);
+        EXPECT_EQ(checkPicture(path).frames, 60);
+        QImage target = sentinelImage(96, 48);
+        for (int k = 0; k < 60; ++k) {
+            ASSERT_EQ(DrawPicture(path, k, target, 96, 48), 60);
+            ASSERT_EQ(target, reference[size_t(k)]) << "frame " << k << " transparent " << transparent;
+        }
+        for (int k : {59, 30, 0, 31}) {
+            ASSERT_EQ(DrawPicture(path, k, target, 96, 48), 60);
+            ASSERT_EQ(target, reference[size_t(k)]) << "frame " << k << " transparent " << transparent;
+        }
     }
 }
 
