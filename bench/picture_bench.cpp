@@ -17,11 +17,11 @@ namespace {
 
 // A 640 x 421 terminal recording of `frames` frames, dated an hour back (as a file that has been
 // lying around is: the loader trusts its time).
-QString recording(QTemporaryDir& dir, int frames) {
+QString recording(QTemporaryDir& dir, int frames, bool transparent = false) {
     const QString path = dir.filePath(QStringLiteral("recording%1.gif").arg(frames));
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
-        f.write(ledsmith::test::terminalRecordingGif(640, 421, frames));
+        f.write(ledsmith::test::terminalRecordingGif(640, 421, frames, transparent));
     f.close();
     f.open(QIODevice::ReadWrite);
     f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
@@ -43,10 +43,10 @@ double secondsOf(const std::function<void()>& f) {
 }
 
 // The generator's calls: the count, then frame 0 .. n - 1 into a 192 x 128 window.
-void BM_GifRecordingIntoWindow(benchmark::State& state) {
+void intoWindow(benchmark::State& state, bool transparent) {
     QTemporaryDir dir;
     const int frames = int(state.range(0));
-    const QString path = recording(dir, frames);
+    const QString path = recording(dir, frames, transparent);
     double qt = 1e9;
     for (int i = 0; i < 3; ++i)
         qt = std::min(qt, secondsOf([&] { benchmark::DoNotOptimize(qtDecodeAll(path)); }));
@@ -68,6 +68,15 @@ void BM_GifRecordingIntoWindow(benchmark::State& state) {
     state.counters["x_qt_decode"] = ours / double(state.iterations()) / qt;
 }
 
+void BM_GifRecordingIntoWindow(benchmark::State& state) {
+    intoWindow(state, false);
+}
+
+// The same with a transparent background: frames with alpha, composed over black.
+void BM_GifTransparentRecordingIntoWindow(benchmark::State& state) {
+    intoWindow(state, true);
+}
+
 // Qt's decoder alone, for scale.
 void BM_GifRecordingQtDecode(benchmark::State& state) {
     QTemporaryDir dir;
@@ -82,4 +91,5 @@ void BM_GifRecordingQtDecode(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_GifRecordingIntoWindow)->Arg(200)->Arg(400)->Arg(783)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifTransparentRecordingIntoWindow)->Arg(783)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifRecordingQtDecode)->Arg(783)->Unit(benchmark::kMillisecond);

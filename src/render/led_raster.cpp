@@ -101,16 +101,16 @@ QImage toWorkFormat(const QImage& image) {
         return image;
     // Composite over black: transparent parts of a picture are dark LEDs.
     if (image.hasAlphaChannel()) {
-        QImage out = makeWorkImage(image.width(), image.height());
+        QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (out.isNull())
             return out;
-        const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < out.height(); ++y) {
-            const QRgb* src = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
-            QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < out.width(); ++x)
-                dst[x] = src[x] | 0xff000000u;
+        const int w = out.width(), h = out.height();
+        for (int y = 0; y < h; ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                line[x] |= 0xff000000u;
         }
+        out.reinterpretAsFormat(kWorkFormat);
         return out;
     }
     return image.convertToFormat(kWorkFormat);

@@ -5,6 +5,7 @@
 #include "render/led_raster.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -111,14 +113,24 @@ public:
     QImage frame(int index) {
         if (format_.isEmpty())
             return {};
+        if (decodable_ >= 0)
+            index = std::min(index, decodable_ - 1);
+        if (index < 0)
+            return {};
         if (index == currentIndex_ && !current_.isNull())
             return current_;
         if (!reader_ || nextFrame_ > index)
             openReader();
         while (nextFrame_ <= index) {
+            // The decoder composes the next frame on its own copy of this one; while we still
+            // share that copy, it would duplicate the whole screen first.
+            current_ = QImage();
             QImage image = reader_->read();
-            if (image.isNull() || !sizeAllowed(image.size()))
-                break;
+            if (image.isNull() || !sizeAllowed(image.size())) {
+                // Frames from here on do not decode: decode up to the last good one again.
+                decodable_ = nextFrame_;
+                return frame(index);
+            }
             current_ = std::move(image);
             currentIndex_ = nextFrame_++;
         }
@@ -161,6 +173,7 @@ public:
         readAt_ = QDateTime();
         nextFrame_ = 0;
         frameCount_ = -1;
+        decodable_ = -1;
         current_ = QImage();
         currentIndex_ = -1;
     }
@@ -278,6 +291,7 @@ private:
     std::unique_ptr<QImageReader> reader_;
     int nextFrame_ = 0;
     int frameCount_ = -1;
+    int decodable_ = -1; // frames that decode, once a damaged one was met; else -1
     QImage current_;
     int currentIndex_ = -1;
 };
@@ -325,6 +339,81 @@ std::vector<Run> runsOf(const std::vector<int>& map) {
             runs.push_back({p, 1});
     }
     return runs;
+}
+
+// The source pixels at the runs' positions, one per pair of runs, in the source's own format:
+// converting these alone gives what converting the whole source and then picking them does, as
+// every conversion to the work format goes pixel by pixel. Formats of less than a byte a pixel
+// are converted whole first.
+QImage takenPixels(const QImage& source, const std::vector<Run>& runsX, const std::vector<Run>& runsY) {
+    if (source.depth() % 8 != 0) {
+        const QImage work = toWorkFormat(source);
+        return work.isNull() ? work : takenPixels(work, runsX, runsY);
+    }
+    QImage taken(int(runsX.size()), int(runsY.size()), source.format());
+    if (taken.isNull())
+        return taken;
+    taken.setColorTable(source.colorTable());
+    taken.setColorSpace(source.colorSpace());
+    const size_t bytes = size_t(source.depth() / 8);
+    for (size_t j = 0; j < runsY.size(); ++j) {
+        const uchar* line = source.constScanLine(runsY[j].position);
+        uchar* dst = taken.scanLine(int(j));
+        if (bytes == 4) {
+            const auto* from = reinterpret_cast<const quint32*>(line);
+            auto* to = reinterpret_cast<quint32*>(dst);
+            for (size_t i = 0; i < runsX.size(); ++i)
+                to[i] = from[runsX[i].position];
+        } else {
+            for (size_t i = 0; i < runsX.size(); ++i)
+                std::memcpy(dst + i * bytes, line + size_t(runsX[i].position) * bytes, bytes);
+        }
+    }
+    return taken;
+}
+
+// Grey levels of a row of taken pixels, each counted as often as its run repeats it; `once` when
+// every run is one pixel long. Blocks of eight become a few vector instructions.
+int greySum(const QRgb* line, const std::vector<Run>& runs, bool once) {
+    const int n = int(runs.size());
+    int sum = 0; // at most the window's width x 255
+    int i = 0;
+    if (once) {
+        for (; i + 8 <= n; i += 8) {
+            int block = 0;
+            for (int k = 0; k < 8; ++k)
+                block += greyLevel(line[i + k]);
+            sum += block;
+        }
+    }
+    for (; i < n; ++i)
+        sum += runs[size_t(i)].count * greyLevel(line[i]);
+    return sum;
+}
+
+// The level stretch as one table a channel, entries already in place in a pixel.
+struct LevelTables {
+    explicit LevelTables(const std::array<uint8_t, 256>& table) {
+        for (size_t v = 0; v < 256; ++v) {
+            red[v] = 0xff000000u | (QRgb(table[v]) << 16);
+            green[v] = QRgb(table[v]) << 8;
+            blue[v] = table[v];
+        }
+    }
+    QRgb red[256], green[256], blue[256];
+};
+
+// Out of line on purpose: where the compiler sees that the tables cannot overlap the image it
+// gathers from them with vector instructions, slower than this plain loop.
+[[gnu::noinline]] void stretchLevels(QImage& image, const LevelTables& tables) {
+    const int w = image.width(), h = image.height();
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = line[x];
+            line[x] = tables.red[qRed(p)] | tables.green[qGreen(p)] | tables.blue[qBlue(p)];
+        }
+    }
 }
 
 // The logical rectangle of the painter's device: what painting at (0, 0) can reach.
@@ -382,43 +471,59 @@ QImage preparePicture(const QImage& source, int width, int height, const QRect& 
         *mean = 0.0;
     if (source.isNull() || width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
         return {};
-    const QImage src = toWorkFormat(source);
-    if (src.isNull())
-        return {};
-    const int sw = src.width(), sh = src.height();
-    const std::vector<int> mapX = nearestMap(sw, width);
-    const std::vector<int> mapY = nearestMap(sh, height);
-
-    // Mean grey of the full width x height result without building it: each source pixel counts
-    // as often as the target takes it. The maps never decrease, so equal positions form runs.
+    const std::vector<int> mapX = nearestMap(source.width(), width);
+    const std::vector<int> mapY = nearestMap(source.height(), height);
+    // The maps never decrease, so equal positions form runs: one taken pixel per pair of runs.
     const std::vector<Run> runsX = runsOf(mapX);
     const std::vector<Run> runsY = runsOf(mapY);
+    QImage taken = toWorkFormat(takenPixels(source, runsX, runsY));
+    if (taken.isNull())
+        return {};
+
+    // Mean grey of the full width x height result without building it: each taken pixel counts
+    // as often as the target repeats it.
+    const bool columnsOnce = int(runsX.size()) == width;
     qint64 sum = 0;
-    for (const Run& ry : runsY) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(ry.position));
-        qint64 rowSum = 0;
-        for (const Run& rx : runsX)
-            rowSum += qint64(rx.count) * greyLevel(line[rx.position]);
-        sum += rowSum * ry.count;
-    }
+    for (size_t j = 0; j < runsY.size(); ++j)
+        sum += qint64(greySum(reinterpret_cast<const QRgb*>(taken.constScanLine(int(j))), runsX, columnsOnce)) *
+               runsY[j].count;
     const double m = double(sum) / (double(width) * double(height));
     if (mean)
         *mean = m;
-    const std::array<uint8_t, 256> table = levelTable(m);
 
     const QRect area = visible & QRect(0, 0, width, height);
     if (area.isEmpty())
         return {};
+    stretchLevels(taken, LevelTables(levelTable(m)));
+    if (area == QRect(QPoint(0, 0), taken.size()))
+        return taken; // no pixel repeated, all of it visible
+
+    // Spread the taken pixels over the visible area: run indices of its columns and rows.
+    std::vector<int> column(size_t(area.width()));
+    for (int x = 0, i = 0, end = runsX[0].count; x < area.right() + 1; ++x) {
+        while (x >= end)
+            end += runsX[size_t(++i)].count;
+        if (x >= area.left())
+            column[size_t(x - area.left())] = i;
+    }
     QImage out(area.size(), kWorkFormat);
     if (out.isNull())
         return {};
-    for (int y = 0; y < area.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(mapY[size_t(area.top() + y)]));
-        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < area.width(); ++x) {
-            const QRgb p = line[mapX[size_t(area.left() + x)]];
-            dst[x] = qRgb(table[size_t(qRed(p))], table[size_t(qGreen(p))], table[size_t(qBlue(p))]);
+    int previous = -1;
+    for (int y = 0, j = 0, end = runsY[0].count; y < area.bottom() + 1; ++y) {
+        while (y >= end)
+            end += runsY[size_t(++j)].count;
+        if (y < area.top())
+            continue;
+        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y - area.top()));
+        if (j == previous) {
+            std::memcpy(dst, out.constScanLine(y - area.top() - 1), size_t(area.width()) * sizeof(QRgb));
+            continue;
         }
+        const QRgb* line = reinterpret_cast<const QRgb*>(taken.constScanLine(j));
+        for (int x = 0; x < area.width(); ++x)
+            dst[x] = line[column[size_t(x)]];
+        previous = j;
     }
     return out;
 }

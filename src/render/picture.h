@@ -53,9 +53,15 @@ PictureStatus checkPicture(const QString& path);
 // that order ignoring case; empty for any other extension.
 QByteArray pictureFormat(const QString& path);
 
-// Grey level (0-255) of a pixel: (299 R + 587 G + 114 B) / 1000.
+// Grey level (0-255) of a pixel: (299 R + 587 G + 114 B) / 1000, worked out in 16-bit steps so
+// that vector units take eight pixels at once. 299 R + 587 G + 114 B = 256 (R + 2 G) + (43 R +
+// 75 G + 114 B): the second part fits 16 bits, so does the sum divided by 8, and x / 125 is
+// x x 33555 >> 22 for x below 32768.
 constexpr int greyLevel(QRgb p) {
-    return (299 * qRed(p) + 587 * qGreen(p) + 114 * qBlue(p)) / 1000;
+    const uint16_t r = uint16_t(qRed(p)), g = uint16_t(qGreen(p)), b = uint16_t(qBlue(p));
+    const uint16_t low = uint16_t(43 * r + 75 * g + 114 * b);
+    const uint16_t eighth = uint16_t(32 * (r + 2 * g) + (low >> 3));
+    return int(uint16_t((uint32_t(eighth) * 33555u) >> 16) >> 6);
 }
 
 // The level stretch for a picture of mean grey `mean`: brightness b = trunc((128 - mean) x 0.25),

@@ -4,6 +4,7 @@
 #include "render/led_raster.h"
 #include "test_support.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -183,6 +184,13 @@ TEST_F(PictureTest, LevelStretchOfAMidGreyPicture) {
     EXPECT_EQ(target.pixel(1, 1), qRgb(229, 229, 229));
 }
 
+TEST_F(PictureTest, GreyLevelOfEveryColour) {
+    for (QRgb c = 0; c < (1u << 24); ++c)
+        if (greyLevel(c) != (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000)
+            FAIL() << std::hex << c;
+    static_assert(greyLevel(qRgb(255, 255, 255)) == 255 && greyLevel(qRgb(0, 0, 0)) == 0);
+}
+
 TEST_F(PictureTest, LevelTable) {
     const struct {
         double mean;
@@ -200,40 +208,56 @@ TEST_F(PictureTest, LevelTable) {
 }
 
 TEST_F(PictureTest, NearestPixelResamplingAndMean) {
-    // A source with distinct columns and rows, resampled up, down and to its own size.
-    QImage source(5, 4, kWorkFormat);
+    // A source with distinct columns and rows, in the formats decoders hand out, resampled up,
+    // down and to its own size. The reference takes every pixel of the source in the work format.
+    QImage source(5, 4, QImage::Format_ARGB32);
     std::mt19937 gen(3);
     std::uniform_int_distribution<int> channel(0, 255);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x)
-            source.setPixel(x, y, qRgb(channel(gen), channel(gen), channel(gen)));
-    for (QSize size : {QSize(5, 4), QSize(13, 7), QSize(3, 2), QSize(37, 23), QSize(1, 1), QSize(100, 1)}) {
-        const int w = size.width(), h = size.height();
-        double mean = -1;
-        const QImage out = preparePicture(source, w, h, QRect(0, 0, w, h), &mean);
-        ASSERT_EQ(out.size(), size);
-        // The mean of the whole result, counted the slow way.
-        const float rx = float(5) / float(w), ry = float(4) / float(h);
-        qint64 sum = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                sum += greyLevel(source.pixel(int(float(x) * rx), int(float(y) * ry)));
-        EXPECT_DOUBLE_EQ(mean, double(sum) / (w * h)) << w << "x" << h;
-        const auto table = levelTable(mean);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const QRgb s = source.pixel(int(float(x) * rx), int(float(y) * ry));
-                ASSERT_EQ(out.pixel(x, y), qRgb(table[qRed(s)], table[qGreen(s)], table[qBlue(s)]))
-                    << w << "x" << h << " at " << x << "," << y;
-            }
+            source.setPixel(x, y, qRgba(channel(gen), channel(gen), channel(gen), channel(gen)));
+    const QImage::Format formats[] = {
+        kWorkFormat,           QImage::Format_ARGB32,     QImage::Format_ARGB32_Premultiplied,
+        QImage::Format_RGB888, QImage::Format_Indexed8,   QImage::Format_Grayscale8,
+        QImage::Format_Mono,   QImage::Format_RGBA64,     QImage::Format_RGBA8888,
+        QImage::Format_RGB16,  QImage::Format_Grayscale16};
+    for (QImage::Format format : formats) {
+        const QImage input = source.convertToFormat(format);
+        const QImage work = toWorkFormat(input);
+        for (QSize size : {QSize(5, 4), QSize(13, 7), QSize(3, 2), QSize(37, 23), QSize(1, 1), QSize(100, 1)}) {
+            const int w = size.width(), h = size.height();
+            double mean = -1;
+            const QImage out = preparePicture(input, w, h, QRect(0, 0, w, h), &mean);
+            ASSERT_EQ(out.size(), size) << format;
+            ASSERT_EQ(out.format(), kWorkFormat) << format;
+            // The mean of the whole result, counted the slow way.
+            const float rx = float(5) / float(w), ry = float(4) / float(h);
+            qint64 sum = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    sum += greyLevel(work.pixel(int(float(x) * rx), int(float(y) * ry)));
+            EXPECT_DOUBLE_EQ(mean, double(sum) / (w * h)) << format << " " << w << "x" << h;
+            const auto table = levelTable(mean);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const QRgb s = work.pixel(int(float(x) * rx), int(float(y) * ry));
+                    ASSERT_EQ(out.pixel(x, y), qRgb(table[qRed(s)], table[qGreen(s)], table[qBlue(s)]))
+                        << format << " " << w << "x" << h << " at " << x << "," << y;
+                }
+        }
     }
-    // Only the visible part is built, with the mean of the whole.
-    double whole = 0, part = 0;
-    const QImage full = preparePicture(source, 37, 23, QRect(0, 0, 37, 23), &whole);
-    const QImage corner = preparePicture(source, 37, 23, QRect(30, 20, 100, 100), &part);
-    EXPECT_EQ(whole, part);
-    ASSERT_EQ(corner.size(), QSize(7, 3));
-    EXPECT_EQ(corner.pixel(6, 2), full.pixel(36, 22));
+    // Only the visible part is built, with the mean of the whole, up and down.
+    for (auto [size, visible] : {std::pair{QSize(37, 23), QRect(30, 20, 100, 100)},
+                                 {QSize(13, 7), QRect(3, 2, 5, 4)},
+                                 {QSize(3, 3), QRect(-4, 0, 100, 100)},
+                                 {QSize(3, 3), QRect(1, 1, 1, 1)}}) {
+        const int w = size.width(), h = size.height();
+        double whole = 0, part = 0;
+        const QImage full = preparePicture(source, w, h, QRect(0, 0, w, h), &whole);
+        const QImage corner = preparePicture(source, w, h, visible, &part);
+        EXPECT_EQ(whole, part);
+        EXPECT_EQ(corner, full.copy(visible & full.rect())) << w << "x" << h;
+    }
 }
 
 TEST_F(PictureTest, TransparentPartsAreDark) {
@@ -324,23 +348,119 @@ TEST_F(PictureTest, PartialGifFramesCompositeOverTheEarlierOnes) {
 }
 
 TEST_F(PictureTest, ManyFrameGifMatchesQtsOwnDecodingFrameByFrame) {
-    // As the generator asks: the count first, then every frame in order; then backwards.
-    const QString path = dir.filePath("recording.gif");
-    ASSERT_TRUE(writeAll(path, test::terminalRecordingGif(96, 48, 60)));
-    std::vector<QImage> reference;
-    QImageReader reader(path, "gif");
-    for (QImage f = reader.read(); !f.isNull(); f = reader.read())
-        reference.push_back(preparePicture(f, 96, 48, QRect(0, 0, 96, 48)));
-    ASSERT_EQ(reference.size(), 60u);
-    EXPECT_EQ(checkPicture(path).frames, 60);
-    QImage target = sentinelImage(96, 48);
-    for (int k = 0; k < 60; ++k) {
-        ASSERT_EQ(DrawPicture(path, k, target, 96, 48), 60);
-        ASSERT_EQ(target, reference[size_t(k)]) << "frame " << k;
+    // As the generator asks: the count first, then every frame in order; then backwards. Qt's
+    // reader is kept holding the frame before, so it composes each frame on a copy.
+    for (bool transparent : {false, true}) {
+        resetPictureLoader();
+        const QString path = dir.filePath(QStringLiteral("recording%1.gif").arg(transparent));
+        ASSERT_TRUE(writeAll(path, test::terminalRecordingGif(96, 48, 60, transparent)));
+        std::vector<QImage> reference;
+        QImageReader reader(path, "gif");
+        for (QImage f = reader.read(); !f.isNull(); f = reader.read()) {
+            EXPECT_EQ(f.hasAlphaChannel(), transparent);
+            reference.push_back(preparePicture(f, 96, 48, QRect(0, 0, 96, 48)));
+        }
+        ASSERT_EQ(reference.size(), 60u);
+        EXPECT_EQ(checkPicture(path).frames, 60);
+        QImage target = sentinelImage(96, 48);
+        for (int k = 0; k < 60; ++k) {
+            ASSERT_EQ(DrawPicture(path, k, target, 96, 48), 60);
+            ASSERT_EQ(target, reference[size_t(k)]) << "frame " << k << " transparent " << transparent;
+        }
+        for (int k : {59, 30, 0, 31}) {
+            ASSERT_EQ(DrawPicture(path, k, target, 96, 48), 60);
+            ASSERT_EQ(target, reference[size_t(k)]) << "frame " << k << " transparent " << transparent;
+        }
     }
-    for (int k : {59, 30, 0, 31}) {
-        ASSERT_EQ(DrawPicture(path, k, target, 96, 48), 60);
-        ASSERT_EQ(target, reference[size_t(k)]) << "frame " << k;
+}
+
+TEST_F(PictureTest, GifWithDisposalsAndTransparencyKeepsItsPinnedFrames) {
+    // An editor's GIF: a full first frame, then frames of other sizes and offsets, kept, cleared
+    // to transparent and restored to the previous frame, interlaced, with local colour tables.
+    // Each window size's frames, in order and then backwards, are pinned by one digest. To renew
+    // after a deliberate change, copy the digests the failure prints.
+    const QString path = fixture("disposals.gif");
+    ASSERT_EQ(checkPicture(path).frames, 7);
+    // Cleared parts are transparent (white under zero alpha): the decoder hands out frames with alpha.
+    QImageReader reader(path, "gif");
+    QImage cleared;
+    for (int k = 0; k <= 3; ++k)
+        cleared = reader.read();
+    ASSERT_TRUE(cleared.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(cleared.pixel(20, 10)), 0);
+    const std::pair<QSize, const char*> kDigests[] = {
+        {QSize(40, 24), "c0fc987c8bafd59b70b7a1e29311ac553de018c3c06b93a0fcaa740260ea2409"},
+        {QSize(97, 61), "8a72eb45fae640e53da3da8ff0d6438983b63b56b1ffba05d48b2d2efcb10c19"},
+        {QSize(17, 11), "dc295cba190be9ca41d1fb493b4c57411f444463cd5ba50d100752a905ebb346"},
+        {QSize(40, 5), "0d19af4f176e7e911c75af94dd7e0174c8db51cf87822a5a043ef13a53948578"},
+    };
+    QString actual, expected;
+    for (const auto& [size, digest] : kDigests) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (int k : {0, 1, 2, 3, 4, 5, 6, 5, 3, 0}) {
+            QImage target = sentinelImage(size.width(), size.height());
+            ASSERT_EQ(DrawPicture(path, k, target, size.width(), size.height()), 7);
+            for (int y = 0; y < target.height(); ++y)
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(target.constScanLine(y)),
+                                            qsizetype(target.width()) * 4));
+        }
+        actual += QStringLiteral("{QSize(%1, %2), \"%3\"},\n")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(QString::fromLatin1(hash.result().toHex()));
+        expected += QStringLiteral("{QSize(%1, %2), \"%3\"},\n")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(QString::fromLatin1(digest));
+    }
+    EXPECT_EQ(actual.toStdString(), expected.toStdString());
+}
+
+TEST_F(PictureTest, GifCutShortShowsItsLastFrameThatDecodes) {
+    // Six full frames of one colour each, the file cut after the fifth frame's header (the frame
+    // is counted but does not decode) or inside its picture data (what arrived of it decodes).
+    const QVector<QRgb> palette = {qRgb(200, 0, 0),   qRgb(0, 200, 0),   qRgb(0, 0, 200),
+                                   qRgb(200, 200, 0), qRgb(0, 200, 200), qRgb(200, 0, 200)};
+    std::vector<test::GifFrame> frames;
+    for (int k = 0; k < 6; ++k)
+        frames.push_back(test::GifFrame{0, 0, 6, 4, std::vector<uint8_t>(24, uint8_t(k))});
+    const QByteArray four = test::writeGif(6, 4, palette, {frames.begin(), frames.begin() + 4});
+    const QByteArray five = test::writeGif(6, 4, palette, {frames.begin(), frames.begin() + 5});
+    const QByteArray six = test::writeGif(6, 4, palette, frames);
+    // Four frames without the trailer, then the fifth's control extension and image descriptor.
+    const qsizetype fifthsHeader = four.size() - 1 + 8 + 10;
+    const struct {
+        qsizetype cut;
+        int lastFrame; // what every index from the fifth on shows
+    } cases[] = {{fifthsHeader, 3}, {(four.size() + five.size()) / 2, 4}};
+    for (const auto& c : cases) {
+        resetPictureLoader();
+        const QString path = dir.filePath(QStringLiteral("cut%1.gif").arg(c.cut));
+        ASSERT_TRUE(writeAll(path, six.left(c.cut)));
+        const int count = checkPicture(path).frames;
+        EXPECT_EQ(count, 5) << c.cut;
+        // In order, the way the generator asks.
+        std::vector<QImage> inOrder;
+        for (int k = 0; k < 8; ++k) {
+            QImage target = sentinelImage(6, 4);
+            ASSERT_EQ(DrawPicture(path, k, target, 6, 4), count) << c.cut << " " << k;
+            inOrder.push_back(target);
+            if (k < 4)
+                EXPECT_EQ(target.pixel(5, 3), stretchedUniform(palette[k])) << c.cut << " " << k;
+            else
+                EXPECT_EQ(target, inOrder[size_t(c.lastFrame)]) << c.cut << " " << k;
+        }
+        EXPECT_EQ(inOrder[4] == inOrder[3], c.lastFrame == 3) << c.cut;
+        // Out of order, restarting and continuing the decoder, from a fresh loader and this one.
+        for (bool fresh : {true, false}) {
+            if (fresh)
+                resetPictureLoader();
+            for (int k : {6, 2, 4, 7, 0, 5, 3, 1, 6}) {
+                QImage target = sentinelImage(6, 4);
+                ASSERT_EQ(DrawPicture(path, k, target, 6, 4), count) << c.cut << " " << k;
+                EXPECT_EQ(target, inOrder[size_t(k)]) << c.cut << " " << k << (fresh ? " fresh" : "");
+            }
+        }
     }
 }
 

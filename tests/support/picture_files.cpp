@@ -85,7 +85,7 @@ QByteArray writeGif(int width, int height, const QVector<QRgb>& palette, const s
     return out;
 }
 
-QByteArray terminalRecordingGif(int width, int height, int count) {
+QByteArray terminalRecordingGif(int width, int height, int count, bool transparent) {
     QVector<QRgb> palette;
     for (int i = 0; i < 256; ++i)
         palette << qRgb((i * 37) & 0xFF, (i * 91) & 0xFF, (i * 53) & 0xFF);
@@ -95,6 +95,7 @@ QByteArray terminalRecordingGif(int width, int height, int count) {
     first.width = width;
     first.height = height;
     first.pixels.assign(size_t(width) * size_t(height), 0);
+    first.transparent = transparent ? 0 : -1;
     frames.push_back(first);
     const int cw = std::min(8, width), ch = std::min(16, height);
     for (int k = 1; k < count; ++k) {
@@ -106,6 +107,7 @@ QByteArray terminalRecordingGif(int width, int height, int count) {
         f.left = (k % columns) * cw;
         f.top = ((k / columns) % rows) * ch;
         f.pixels.resize(size_t(f.width) * size_t(f.height));
+        f.transparent = first.transparent;
         for (int y = 0; y < f.height; ++y)
             for (int x = 0; x < f.width; ++x)
                 f.pixels[size_t(y * f.width + x)] = uint8_t((x % cw) < cw - 2 && (y % ch) > 2 ? 1 + k % 255 : 0);

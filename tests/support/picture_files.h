@@ -25,8 +25,10 @@ struct GifFrame {
 QByteArray writeGif(int width, int height, const QVector<QRgb>& palette, const std::vector<GifFrame>& frames);
 
 // What a terminal recording looks like: a full first frame, then `count` - 1 small frames at
-// changing offsets, each a few "characters" in a colour of its own.
-QByteArray terminalRecordingGif(int width, int height, int count);
+// changing offsets, each a few "characters" in a colour of its own. `transparent` leaves the
+// blank around the characters transparent in every frame, as a sticker's background is: the
+// decoder then hands out frames with alpha.
+QByteArray terminalRecordingGif(int width, int height, int count, bool transparent = false);
 
 // A PNG header declaring width x height at the given bit depth and colour type, with an empty
 // picture stream: what a decompression bomb looks like before anything is decoded.
