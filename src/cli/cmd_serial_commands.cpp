@@ -4,7 +4,6 @@
 #include "cli/cli.h"
 #include "cli/field_options.h"
 #include "controller_files/screen_generation.h"
-#include "editor/editor_commands.h"
 #include "fleet/project_transfer.h"
 #include "model/clock_source.h"
 #include "render/file_kinds.h"
