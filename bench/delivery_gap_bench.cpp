@@ -56,7 +56,8 @@ void BM_TransferEventLoopGap(benchmark::State& state) {
     RecordingReporter boxes;
     CardChannel channel;
     QObject::connect(&channel, &CardChannel::message, [&](const QString& t) { boxes.message(t); });
-    ProgramSendWindow window(channel, boxes, config, [&] { return card.devicePath(); });
+    ProgramSendWindow window(channel, boxes, config);
+    window.setPort(card.devicePath());
     ProgramPackage p;
     p.line = transferLineText(QStringLiteral("节目-1"), bytes.size());
     p.przPath = prz;

@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 
 #include "app/controller_definitions.h"
-#include "project/project_reader.h"
+#include "model/editing.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -73,26 +73,32 @@ bool PrintingReporter::input(const QString&, const QString& prompt, int, QString
 }
 
 bool Context::startModel() {
-    if (selection)
+    if (model)
         return true;
     ControllerDefinitions defs(paths.ledCtl());
-    createRootScreen(root, defs.defaults());
     if (!defs.exists()) {
         reporter.message(QCoreApplication::translate("Cli", "找不到 %1  ,请重新安装!").arg(QStringLiteral("led.ctl")));
         return false;
     }
-    selection = std::make_unique<Selection>(root, reporter);
+    model = std::make_unique<screen_list_struct>();
+    createRootScreen(*model, defs.defaults());
     return true;
+}
+
+OpenResult Context::openProject(const QString& path, QString* detail) {
+    ReadProject read = readProject(path, *model, reporter);
+    if (detail)
+        *detail = read.detail;
+    if (read.model)
+        model = std::move(read.model);
+    return read.result;
 }
 
 bool Context::openProjectFile(const QString& path) {
     if (!startModel())
         return false;
     QString detail;
-    reporter.quiet = true;
-    const OpenResult opened = selection->open(path, &detail);
-    reporter.quiet = false;
-    if (opened == OpenResult::Opened)
+    if (openProject(path, &detail) == OpenResult::Opened)
         return true;
     err << "ledsmith-cli: cannot open " << path << (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail)
         << "\n";

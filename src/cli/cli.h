@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/app_paths.h"
-#include "editor/selection.h"
 #include "model/records.h"
 #include "model/reporter.h"
+#include "project/project_reader.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -30,15 +30,20 @@ public:
 struct Context {
     AppPaths paths;
     PrintingReporter reporter;
-    screen_list_struct root;
-    std::unique_ptr<Selection> selection;
+    // The model a command works on: the screen a new project starts with (startModel), or the
+    // project as readProject returned it (openProject).
+    std::unique_ptr<screen_list_struct> model;
     QTextStream out{stdout};
     QTextStream err{stderr};
 
+    screen_list_struct& root() { return *model; }
     // Creates the root screen from led.ctl; false (with the message) when led.ctl is missing.
     bool startModel();
-    // Starts the model and opens a project as the editor does, without the log lines of the replayed
-    // commands; says why and returns false when the file was not read completely.
+    // Reads a project into the screen led.ctl describes and holds the model read, whole or as far
+    // as it was read; `detail` is why a file was damaged or too large.
+    OpenResult openProject(const QString& path, QString* detail = nullptr);
+    // The same for commands that need the whole file: says why and returns false when it was not
+    // read completely.
     bool openProjectFile(const QString& path);
 };
 

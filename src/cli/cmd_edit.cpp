@@ -70,7 +70,7 @@ int runEdit(Context& ctx, QStringList args) {
     }
     if (!ctx.startModel())
         return 1;
-    EditorSession session(ctx.root, ctx.reporter);
+    EditorSession session(ctx.root(), ctx.reporter);
     QString detail;
     ctx.reporter.quiet = true;
     const OpenResult opened = session.open(project, &detail);

@@ -53,7 +53,7 @@ int runCompile(Context& ctx, QStringList args) {
     }
     if (!ctx.openProjectFile(args.front()))
         return 1;
-    play_list_struct* pl = ctx.root.playList();
+    play_list_struct* pl = ctx.root().playList();
     if (!pl)
         return 1;
     if (!useFieldValues(ctx, args.front(), given))

@@ -120,7 +120,7 @@ int runRecord(Context& ctx, QStringList args) {
             return 1;
         if (!useFieldValues(ctx, input, given))
             return 2;
-        ok = recordScreenPreview(*ctx.root.playList(), ctx.paths.tmpDir(), out, o,
+        ok = recordScreenPreview(*ctx.root().playList(), ctx.paths.tmpDir(), out, o,
                                  GenerationContext::withRenderers(&ctx.reporter, p), &error);
     } else if (!given.isEmpty()) {
         ctx.err << "ledsmith-cli: --var and --vars fill the texts of a project, not packages\n";

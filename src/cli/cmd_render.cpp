@@ -74,7 +74,7 @@ int runRender(Context& ctx, QStringList args) {
         ctx.err << "ledsmith-cli: cannot create " << o.out << "\n";
         return 1;
     }
-    const play_list_struct& pl = *ctx.root.playList();
+    const play_list_struct& pl = *ctx.root().playList();
     RenderContext rc;
     rc.screen_color = pl.screen_color;
     rc.clock = time.isEmpty() ? &systemClock() : &fixed;

@@ -4,7 +4,6 @@
 #include "cli/cli.h"
 #include "cli/field_options.h"
 #include "controller_files/screen_generation.h"
-#include "editor/selection.h"
 #include "fleet/project_transfer.h"
 #include "model/clock_source.h"
 #include "render/file_kinds.h"
@@ -72,8 +71,8 @@ bool loadProject(Context& ctx, QStringList& args, bool* loaded) {
 // --port, else the port stored with the project.
 QString portOf(Context& ctx, QStringList& args) {
     QString port = takeOption(args, QStringLiteral("--port"));
-    if (port.isEmpty() && ctx.root.playList())
-        port = ctx.root.playList()->screen_com;
+    if (port.isEmpty() && ctx.root().playList())
+        port = ctx.root().playList()->screen_com;
     return port;
 }
 
@@ -261,7 +260,7 @@ int runSend(Context& ctx, QStringList args) {
     std::vector<TransferLine> lines;
     if (loaded) {
         // As the editor's serial send: every program compiled first, then the transfer list.
-        play_list_struct& pl = *ctx.root.playList();
+        play_list_struct& pl = *ctx.root().playList();
         if (!useFieldValues(ctx, projectPath, given))
             return 2;
         if (!wanted.empty() && *wanted.rbegin() > pl.program_count) {
@@ -334,8 +333,8 @@ int runSend(Context& ctx, QStringList args) {
 
 // Screen settings of the project, changed by the options.
 bool screenOptions(Context& ctx, QStringList& args, CardParameters& p) {
-    play_list_struct& pl = *ctx.root.playList();
-    p = parametersOfPlayList(pl, screenName(ctx.root));
+    play_list_struct& pl = *ctx.root().playList();
+    p = parametersOfPlayList(pl, screenName(ctx.root()));
     const QString name = takeOption(args, QStringLiteral("--name"));
     if (!name.isEmpty())
         p.name = name;
@@ -415,7 +414,7 @@ int runBrightness(Context& ctx, QStringList args) {
         return 1;
     const QString port = portOf(ctx, args);
     const bool fast = takeFast(ctx, args);
-    play_list_struct& pl = *ctx.root.playList();
+    play_list_struct& pl = *ctx.root().playList();
     const QString fixed = takeOption(args, QStringLiteral("--fixed"));
     const QString autoRange = takeOption(args, QStringLiteral("--auto"));
     QStringList slotArgs;

@@ -19,15 +19,15 @@ int runShow(Context& ctx, QStringList args) {
         return 1;
     ctx.reporter.quiet = json;
     QString detail;
-    const OpenResult r = ctx.selection->open(args.front(), &detail);
+    const OpenResult r = ctx.openProject(args.front(), &detail);
     if ((r == OpenResult::Damaged || r == OpenResult::TooLarge) && !detail.isEmpty())
         ctx.err << "ledsmith-cli: " << detail << "\n";
     if (json) {
-        QJsonObject o = modelToJson(ctx.root);
+        QJsonObject o = modelToJson(ctx.root());
         o.insert(QStringLiteral("result"), openResultName(r));
         ctx.out << QJsonDocument(o).toJson(QJsonDocument::Indented);
     } else {
-        ctx.out << modelToText(ctx.root);
+        ctx.out << modelToText(ctx.root());
     }
     ctx.out.flush();
     return r == OpenResult::Opened ? 0 : 1;

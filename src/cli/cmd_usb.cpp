@@ -115,7 +115,7 @@ int runUsb(Context& ctx, QStringList args) {
     ctx.err << "ledsmith-cli: drive " << drive.line() << "\n";
     if (!ctx.openProjectFile(args.front()))
         return 1;
-    play_list_struct& pl = *ctx.root.playList();
+    play_list_struct& pl = *ctx.root().playList();
     std::vector<int> chosen;
     if (o.programs && !programs.isEmpty() && !parsePrograms(programs, pl.program_count, chosen)) {
         ctx.err << "ledsmith-cli: --programs wants numbers 1 to " << pl.program_count << " or none\n";

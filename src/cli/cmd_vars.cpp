@@ -39,7 +39,7 @@ int runVars(Context& ctx, QStringList args) {
         beside.overlay(values);
         values = beside;
     }
-    const std::vector<WindowFields> uses = fieldUses(*ctx.root.playList());
+    const std::vector<WindowFields> uses = fieldUses(*ctx.root().playList());
     QStringList names;
     for (const WindowFields& use : uses)
         for (const QString& name : use.names)

@@ -48,7 +48,7 @@ FieldValues takeFieldOptions(QStringList& args) {
 }
 
 bool useFieldValues(Context& ctx, const QString& projectPath, const FieldValues& given) {
-    play_list_struct* pl = ctx.root.playList();
+    play_list_struct* pl = ctx.root().playList();
     if (!pl)
         return false;
     QString error;

@@ -1,133 +1,134 @@
 #include "editor/field_groups.h"
 
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
 namespace ledsmith {
 
-BorderSettings BorderSettings::load(const program_struct& p) {
-    BorderSettings b;
-    b.frame = p.frame;
-    b.frame_width = p.frame_width;
-    b.frame_color = p.frame_color;
-    b.frame_mode = p.frame_mode;
-    b.frame_style = p.frame_style;
-    b.frame_action = p.frame_action;
-    b.frame_speed = p.frame_speed;
-    for (int i = 0; i < 8; ++i)
-        std::copy(std::begin(p.frame_pattern[i]), std::end(p.frame_pattern[i]), b.frame_pattern[size_t(i)].begin());
-    b.frame_name = p.frame_name;
-    return b;
+namespace {
+
+// A group's member and the record field it mirrors.
+template <class Group, class GroupField, class Record, class RecordField> struct Mirror {
+    GroupField Group::*group;
+    RecordField Record::*record;
+};
+template <class G, class GF, class R, class RF> Mirror(GF G::*, RF R::*) -> Mirror<G, GF, R, RF>;
+
+template <class To, class From> void copyField(To& to, const From& from) {
+    if constexpr (std::is_assignable_v<To&, const From&>) {
+        to = from;
+    } else { // a record's C array and the group's std::array of the same shape
+        static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
+                      std::is_trivially_copyable_v<From>);
+        std::memcpy(&to, &from, sizeof to);
+    }
 }
 
-void BorderSettings::store(program_struct& p) const {
-    p.frame = frame;
-    p.frame_width = frame_width;
-    p.frame_color = frame_color;
-    p.frame_mode = frame_mode;
-    p.frame_style = frame_style;
-    p.frame_action = frame_action;
-    p.frame_speed = frame_speed;
-    for (int i = 0; i < 8; ++i)
-        std::copy(frame_pattern[size_t(i)].begin(), frame_pattern[size_t(i)].end(), p.frame_pattern[i]);
-    p.frame_name = frame_name;
+template <class Group, class Record, class Fields> Group loadFields(Group g, const Record& r, const Fields& fields) {
+    std::apply([&](const auto&... m) { (copyField(g.*m.group, r.*m.record), ...); }, fields);
+    return g;
 }
 
-ClockSettings ClockSettings::load(const panel_struct& w) {
-    ClockSettings c;
-    c.font_size = w.font_size;
-    c.font_para = w.font_para;
-    c.action = w.action;
-    c.font_name = w.font_name;
-    c.custom_com = w.custom_com;
-    c.custom_str = w.custom_str;
-    c.show_type = w.show_type;
-    c.date_show = w.date_show;
-    c.week_show = w.week_show;
-    c.time_show = w.time_show;
-    c.date_color = w.date_color;
-    c.week_color = w.week_color;
-    c.time_color = w.time_color;
-    c.date_style = w.date_style;
-    c.week_style = w.week_style;
-    c.time_style = w.time_style;
-    return c;
+template <class Group, class Record, class Fields> void storeFields(const Group& g, Record& r, const Fields& fields) {
+    std::apply([&](const auto&... m) { (copyField(r.*m.record, g.*m.group), ...); }, fields);
 }
 
-void ClockSettings::store(panel_struct& w) const {
-    w.font_size = font_size;
-    w.font_para = font_para;
-    w.action = action;
-    w.font_name = font_name;
-    w.custom_com = custom_com;
-    w.custom_str = custom_str;
-    w.show_type = show_type;
-    w.date_show = date_show;
-    w.week_show = week_show;
-    w.time_show = time_show;
-    w.date_color = date_color;
-    w.week_color = week_color;
-    w.time_color = time_color;
-    w.date_style = date_style;
-    w.week_style = week_style;
-    w.time_style = time_style;
-}
+using W = panel_struct;
+using P = program_struct;
+using F = file_struct;
+using S = screen_struct;
+using L = play_list_struct;
+
+constexpr std::tuple geometryFields{
+    Mirror{&WindowGeometry::left, &W::panel_left}, Mirror{&WindowGeometry::top, &W::panel_top},
+    Mirror{&WindowGeometry::width, &W::panel_width}, Mirror{&WindowGeometry::height, &W::panel_height}};
+
+constexpr std::tuple playFields{Mirror{&PlaySettings::play_mode, &P::play_mode},
+                                Mirror{&PlaySettings::play_counts, &P::play_counts}};
+
+using B = BorderSettings;
+constexpr std::tuple borderFields{Mirror{&B::frame, &P::frame},
+                                  Mirror{&B::frame_width, &P::frame_width},
+                                  Mirror{&B::frame_color, &P::frame_color},
+                                  Mirror{&B::frame_mode, &P::frame_mode},
+                                  Mirror{&B::frame_style, &P::frame_style},
+                                  Mirror{&B::frame_action, &P::frame_action},
+                                  Mirror{&B::frame_speed, &P::frame_speed},
+                                  Mirror{&B::frame_pattern, &P::frame_pattern},
+                                  Mirror{&B::frame_name, &P::frame_name}};
+
+using FS = FileSettings;
+constexpr std::tuple fileFields{Mirror{&FS::in_action, &F::in_action},
+                                Mirror{&FS::align, &F::align},
+                                Mirror{&FS::in_speed, &F::in_speed},
+                                Mirror{&FS::rotate, &F::rotate},
+                                Mirror{&FS::stay, &F::stay},
+                                Mirror{&FS::current_frame, &F::current_frame},
+                                Mirror{&FS::enter_stay, &F::enter_stay},
+                                Mirror{&FS::v_align, &F::v_align}};
+
+using C = ClockSettings;
+constexpr std::tuple clockFields{Mirror{&C::font_size, &W::font_size},   Mirror{&C::font_para, &W::font_para},
+                                 Mirror{&C::action, &W::action},         Mirror{&C::font_name, &W::font_name},
+                                 Mirror{&C::custom_com, &W::custom_com}, Mirror{&C::custom_str, &W::custom_str},
+                                 Mirror{&C::show_type, &W::show_type},   Mirror{&C::date_show, &W::date_show},
+                                 Mirror{&C::week_show, &W::week_show},   Mirror{&C::time_show, &W::time_show},
+                                 Mirror{&C::date_color, &W::date_color}, Mirror{&C::week_color, &W::week_color},
+                                 Mirror{&C::time_color, &W::time_color}, Mirror{&C::date_style, &W::date_style},
+                                 Mirror{&C::week_style, &W::week_style}, Mirror{&C::time_style, &W::time_style}};
+
+constexpr std::tuple dialFields{Mirror{&DialSettings::dial, &W::dial}};
+
+// The screen parameters live in two records: the window limit on the screen, the rest in its
+// play list.
+using SP = ScreenParameters;
+constexpr std::tuple screenFields{Mirror{&SP::screen_w_max, &S::screen_w_max},
+                                  Mirror{&SP::max_programs, &S::max_programs}, Mirror{&SP::max_files, &S::max_files}};
+constexpr std::tuple playListFields{Mirror{&SP::screen_name_text, &L::screen_name_text},
+                                    Mirror{&SP::controller_id, &L::controller_id},
+                                    Mirror{&SP::screen_control, &L::screen_control},
+                                    Mirror{&SP::port_number, &L::port_number},
+                                    Mirror{&SP::screen_com, &L::screen_com},
+                                    Mirror{&SP::screen_com_b, &L::screen_com_b},
+                                    Mirror{&SP::screen_type, &L::screen_type},
+                                    Mirror{&SP::capacity_width, &L::capacity_width},
+                                    Mirror{&SP::capacity_height, &L::capacity_height},
+                                    Mirror{&SP::screen_width, &L::screen_width},
+                                    Mirror{&SP::screen_height, &L::screen_height},
+                                    Mirror{&SP::color_modes, &L::color_modes},
+                                    Mirror{&SP::screen_color, &L::screen_color},
+                                    Mirror{&SP::screen_da, &L::screen_da},
+                                    Mirror{&SP::screen_oe, &L::screen_oe},
+                                    Mirror{&SP::screen_b_mode, &L::screen_b_mode},
+                                    Mirror{&SP::screen_b, &L::screen_b}};
+
+} // namespace
+
+// clang-format off
+WindowGeometry WindowGeometry::load(const panel_struct& w) { return loadFields(WindowGeometry{}, w, geometryFields); }
+void WindowGeometry::store(panel_struct& w) const { storeFields(*this, w, geometryFields); }
+PlaySettings PlaySettings::load(const program_struct& p) { return loadFields(PlaySettings{}, p, playFields); }
+void PlaySettings::store(program_struct& p) const { storeFields(*this, p, playFields); }
+BorderSettings BorderSettings::load(const program_struct& p) { return loadFields(BorderSettings{}, p, borderFields); }
+void BorderSettings::store(program_struct& p) const { storeFields(*this, p, borderFields); }
+FileSettings FileSettings::load(const file_struct& f) { return loadFields(FileSettings{}, f, fileFields); }
+void FileSettings::store(file_struct& f) const { storeFields(*this, f, fileFields); }
+ClockSettings ClockSettings::load(const panel_struct& w) { return loadFields(ClockSettings{}, w, clockFields); }
+void ClockSettings::store(panel_struct& w) const { storeFields(*this, w, clockFields); }
+DialSettings DialSettings::load(const panel_struct& w) { return loadFields(DialSettings{}, w, dialFields); }
+void DialSettings::store(panel_struct& w) const { storeFields(*this, w, dialFields); }
+// clang-format on
 
 ScreenParameters ScreenParameters::load(const screen_struct& s) {
-    ScreenParameters r;
-    r.screen_w_max = s.screen_w_max;
-    r.max_programs = s.max_programs;
-    r.max_files = s.max_files;
-    const play_list_struct* pl = s.play_list;
-    if (!pl)
-        return r;
-    r.screen_name_text = pl->screen_name_text;
-    r.controller_id = pl->controller_id;
-    r.screen_control = pl->screen_control;
-    r.port_number = pl->port_number;
-    r.screen_com = pl->screen_com;
-    r.screen_com_b = pl->screen_com_b;
-    r.screen_type = pl->screen_type;
-    for (int m = 0; m < 3; ++m)
-        for (int k = 0; k < 17; ++k) {
-            r.capacity_width[size_t(m)][size_t(k)] = pl->capacity_width[m][k];
-            r.capacity_height[size_t(m)][size_t(k)] = pl->capacity_height[m][k];
-        }
-    r.screen_width = pl->screen_width;
-    r.screen_height = pl->screen_height;
-    r.color_modes = pl->color_modes;
-    r.screen_color = pl->screen_color;
-    r.screen_da = pl->screen_da;
-    r.screen_oe = pl->screen_oe;
-    r.screen_b_mode = pl->screen_b_mode;
-    r.screen_b = pl->screen_b;
-    return r;
+    ScreenParameters r = loadFields(ScreenParameters{}, s, screenFields);
+    return s.play_list ? loadFields(std::move(r), *s.play_list, playListFields) : r;
 }
 
 void ScreenParameters::store(screen_struct& s) const {
-    s.screen_w_max = screen_w_max;
-    s.max_programs = max_programs;
-    s.max_files = max_files;
-    play_list_struct* pl = s.play_list;
-    if (!pl)
-        return;
-    pl->screen_name_text = screen_name_text;
-    pl->controller_id = controller_id;
-    pl->screen_control = screen_control;
-    pl->port_number = port_number;
-    pl->screen_com = screen_com;
-    pl->screen_com_b = screen_com_b;
-    pl->screen_type = screen_type;
-    for (int m = 0; m < 3; ++m)
-        for (int k = 0; k < 17; ++k) {
-            pl->capacity_width[m][k] = capacity_width[size_t(m)][size_t(k)];
-            pl->capacity_height[m][k] = capacity_height[size_t(m)][size_t(k)];
-        }
-    pl->screen_width = screen_width;
-    pl->screen_height = screen_height;
-    pl->color_modes = color_modes;
-    pl->screen_color = screen_color;
-    pl->screen_da = screen_da;
-    pl->screen_oe = screen_oe;
-    pl->screen_b_mode = screen_b_mode;
-    pl->screen_b = screen_b;
+    storeFields(*this, s, screenFields);
+    if (s.play_list)
+        storeFields(*this, *s.play_list, playListFields);
 }
 
 } // namespace ledsmith

@@ -1,6 +1,7 @@
 // The groups of model fields that one kind of change edits together. Each group loads itself from
 // its element and stores itself back, so a command keeps the old and the new values whole and undo
-// restores exactly what was there.
+// restores exactly what was there. Which record field a member mirrors is written once, in a table
+// that loading and storing both walk (field_groups.cpp), so the two directions cannot disagree.
 #pragma once
 
 #include "model/records.h"
@@ -13,15 +14,8 @@ namespace ledsmith {
 struct WindowGeometry {
     int32_t left = 0, top = 0, width = 0, height = 0;
     bool operator==(const WindowGeometry&) const = default;
-    static WindowGeometry load(const panel_struct& w) {
-        return {w.panel_left, w.panel_top, w.panel_width, w.panel_height};
-    }
-    void store(panel_struct& w) const {
-        w.panel_left = left;
-        w.panel_top = top;
-        w.panel_width = width;
-        w.panel_height = height;
-    }
+    static WindowGeometry load(const panel_struct& w);
+    void store(panel_struct& w) const;
     bool sameSize(const WindowGeometry& o) const { return width == o.width && height == o.height; }
 };
 
@@ -30,11 +24,8 @@ struct PlaySettings {
     uint8_t play_mode = 3;
     int32_t play_counts = 1;
     bool operator==(const PlaySettings&) const = default;
-    static PlaySettings load(const program_struct& p) { return {p.play_mode, p.play_counts}; }
-    void store(program_struct& p) const {
-        p.play_mode = play_mode;
-        p.play_counts = play_counts;
-    }
+    static PlaySettings load(const program_struct& p);
+    void store(program_struct& p) const;
 };
 
 struct BorderSettings {
@@ -64,19 +55,8 @@ struct FileSettings {
     int32_t enter_stay = 0;
     int32_t v_align = 0;
     bool operator==(const FileSettings&) const = default;
-    static FileSettings load(const file_struct& f) {
-        return {f.in_action, f.align, f.in_speed, f.rotate, f.stay, f.current_frame, f.enter_stay, f.v_align};
-    }
-    void store(file_struct& f) const {
-        f.in_action = in_action;
-        f.align = align;
-        f.in_speed = in_speed;
-        f.rotate = rotate;
-        f.stay = stay;
-        f.current_frame = current_frame;
-        f.enter_stay = enter_stay;
-        f.v_align = v_align;
-    }
+    static FileSettings load(const file_struct& f);
+    void store(file_struct& f) const;
 };
 
 struct ClockSettings {
@@ -98,8 +78,8 @@ struct ClockSettings {
 struct DialSettings {
     dial_bytes dial;
     bool operator==(const DialSettings& o) const { return std::memcmp(&dial, &o.dial, sizeof dial) == 0; }
-    static DialSettings load(const panel_struct& w) { return {w.dial}; }
-    void store(panel_struct& w) const { w.dial = dial; }
+    static DialSettings load(const panel_struct& w);
+    void store(panel_struct& w) const;
 };
 
 // What the screen-parameter window edits: the controller, the line, size, colours, polarities,

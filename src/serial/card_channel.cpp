@@ -55,10 +55,6 @@ CardChannel::CardChannel(QObject* parent) : QObject(parent), m_worker(std::make_
     m_context = new QObject;
     m_context->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
-    connect(this, &CardChannel::logLine, this, [this](quint32 color, const QString& text) {
-        if (m_log)
-            m_log(LogColor(color), text);
-    });
     m_thread.start();
 }
 
@@ -83,19 +79,18 @@ QStringList CardChannel::systemPorts() {
     return QtSerialPort().listPorts();
 }
 
-bool CardChannel::start(Job job, Done done, LogSink log) {
+bool CardChannel::start(Job job) {
     if (m_busy) {
         Q_EMIT message(msg::busy());
         return false;
     }
     m_busy = true;
-    m_log = std::move(log);
     Q_EMIT busyChanged(true);
     const bool fast = m_fast;
     auto worker = m_worker;
     QMetaObject::invokeMethod(
         m_context,
-        [this, worker, job = std::move(job), done = std::move(done), fast] {
+        [this, worker, job = std::move(job), fast] {
             if (!worker->link) {
                 worker->port = std::make_unique<QtSerialPort>();
                 worker->pause = std::make_unique<WorkerPause>(worker->stop);
@@ -107,13 +102,10 @@ bool CardChannel::start(Job job, Done done, LogSink log) {
             // Posted after every line the job sent, so it arrives after them.
             QMetaObject::invokeMethod(
                 this,
-                [this, done, r] {
+                [this, r] {
                     m_busy = false;
-                    m_log = nullptr;
                     Q_EMIT finished(r);
                     Q_EMIT busyChanged(false);
-                    if (done)
-                        done(r);
                 },
                 Qt::QueuedConnection);
         },

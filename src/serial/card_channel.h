@@ -25,10 +25,6 @@ class CardChannel : public QObject {
 public:
     // Runs on the worker thread with the link and a reporter that forwards to the signals below.
     using Job = std::function<LinkResult(SerialLink&, Reporter&)>;
-    // Runs on the interface thread when the job is over.
-    using Done = std::function<void(LinkResult)>;
-    // Receives the job's log lines on the interface thread, as they happen.
-    using LogSink = std::function<void(LogColor, const QString&)>;
 
     explicit CardChannel(QObject* parent = nullptr);
     ~CardChannel() override;
@@ -37,8 +33,9 @@ public:
     void setFast(bool fast) { m_fast = fast; }
     bool fast() const { return m_fast; }
     bool busy() const { return m_busy; }
-    // Starts job; refuses with "正在通信中,请稍候..." (via `message`) while another one runs.
-    bool start(Job job, Done done = {}, LogSink log = {});
+    // Starts job; refuses with "正在通信中,请稍候..." (via `message`) while another one runs. The
+    // channel serves every window: the one that started the job listens to its lines and its end.
+    bool start(Job job);
     // Waits (running the event loop) until the job is over; false when ms went by first.
     bool waitIdle(int ms);
     // From the job, on the worker thread: passed on to the interface as the signals below.
@@ -67,7 +64,6 @@ private:
     QObject* m_context = nullptr; // lives on the worker thread; jobs are posted to it
     std::shared_ptr<Worker> m_worker;
     bool m_busy = false;
-    LogSink m_log;
 };
 
 } // namespace ledsmith

@@ -328,7 +328,8 @@ TEST(ProgramSendWindow, ProgressTellsTheTruthAndStopEndsTheSend) {
         EXPECT_EQ(w.progressBar()->value(), 0);
         EXPECT_TRUE(w.log()->lines().last().endsWith(QStringLiteral("0 个节目已发送, 2 个未发送")));
 
-        ed.pl().screen_com = card.path();
+        // The window sends to the port it was opened with (the screen cannot change behind it).
+        w.setPort(card.path());
         ASSERT_TRUE(w.sendChecked());
         EXPECT_TRUE(w.stopButton()->isEnabled());
         EXPECT_EQ(w.progressBar()->value(), 0);
@@ -735,4 +736,76 @@ TEST(UsbExportWindow, AWindowWhoseFileIsGoneIsNamedBeforeExporting) {
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("继续导出?")));
     EXPECT_FALSE(asked[0].contains(QStringLiteral("通知")));
     EXPECT_TRUE(QFileInfo::exists(led + QStringLiteral("/prg1.prz")));
+}
+
+// The USB window's 设置屏参 (behind the password) and 调整亮度 open those windows for the stick:
+// nothing can be sent from them there, and afterwards they are the card's windows again.
+TEST(UsbExportWindow, ItsButtonsOpenParametersAndBrightnessForTheStick) {
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    ASSERT_TRUE(Settings(ed.w().paths().config()).setParameterPassword(QStringLiteral("8888")));
+    UsbExportWindow& w = *ed.d().usbWindow();
+    ScreenParameterWindow& parameters = *ed.d().parameterWindow();
+    BrightnessWindow& brightness = *ed.d().brightnessWindow();
+    w.box("chk_attr")->setChecked(true);
+    w.box("chk_set_bri")->setChecked(true);
+    int opened = 0;
+    ed.answers = {[](QDialog& d) {
+                      d.findChild<QLineEdit*>()->setText(QStringLiteral("8888"));
+                      d.accept();
+                  },
+                  [&](QDialog& d) {
+                      ++opened;
+                      EXPECT_EQ(&d, &parameters);
+                      EXPECT_EQ(d.windowTitle(), usbParameterCaption());
+                      EXPECT_FALSE(parameters.sendParameters());
+                      d.reject();
+                  }};
+    w.settingButton()->click();
+    ed.answers = {[&](QDialog& d) {
+        ++opened;
+        EXPECT_EQ(&d, &brightness);
+        EXPECT_EQ(d.windowTitle(), usbParameterCaption());
+        EXPECT_FALSE(brightness.sendButton()->isEnabled());
+        EXPECT_FALSE(brightness.send());
+        d.reject();
+    }};
+    w.brightnessButton()->click();
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(ed.channel().busy());
+    EXPECT_EQ(parameters.windowTitle(), parameterCaption());
+    EXPECT_TRUE(brightness.sendButton()->isEnabled());
+}
+
+// The card channel serves every window: a brightness send reports its end once, to the brightness
+// window alone, whether it went through or not; the menu's 校正时间 is no window's.
+TEST(BrightnessWindow, ASendReportsItsOutcomeOnceAndToItsWindowOnly) {
+    PtyCard card;
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start(ed.sample()));
+    ed.pl().screen_com = card.path();
+    BrightnessWindow& brightness = *ed.d().brightnessWindow();
+    ScreenParameterWindow& parameters = *ed.d().parameterWindow();
+    std::vector<LinkResult> brightnessEnds, parameterEnds;
+    QObject::connect(&brightness, &BrightnessWindow::sendFinished, [&](LinkResult r) { brightnessEnds.push_back(r); });
+    QObject::connect(&parameters, &ScreenParameterWindow::exchangeFinished,
+                     [&](LinkResult r) { parameterEnds.push_back(r); });
+    brightness.load();
+    ed.answers = {pressOk()};
+    ASSERT_TRUE(brightness.send());
+    EXPECT_FALSE(brightness.send()); // one at a time
+    ASSERT_TRUE(ed.channel().waitIdle(30000));
+    EXPECT_EQ(brightnessEnds, std::vector<LinkResult>{LinkResult::Done});
+    ed.answers = {pressOk()};
+    ed.d().setCardTime();
+    ASSERT_TRUE(ed.channel().waitIdle(30000));
+    EXPECT_TRUE(ed.shown.contains(QStringLiteral("时间校正成功!"))) << ed.shown.join(u'|').toStdString();
+    EXPECT_EQ(brightnessEnds.size(), 1u);
+    ed.pl().screen_com = ed.dir.filePath(QStringLiteral("no-such-port"));
+    ed.answers = {pressOk()};
+    ASSERT_TRUE(brightness.send());
+    ASSERT_TRUE(ed.channel().waitIdle(30000));
+    EXPECT_EQ(brightnessEnds, (std::vector<LinkResult>{LinkResult::Done, LinkResult::PortFailed}));
+    EXPECT_TRUE(parameterEnds.empty());
+    EXPECT_TRUE(parameters.readLog()->lines().isEmpty());
 }

@@ -27,6 +27,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ledsmith {
 
 namespace {
@@ -76,6 +78,10 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     layout->addLayout(buttonRow({}, {m_sendButton, m_cancelButton}));
     resize(520, 300);
     connect(&m_channel, &CardChannel::busyChanged, this, &BrightnessWindow::setBusy);
+    connect(&m_channel, &CardChannel::finished, this, [this](LinkResult result) {
+        if (std::exchange(m_sending, false))
+            Q_EMIT sendFinished(result);
+    });
 }
 
 QLayout* BrightnessWindow::makeModeButtons() {
@@ -269,11 +275,15 @@ bool BrightnessWindow::send() {
         return false;
     const QString port = pl->screen_com;
     const BrightnessSettings b = m_b;
-    return m_channel.start([port, b](SerialLink& link, Reporter& rep) {
-        play_list_struct bytes;
-        b.storeTo(bytes);
-        return SendBrightness(link, rep, port, bytes);
-    });
+    // A refused start leaves the end of the exchange under way to its owner.
+    if (!m_channel.start([port, b](SerialLink& link, Reporter& rep) {
+            play_list_struct bytes;
+            b.storeTo(bytes);
+            return SendBrightness(link, rep, port, bytes);
+        }))
+        return false;
+    m_sending = true;
+    return true;
 }
 
 void BrightnessWindow::store() {

@@ -48,6 +48,10 @@ public:
     QStackedWidget* pages() const { return m_modePages; }
     QPushButton* sendButton() const { return m_sendButton; }
 
+Q_SIGNALS:
+    // A send of this window's is over (once per send that started).
+    void sendFinished(LinkResult result);
+
 public:
     void reject() override;
 
@@ -71,6 +75,8 @@ private:
     BrightnessSettings m_b;
     bool m_loading = false;
     bool m_usb = false;
+    // A send of this window's runs: the channel's end is this window's to report.
+    bool m_sending = false;
 
     std::array<QRadioButton*, 3> m_modes{};
     QStackedWidget* m_modePages;

@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QLabel>
 
+#include <utility>
+
 namespace ledsmith {
 
 DeliveryWindows::DeliveryWindows(EditorSession& session, WidgetReporter& reporter, const AppPaths& paths,
@@ -33,29 +35,27 @@ DeliveryWindows::DeliveryWindows(EditorSession& session, WidgetReporter& reporte
     connect(m_compile, &CompileJob::message, this,
             [this](const QString& text, const QString& title) { m_reporter.message(text, title); });
     connect(m_channel, &CardChannel::message, this, [this](const QString& text) { m_reporter.message(text); });
-    // Every card operation opens the port the screen settings name as they stand at that moment.
-    m_send = new ProgramSendWindow(
-        *m_channel, m_reporter, m_paths.config(),
-        [this] {
-            const play_list_struct* pl = m_session.playList();
-            return pl ? pl->screen_com : QString();
-        },
-        parent);
+    connect(m_channel, &CardChannel::logLine, this, [this](quint32 color, const QString& text) {
+        if (m_settingTime)
+            m_reporter.log(LogColor(color), text);
+    });
+    connect(m_channel, &CardChannel::finished, this, [this] { m_settingTime = false; });
+    connect(m_compile, &CompileJob::finished, this, &DeliveryWindows::compiled);
+    m_send = new ProgramSendWindow(*m_channel, m_reporter, m_paths.config(), parent);
     m_parameters = new ScreenParameterWindow(*m_channel, m_reporter, m_session, m_paths, parent);
     m_brightness = new BrightnessWindow(*m_channel, m_reporter, m_session, parent);
-    m_usb = new UsbExportWindow(
-        m_reporter, m_reporter, m_session, m_paths.config(), m_paths.zxDir(),
-        [this] {
-            m_parameters->setUsbMode(true);
-            m_reporter.run(*m_parameters);
-            m_parameters->setUsbMode(false);
-        },
-        [this] {
-            m_brightness->setUsbMode(true);
-            m_reporter.run(*m_brightness);
-            m_brightness->setUsbMode(false);
-        },
-        parent);
+    m_usb = new UsbExportWindow(m_reporter, m_reporter, m_session, m_paths.config(), m_paths.zxDir(), parent);
+    // The USB window's 设置屏参 and 调整亮度: those windows in their USB mode.
+    connect(m_usb, &UsbExportWindow::parametersRequested, this, [this] {
+        m_parameters->setUsbMode(true);
+        m_reporter.run(*m_parameters);
+        m_parameters->setUsbMode(false);
+    });
+    connect(m_usb, &UsbExportWindow::brightnessRequested, this, [this] {
+        m_brightness->setUsbMode(true);
+        m_reporter.run(*m_brightness);
+        m_brightness->setUsbMode(false);
+    });
 }
 
 DeliveryWindows::~DeliveryWindows() = default;
@@ -72,7 +72,7 @@ bool DeliveryWindows::compiling() const {
     return m_compile->running();
 }
 
-void DeliveryWindows::generate(std::function<void()> then) {
+void DeliveryWindows::generate(Destination destination) {
     play_list_struct* pl = m_session.playList();
     if (!pl || m_compile->running())
         return;
@@ -88,24 +88,32 @@ void DeliveryWindows::generate(std::function<void()> then) {
         m_session.holdFieldValues(false);
         return;
     }
+    m_destination = destination;
     if (m_progress && pl->program_count > 0) {
         m_progress->itemCaption()->setText(QCoreApplication::translate("DeliveryWindows", "窗口"));
         m_progress->follow(*m_compile);
     }
-    auto* once = new QObject(this);
-    connect(m_compile, &CompileJob::finished, once, [this, once, then = std::move(then)] {
-        once->deleteLater();
-        m_session.holdFieldValues(false);
-        const ScreenGenerationResult& result = m_compile->result();
-        if (result.stopped)
-            return;
-        play_list_struct* now = m_session.playList();
-        m_send->setPrograms(result.programs);
-        m_send->setMissingContent(now ? missingContent(*now) : std::vector<MissingContent>{});
-        m_usb->setPrograms(result.programs);
-        if (then)
-            then();
-    });
+}
+
+void DeliveryWindows::compiled() {
+    const Destination destination = std::exchange(m_destination, Destination::None);
+    if (destination == Destination::None)
+        return;
+    m_session.holdFieldValues(false);
+    const ScreenGenerationResult& result = m_compile->result();
+    if (result.stopped)
+        return;
+    play_list_struct* now = m_session.playList();
+    m_send->setPrograms(result.programs);
+    m_send->setMissingContent(now ? missingContent(*now) : std::vector<MissingContent>{});
+    m_usb->setPrograms(result.programs);
+    if (destination == Destination::Usb) {
+        m_reporter.run(*m_usb);
+        return;
+    }
+    // Every card operation opens the port the screen settings name as they stand at that moment.
+    m_send->setPort(now ? now->screen_com : QString());
+    m_reporter.run(*m_send);
 }
 
 void DeliveryWindows::send() {
@@ -113,11 +121,11 @@ void DeliveryWindows::send() {
         m_reporter.message(msg::busy());
         return;
     }
-    generate([this] { m_reporter.run(*m_send); });
+    generate(Destination::Card);
 }
 
 void DeliveryWindows::usbExport() {
-    generate([this] { m_reporter.run(*m_usb); });
+    generate(Destination::Usb);
 }
 
 void DeliveryWindows::openParameters() {
@@ -133,8 +141,9 @@ void DeliveryWindows::setCardTime() {
     if (!pl)
         return;
     const QString port = pl->screen_com;
-    m_channel->start([port](SerialLink& link, Reporter& rep) { return SetCardTime(link, rep, port, SystemClock()); },
-                     {}, [this](LogColor color, const QString& text) { m_reporter.log(color, text); });
+    if (m_channel->start(
+            [port](SerialLink& link, Reporter& rep) { return SetCardTime(link, rep, port, SystemClock()); }))
+        m_settingTime = true;
 }
 
 } // namespace ledsmith

@@ -6,8 +6,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 namespace ledsmith {
 
 class BrightnessWindow;
@@ -50,8 +48,11 @@ public:
     UsbExportWindow* usbWindow() const { return m_usb; }
 
 private:
-    // Compiles the screen, then runs `then` unless the compile was stopped.
-    void generate(std::function<void()> then);
+    // Where the compiled programs go: the window that opens when the compile is over.
+    enum class Destination { None, Card, Usb };
+    // Compiles the screen; `compiled` opens the destination's window unless the compile was stopped.
+    void generate(Destination destination);
+    void compiled();
 
     EditorSession& m_session;
     WidgetReporter& m_reporter;
@@ -63,6 +64,9 @@ private:
     ScreenParameterWindow* m_parameters;
     BrightnessWindow* m_brightness;
     UsbExportWindow* m_usb;
+    Destination m_destination = Destination::None;
+    // The card time set from the menu runs: its lines go to the main log.
+    bool m_settingTime = false;
 };
 
 } // namespace ledsmith

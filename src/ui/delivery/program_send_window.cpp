@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,10 +36,8 @@ private:
 
 } // namespace
 
-ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QString configPath,
-                                     std::function<QString()> port, QWidget* parent)
-    : QDialog(parent), m_channel(channel), m_boxes(boxes), m_configPath(std::move(configPath)),
-      m_port(std::move(port)) {
+ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QString configPath, QWidget* parent)
+    : QDialog(parent), m_channel(channel), m_boxes(boxes), m_configPath(std::move(configPath)) {
     setObjectName(QStringLiteral("TForm9"));
     setWindowTitle(QCoreApplication::translate("ProgramSendWindow", "节目发送"));
     setModal(true);
@@ -129,6 +126,14 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
         if (m_transferring)
             m_programList->setCurrentRow(line);
     });
+    connect(&m_channel, &CardChannel::logLine, this, [this](quint32 color, const QString& text) {
+        if (m_transferring)
+            m_log->addLog(text, LogColor(color));
+    });
+    connect(&m_channel, &CardChannel::finished, this, [this] {
+        if (m_transferring)
+            transferEnded();
+    });
     resetProgress();
 }
 
@@ -212,35 +217,25 @@ bool ProgramSendWindow::sendChecked() {
         m_log->addLog(QCoreApplication::translate("ProgramSendWindow", "已取消,未发送任何节目"), LogColor::Red);
         return false;
     }
-    const QString port = m_port ? m_port() : QString();
+    const QString port = m_port;
     const bool autoClear = m_autoClearCheck->isChecked();
     m_channel.setFast(m_fastCheck->isChecked());
     resetProgress();
     m_stop->store(false);
-    auto outcome = std::make_shared<TransferOutcome>();
-    QPointer<ProgramSendWindow> self(this);
+    m_outcome = std::make_shared<TransferOutcome>();
+    m_sent = std::make_shared<std::vector<int>>();
     // The hooks run on the card's thread; the channel passes what they say on as signals.
     TransferView view;
     CardChannel* channel = &m_channel;
     view.selectLine = [channel](int line) { channel->reportLine(line); };
     view.progress = [channel](int done, int total) { channel->reportProgress(done, total); };
     view.percent = [channel](int percent) { channel->reportPercent(percent); };
-    auto sent = std::make_shared<std::vector<int>>();
-    view.sent = [sent](int line) { sent->push_back(line); };
+    view.sent = [sent = m_sent](int line) { sent->push_back(line); };
     view.stopRequested = [stop = m_stop] { return stop->load(); };
-    m_transferring = m_channel.start(
-        [=](SerialLink& link, Reporter& rep) {
-            *outcome = SendPrograms(link, rep, port, list, autoClear, view);
-            return outcome->result;
-        },
-        [self, outcome, list, sent](LinkResult) {
-            if (self)
-                self->finished(*outcome, list, *sent);
-        },
-        [self](LogColor color, const QString& text) {
-            if (self)
-                self->m_log->addLog(text, color);
-        });
+    m_transferring = m_channel.start([=, outcome = m_outcome](SerialLink& link, Reporter& rep) {
+        *outcome = SendPrograms(link, rep, port, list, autoClear, view);
+        return outcome->result;
+    });
     m_stopButton->setEnabled(m_transferring);
     return m_transferring;
 }
@@ -253,9 +248,10 @@ void ProgramSendWindow::requestStop() {
     m_log->addLog(QCoreApplication::translate("ProgramSendWindow", "正在停止,当前块发送完后结束..."), LogColor::Black);
 }
 
-void ProgramSendWindow::finished(const TransferOutcome& outcome, const std::vector<TransferLine>&,
-                                 const std::vector<int>& sent) {
+void ProgramSendWindow::transferEnded() {
     m_transferring = false;
+    const TransferOutcome& outcome = *m_outcome;
+    const std::vector<int>& sent = *m_sent;
     m_stopButton->setEnabled(false);
     if (outcome.result == LinkResult::NotAcknowledged || outcome.stopped) {
         // Where it stopped is in the log already (the transfer says it).

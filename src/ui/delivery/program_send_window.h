@@ -9,7 +9,6 @@
 #include <QDialog>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,12 +28,12 @@ struct ProgramPackage;
 class ProgramSendWindow : public QDialog {
     Q_OBJECT
 public:
-    // `port`: the screen's `Screen_Com` as it stands when the transfer starts.
-    ProgramSendWindow(CardChannel& channel, Reporter& boxes, QString configPath, std::function<QString()> port,
-                      QWidget* parent = nullptr);
+    ProgramSendWindow(CardChannel& channel, Reporter& boxes, QString configPath, QWidget* parent = nullptr);
 
     // The start-up reading of "auto clear" and "auto close".
     void setOptions(bool autoClear, bool autoClose);
+    // The screen's `Screen_Com`, set each time the window opens (the screen cannot change meanwhile).
+    void setPort(const QString& port) { m_port = port; }
     // The list: one line per program, checked when its package is sound.
     void setPrograms(const std::vector<ProgramPackage>& programs);
     std::vector<TransferLine> lines() const;
@@ -78,13 +77,17 @@ private:
     void setBusy(bool busy);
     // The bar and the percentage of a transfer that has not begun.
     void resetProgress();
-    void finished(const TransferOutcome& outcome, const std::vector<TransferLine>& lines, const std::vector<int>& sent);
+    // The end of this window's transfer, from the channel's `finished`.
+    void transferEnded();
 
     CardChannel& m_channel;
     Reporter& m_boxes;
     QString m_configPath;
-    std::function<QString()> m_port;
+    QString m_port;
     bool m_transferring = false;
+    // What the transfer under way says on the card's thread; read when it has finished.
+    std::shared_ptr<TransferOutcome> m_outcome;
+    std::shared_ptr<std::vector<int>> m_sent;
     bool m_closing = false;
     std::vector<MissingContent> m_missing;
     // Set by 停止, read by the transfer on the card's thread.

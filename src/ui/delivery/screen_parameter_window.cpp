@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -30,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ledsmith {
@@ -191,6 +191,12 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     connect(m_deviceList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { showDevice(m_deviceList->row(item)); });
     connect(&m_channel, &CardChannel::busyChanged, this, &ScreenParameterWindow::setBusy);
+    // The channel serves every card window: only this window's exchanges write into its log.
+    connect(&m_channel, &CardChannel::logLine, this, [this](quint32 color, const QString& text) {
+        if (m_running != Exchange::None)
+            m_log->addLog(text, LogColor(color));
+    });
+    connect(&m_channel, &CardChannel::finished, this, &ScreenParameterWindow::exchangeEnded);
 }
 
 // "基本参数": the controller and screen fields beside the model's description, the scan type, and
@@ -403,13 +409,27 @@ void ScreenParameterWindow::setBusy(bool busy) {
         w->setEnabled(!busy);
 }
 
-bool ScreenParameterWindow::start(const std::function<LinkResult(SerialLink&, Reporter&)>& job,
-                                  std::function<void(LinkResult)> done) {
-    QPointer<ScreenParameterWindow> self(this);
-    return m_channel.start(job, std::move(done), [self](LogColor color, const QString& text) {
-        if (self)
-            self->m_log->addLog(text, color);
-    });
+bool ScreenParameterWindow::start(Exchange kind, std::function<LinkResult(SerialLink&, Reporter&)> job) {
+    if (!m_channel.start(std::move(job)))
+        return false;
+    m_running = kind;
+    return true;
+}
+
+void ScreenParameterWindow::exchangeEnded(LinkResult result) {
+    const Exchange ended = std::exchange(m_running, Exchange::None);
+    if (ended == Exchange::None)
+        return;
+    if (ended == Exchange::Search) {
+        m_devices = *m_found;
+        m_deviceList->clear();
+        for (const DeviceItem& d : m_devices)
+            m_deviceList->addItem(d.caption);
+    } else if (ended == Exchange::Status) {
+        for (const QString& l : *m_statusLines)
+            m_log->addPlain(l);
+    }
+    Q_EMIT exchangeFinished(result);
 }
 
 bool ScreenParameterWindow::sendParameters() {
@@ -422,7 +442,8 @@ bool ScreenParameterWindow::sendParameters() {
                            m_oePolarityBox->currentIndex(),
                            m_dataPolarityBox->currentIndex()};
     const QString port = m_portBox->port();
-    return start([p, port](SerialLink& link, Reporter& rep) { return SendScreenParameters(link, rep, port, p); });
+    return start(Exchange::Send,
+                 [p, port](SerialLink& link, Reporter& rep) { return SendScreenParameters(link, rep, port, p); });
 }
 
 bool ScreenParameterWindow::sendScanFile() {
@@ -430,14 +451,16 @@ bool ScreenParameterWindow::sendScanFile() {
     if (m_usb || i < 0 || size_t(i) >= m_scanFiles.size())
         return false;
     const QString port = m_portBox->port(), dir = m_paths.zxDir(), name = m_scanFileBox->itemText(i);
-    return start(
-        [port, dir, name](SerialLink& link, Reporter& rep) { return SendScanFile(link, rep, port, dir, name); });
+    return start(Exchange::Send, [port, dir, name](SerialLink& link, Reporter& rep) {
+        return SendScanFile(link, rep, port, dir, name);
+    });
 }
 
 bool ScreenParameterWindow::setCardTime() {
     // The port shown here is the one the operator is setting up; the menu item uses the stored one.
     const QString port = m_portBox->port();
-    return start([port](SerialLink& link, Reporter& rep) { return SetCardTime(link, rep, port, SystemClock()); });
+    return start(Exchange::Send,
+                 [port](SerialLink& link, Reporter& rep) { return SetCardTime(link, rep, port, SystemClock()); });
 }
 
 bool ScreenParameterWindow::search() {
@@ -446,22 +469,12 @@ bool ScreenParameterWindow::search() {
     // A typed device (an adapter the system does not list, a pseudo-terminal) is searched too.
     if (!m_portBox->port().isEmpty() && !ports.contains(m_portBox->port()))
         ports << m_portBox->port();
-    auto items = std::make_shared<std::vector<DeviceItem>>();
-    QPointer<ScreenParameterWindow> self(this);
-    return start(
-        [items, ports](SerialLink& link, Reporter& rep) {
-            const LinkResult r = SearchCards(link, rep, *items, ports);
-            link.close();
-            return r;
-        },
-        [self, items](LinkResult) {
-            if (!self)
-                return;
-            self->m_devices = *items;
-            self->m_deviceList->clear();
-            for (const DeviceItem& d : self->m_devices)
-                self->m_deviceList->addItem(d.caption);
-        });
+    m_found = std::make_shared<std::vector<DeviceItem>>();
+    return start(Exchange::Search, [items = m_found, ports](SerialLink& link, Reporter& rep) {
+        const LinkResult r = SearchCards(link, rep, *items, ports);
+        link.close();
+        return r;
+    });
 }
 
 void ScreenParameterWindow::showDevice(int row) {
@@ -494,15 +507,11 @@ bool ScreenParameterWindow::readStatus() {
         return false;
     }
     const DeviceItem item = m_devices[size_t(row)];
-    auto lines = std::make_shared<QStringList>();
+    m_statusLines = std::make_shared<QStringList>();
     m_log->clear();
-    QPointer<ScreenParameterWindow> self(this);
-    return start([item, lines](SerialLink& link, Reporter& rep) { return ReadStatus(link, rep, &item, *lines); },
-                 [self, lines](LinkResult) {
-                     if (self)
-                         for (const QString& l : *lines)
-                             self->m_log->addPlain(l);
-                 });
+    return start(Exchange::Status, [item, lines = m_statusLines](SerialLink& link, Reporter& rep) {
+        return ReadStatus(link, rep, &item, *lines);
+    });
 }
 
 void ScreenParameterWindow::saveAndClose() {

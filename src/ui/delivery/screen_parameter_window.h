@@ -12,6 +12,8 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -74,6 +76,10 @@ public:
     CardLog* readLog() const { return m_log; }
     QLineEdit* readName() const { return m_readNameEdit; }
 
+Q_SIGNALS:
+    // An exchange this window started is over, its results shown (once per exchange).
+    void exchangeFinished(LinkResult result);
+
 public:
     // Every way of closing stores the settings; refused while a card is talking.
     void reject() override;
@@ -95,7 +101,11 @@ private:
     void showLimits();
     void store();
     void setBusy(bool busy);
-    bool start(const std::function<LinkResult(SerialLink&, Reporter&)>& job, std::function<void(LinkResult)> done = {});
+    // The exchanges whose end shows something in the window.
+    enum class Exchange { None, Send, Search, Status };
+    bool start(Exchange kind, std::function<LinkResult(SerialLink&, Reporter&)> job);
+    // The channel's end of an exchange, when it is this window's.
+    void exchangeEnded(LinkResult result);
 
     CardChannel& m_channel;
     Reporter& m_boxes;
@@ -110,6 +120,10 @@ private:
     std::vector<DeviceItem> m_devices;
     bool m_filling = false;
     bool m_usb = false;
+    Exchange m_running = Exchange::None;
+    // Filled on the card's thread by the search and the status reading under way.
+    std::shared_ptr<std::vector<DeviceItem>> m_found;
+    std::shared_ptr<QStringList> m_statusLines;
 
     QTabWidget* m_pages;
     QComboBox* m_modelBox;

@@ -55,11 +55,9 @@ private:
 } // namespace
 
 UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& session, QString configPath,
-                                 QString zxDir, std::function<void()> openParameters,
-                                 std::function<void()> openBrightness, QWidget* parent)
+                                 QString zxDir, QWidget* parent)
     : QDialog(parent), m_boxes(boxes), m_log(log), m_session(session), m_configPath(std::move(configPath)),
-      m_zxDir(std::move(zxDir)), m_openParameters(std::move(openParameters)),
-      m_openBrightness(std::move(openBrightness)) {
+      m_zxDir(std::move(zxDir)) {
     namespace n = names::usb;
     setObjectName(n::window);
     setWindowTitle(usbCaption());
@@ -100,10 +98,7 @@ UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& 
         m_timeEdit->setTime(now.time());
     });
     connect(m_parametersButton, &QPushButton::clicked, this, &UsbExportWindow::openSettings);
-    connect(m_brightnessButton, &QPushButton::clicked, this, [this] {
-        if (m_openBrightness)
-            m_openBrightness();
-    });
+    connect(m_brightnessButton, &QPushButton::clicked, this, &UsbExportWindow::brightnessRequested);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     updateRules();
 }
@@ -236,8 +231,7 @@ void UsbExportWindow::showEvent(QShowEvent* e) {
 void UsbExportWindow::openSettings() {
     if (!askUsbSettingsPassword(m_boxes, Settings(m_configPath)))
         return;
-    if (m_openParameters)
-        m_openParameters();
+    Q_EMIT parametersRequested();
     updateSummary();
 }
 

@@ -6,7 +6,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,9 +28,7 @@ struct ProgramPackage;
 class UsbExportWindow : public QDialog {
     Q_OBJECT
 public:
-    // `openParameters` / `openBrightness` show those windows in their USB mode.
     UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& session, QString configPath, QString zxDir,
-                    std::function<void()> openParameters, std::function<void()> openBrightness,
                     QWidget* parent = nullptr);
 
     // Where drives are looked for (tests use a fake mount table).
@@ -57,6 +54,12 @@ public:
     QTimeEdit* timePicker() const { return m_timeEdit; }
     QLabel* statusText() const { return m_status; }
 
+Q_SIGNALS:
+    // 设置屏参 (after the password) and 调整亮度: the owner shows those windows in their USB mode
+    // before this returns, so the summary below the button can follow what was set.
+    void parametersRequested();
+    void brightnessRequested();
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -75,8 +78,6 @@ private:
     EditorSession& m_session;
     QString m_configPath;
     QString m_zxDir;
-    std::function<void()> m_openParameters;
-    std::function<void()> m_openBrightness;
     std::shared_ptr<const DriveTable> m_table = std::make_shared<DriveTable>();
     std::vector<RemovableDrive> m_drives;
 
