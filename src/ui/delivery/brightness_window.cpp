@@ -76,6 +76,8 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     layout->addLayout(buttonRow({}, {m_sendButton, m_cancelButton}));
     resize(520, 300);
     connect(&m_channel, &CardChannel::busyChanged, this, &BrightnessWindow::setBusy);
+    if (m_channel.busy()) // made on first use, perhaps while another window talks to the card
+        setBusy(true);
 }
 
 QLayout* BrightnessWindow::makeModeButtons() {

@@ -25,7 +25,8 @@ namespace ledsmith {
 
 DeliveryWindows::DeliveryWindows(EditorSession& session, WidgetReporter& reporter, const AppPaths& paths,
                                  ProgressWindow* progress, QWidget* parent)
-    : QObject(parent), m_session(session), m_reporter(reporter), m_paths(paths), m_progress(progress) {
+    : QObject(parent), m_session(session), m_reporter(reporter), m_paths(paths), m_progress(progress),
+      m_parent(parent) {
     m_channel = new CardChannel(this);
     m_compile = new CompileJob(this);
     connect(m_compile, &CompileJob::log, this,
@@ -33,38 +34,70 @@ DeliveryWindows::DeliveryWindows(EditorSession& session, WidgetReporter& reporte
     connect(m_compile, &CompileJob::message, this,
             [this](const QString& text, const QString& title) { m_reporter.message(text, title); });
     connect(m_channel, &CardChannel::message, this, [this](const QString& text) { m_reporter.message(text); });
-    // Every card operation opens the port the screen settings name as they stand at that moment.
-    m_send = new ProgramSendWindow(
-        *m_channel, m_reporter, m_paths.config(),
-        [this] {
-            const play_list_struct* pl = m_session.playList();
-            return pl ? pl->screen_com : QString();
-        },
-        parent);
-    m_parameters = new ScreenParameterWindow(*m_channel, m_reporter, m_session, m_paths, parent);
-    m_brightness = new BrightnessWindow(*m_channel, m_reporter, m_session, parent);
-    m_usb = new UsbExportWindow(
-        m_reporter, m_reporter, m_session, m_paths.config(), m_paths.zxDir(),
-        [this] {
-            m_parameters->setUsbMode(true);
-            m_reporter.run(*m_parameters);
-            m_parameters->setUsbMode(false);
-        },
-        [this] {
-            m_brightness->setUsbMode(true);
-            m_reporter.run(*m_brightness);
-            m_brightness->setUsbMode(false);
-        },
-        parent);
+    // The windows are made on first use: the editor's start does not wait for them.
+}
+
+ProgramSendWindow* DeliveryWindows::sendWindow() const {
+    if (!m_send) {
+        // Every card operation opens the port the screen settings name as they stand at that moment.
+        m_send = new ProgramSendWindow(
+            *m_channel, m_reporter, m_paths.config(),
+            [this] {
+                const play_list_struct* pl = m_session.playList();
+                return pl ? pl->screen_com : QString();
+            },
+            m_parent);
+        if (m_sendOptions)
+            m_send->setOptions(m_sendOptions->first, m_sendOptions->second);
+    }
+    return m_send;
+}
+
+ScreenParameterWindow* DeliveryWindows::parameterWindow() const {
+    if (!m_parameters)
+        m_parameters = new ScreenParameterWindow(*m_channel, m_reporter, m_session, m_paths, m_parent);
+    return m_parameters;
+}
+
+BrightnessWindow* DeliveryWindows::brightnessWindow() const {
+    if (!m_brightness)
+        m_brightness = new BrightnessWindow(*m_channel, m_reporter, m_session, m_parent);
+    return m_brightness;
+}
+
+UsbExportWindow* DeliveryWindows::usbWindow() const {
+    if (!m_usb) {
+        m_usb = new UsbExportWindow(
+            m_reporter, m_reporter, m_session, m_paths.config(), m_paths.zxDir(),
+            [this] {
+                ScreenParameterWindow* parameters = parameterWindow();
+                parameters->setUsbMode(true);
+                m_reporter.run(*parameters);
+                parameters->setUsbMode(false);
+            },
+            [this] {
+                BrightnessWindow* brightness = brightnessWindow();
+                brightness->setUsbMode(true);
+                m_reporter.run(*brightness);
+                brightness->setUsbMode(false);
+            },
+            m_parent);
+        if (m_tickUsb)
+            m_usb->tickStartup();
+    }
+    return m_usb;
 }
 
 DeliveryWindows::~DeliveryWindows() = default;
 
 void DeliveryWindows::startUp(const StartupSettings& settings, bool projectOpened) {
-    m_send->setOptions(settings.autoClear, settings.autoClose);
+    m_sendOptions = std::make_pair(settings.autoClear, settings.autoClose);
+    if (m_send)
+        m_send->setOptions(settings.autoClear, settings.autoClose);
     // Every exchange follows the stored fast mode; the send window's check box changes both.
     m_channel->setFast(Settings(m_paths.config()).readFastSerial());
-    if (!projectOpened)
+    m_tickUsb = !projectOpened;
+    if (m_usb && m_tickUsb)
         m_usb->tickStartup();
 }
 
@@ -100,9 +133,9 @@ void DeliveryWindows::generate(std::function<void()> then) {
         if (result.stopped)
             return;
         play_list_struct* now = m_session.playList();
-        m_send->setPrograms(result.programs);
-        m_send->setMissingContent(now ? missingContent(*now) : std::vector<MissingContent>{});
-        m_usb->setPrograms(result.programs);
+        sendWindow()->setPrograms(result.programs);
+        sendWindow()->setMissingContent(now ? missingContent(*now) : std::vector<MissingContent>{});
+        usbWindow()->setPrograms(result.programs);
         if (then)
             then();
     });
@@ -113,19 +146,19 @@ void DeliveryWindows::send() {
         m_reporter.message(msg::busy());
         return;
     }
-    generate([this] { m_reporter.run(*m_send); });
+    generate([this] { m_reporter.run(*sendWindow()); });
 }
 
 void DeliveryWindows::usbExport() {
-    generate([this] { m_reporter.run(*m_usb); });
+    generate([this] { m_reporter.run(*usbWindow()); });
 }
 
 void DeliveryWindows::openParameters() {
-    m_reporter.run(*m_parameters);
+    m_reporter.run(*parameterWindow());
 }
 
 void DeliveryWindows::openBrightness() {
-    m_reporter.run(*m_brightness);
+    m_reporter.run(*brightnessWindow());
 }
 
 void DeliveryWindows::setCardTime() {

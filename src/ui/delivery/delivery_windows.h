@@ -7,6 +7,8 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace ledsmith {
 
@@ -44,10 +46,11 @@ public:
     void setCardTime();
 
     CardChannel& channel() { return *m_channel; }
-    ProgramSendWindow* sendWindow() const { return m_send; }
-    ScreenParameterWindow* parameterWindow() const { return m_parameters; }
-    BrightnessWindow* brightnessWindow() const { return m_brightness; }
-    UsbExportWindow* usbWindow() const { return m_usb; }
+    // Each window is made on first use.
+    ProgramSendWindow* sendWindow() const;
+    ScreenParameterWindow* parameterWindow() const;
+    BrightnessWindow* brightnessWindow() const;
+    UsbExportWindow* usbWindow() const;
 
 private:
     // Compiles the screen, then runs `then` unless the compile was stopped.
@@ -59,10 +62,14 @@ private:
     ProgressWindow* m_progress;
     CardChannel* m_channel;
     CompileJob* m_compile;
-    ProgramSendWindow* m_send;
-    ScreenParameterWindow* m_parameters;
-    BrightnessWindow* m_brightness;
-    UsbExportWindow* m_usb;
+    QWidget* m_parent;
+    mutable ProgramSendWindow* m_send = nullptr;
+    mutable ScreenParameterWindow* m_parameters = nullptr;
+    mutable BrightnessWindow* m_brightness = nullptr;
+    mutable UsbExportWindow* m_usb = nullptr;
+    // What startUp gave the windows not yet made: 自动清除/自动关闭, and the USB export's ticks.
+    std::optional<std::pair<bool, bool>> m_sendOptions;
+    bool m_tickUsb = false;
 };
 
 } // namespace ledsmith

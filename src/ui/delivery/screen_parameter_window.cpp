@@ -191,6 +191,8 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     connect(m_deviceList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { showDevice(m_deviceList->row(item)); });
     connect(&m_channel, &CardChannel::busyChanged, this, &ScreenParameterWindow::setBusy);
+    if (m_channel.busy()) // made on first use, perhaps while another window talks to the card
+        setBusy(true);
 }
 
 // "基本参数": the controller and screen fields beside the model's description, the scan type, and
