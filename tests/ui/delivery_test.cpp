@@ -13,6 +13,7 @@
 #include "ui/delivery/screen_parameter_window.h"
 #include "ui/delivery/usb_export_window.h"
 #include "ui/main_window/progress_window.h"
+#include "ui/object_names.h"
 #include "ui_fixture.h"
 
 #include <QCheckBox>
@@ -735,4 +736,23 @@ TEST(UsbExportWindow, AWindowWhoseFileIsGoneIsNamedBeforeExporting) {
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("继续导出?")));
     EXPECT_FALSE(asked[0].contains(QStringLiteral("通知")));
     EXPECT_TRUE(QFileInfo::exists(led + QStringLiteral("/prg1.prz")));
+}
+
+TEST(DeliveryWindows, AWindowFirstOpenedWhileTheCardTalksWaitsForIt) {
+    // The windows are made on first use, perhaps while another window's exchange is under way.
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start());
+    ASSERT_TRUE(ed.channel().start([](SerialLink&, Reporter&) { return LinkResult::Done; }, {}, {}));
+    ASSERT_TRUE(ed.channel().busy()); // until the interface thread hears the job has ended
+    const std::vector<QPushButton*> buttons = {
+        ed.d().sendWindow()->sendButton(), ed.d().brightnessWindow()->sendButton(),
+        ed.d().parameterWindow()->findChild<QPushButton*>(names::parameters::sendButton),
+        ed.d().parameterWindow()->findChild<QPushButton*>(names::parameters::searchButton)};
+    for (QPushButton* b : buttons) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    ASSERT_TRUE(ed.channel().waitIdle(30000));
+    for (QPushButton* b : buttons)
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
