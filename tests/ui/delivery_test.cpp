@@ -13,6 +13,7 @@
 #include "ui/delivery/screen_parameter_window.h"
 #include "ui/delivery/usb_export_window.h"
 #include "ui/main_window/progress_window.h"
+#include "ui/object_names.h"
 #include "ui_fixture.h"
 
 #include <QCheckBox>
@@ -808,4 +809,23 @@ TEST(BrightnessWindow, ASendReportsItsOutcomeOnceAndToItsWindowOnly) {
     EXPECT_EQ(brightnessEnds, (std::vector<LinkResult>{LinkResult::Done, LinkResult::PortFailed}));
     EXPECT_TRUE(parameterEnds.empty());
     EXPECT_TRUE(parameters.readLog()->lines().isEmpty());
+}
+
+TEST(DeliveryWindows, AWindowFirstOpenedWhileTheCardTalksWaitsForIt) {
+    // The windows are made on first use, perhaps while another window's exchange is under way.
+    DeliveryEditor ed;
+    ASSERT_TRUE(ed.start());
+    ASSERT_TRUE(ed.channel().start([](SerialLink&, Reporter&) { return LinkResult::Done; }));
+    ASSERT_TRUE(ed.channel().busy()); // until the interface thread hears the job has ended
+    const std::vector<QPushButton*> buttons = {
+        ed.d().sendWindow()->sendButton(), ed.d().brightnessWindow()->sendButton(),
+        ed.d().parameterWindow()->findChild<QPushButton*>(names::parameters::sendButton),
+        ed.d().parameterWindow()->findChild<QPushButton*>(names::parameters::searchButton)};
+    for (QPushButton* b : buttons) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    ASSERT_TRUE(ed.channel().waitIdle(30000));
+    for (QPushButton* b : buttons)
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }

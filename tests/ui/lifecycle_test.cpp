@@ -1,6 +1,7 @@
 // Nothing the operator does loses work: 新建 and 打开 save the project they leave, 另存 gives the
-// copy documents of its own, the name given to the screen is the one saved and shown, and the
-// message log shows its time stamps whole.
+// copy documents of its own, the name given to the screen is the one saved and shown, a close before
+// the project has opened keeps it, and the message log shows its time stamps whole.
+#include "app/settings.h"
 #include "app/translation.h"
 #include "editor/commands/file_commands.h"
 #include "editor/documents.h"
@@ -12,6 +13,7 @@
 #include "ui/panel/subtitle_page.h"
 #include "ui_fixture.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -294,6 +296,20 @@ TEST(ProjectLifecycle, TheNameGivenToTheScreenIsSavedShownAndUndoable) {
     ScreenParameterWindow& again = *ed.w().delivery()->parameterWindow();
     again.load();
     EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("edt_name"))->text(), QStringLiteral("门店B"));
+}
+
+TEST(ProjectLifecycle, ClosingBeforeTheProjectHasOpenedKeepsIt) {
+    // The window shows first and the project opens in the event loop's first turn; a close (a
+    // terminate signal, the desktop session ending) may come before that turn.
+    Editor ed;
+    const QString shop = ed.sample();
+    ASSERT_TRUE(ed.w().startUp(shop));
+    ed.w().close();
+    QApplication::processEvents();
+    EXPECT_EQ(ed.pl().program_count, 2);
+    const QString last = Settings(ed.w().paths().config()).readStartup().lastProject;
+    EXPECT_EQ(QFileInfo(last).canonicalFilePath().toStdString(), QFileInfo(shop).canonicalFilePath().toStdString());
+    EXPECT_TRUE(documentsIn(ed.dir.filePath(QStringLiteral("prj"))).isEmpty()); // no empty project saved
 }
 
 TEST(MessageLog, TimeStampsShowWholeInASmallEditorInEitherLanguage) {

@@ -82,6 +82,8 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
         if (std::exchange(m_sending, false))
             Q_EMIT sendFinished(result);
     });
+    if (m_channel.busy()) // made on first use, perhaps while another window talks to the card
+        setBusy(true);
 }
 
 QLayout* BrightnessWindow::makeModeButtons() {

@@ -27,7 +27,8 @@ namespace ledsmith {
 
 DeliveryWindows::DeliveryWindows(EditorSession& session, WidgetReporter& reporter, const AppPaths& paths,
                                  ProgressWindow* progress, QWidget* parent)
-    : QObject(parent), m_session(session), m_reporter(reporter), m_paths(paths), m_progress(progress) {
+    : QObject(parent), m_session(session), m_reporter(reporter), m_paths(paths), m_progress(progress),
+      m_parent(parent) {
     m_channel = new CardChannel(this);
     m_compile = new CompileJob(this);
     connect(m_compile, &CompileJob::log, this,
@@ -41,30 +42,62 @@ DeliveryWindows::DeliveryWindows(EditorSession& session, WidgetReporter& reporte
     });
     connect(m_channel, &CardChannel::finished, this, [this] { m_settingTime = false; });
     connect(m_compile, &CompileJob::finished, this, &DeliveryWindows::compiled);
-    m_send = new ProgramSendWindow(*m_channel, m_reporter, m_paths.config(), parent);
-    m_parameters = new ScreenParameterWindow(*m_channel, m_reporter, m_session, m_paths, parent);
-    m_brightness = new BrightnessWindow(*m_channel, m_reporter, m_session, parent);
-    m_usb = new UsbExportWindow(m_reporter, m_reporter, m_session, m_paths.config(), m_paths.zxDir(), parent);
-    // The USB window's 设置屏参 and 调整亮度: those windows in their USB mode.
-    connect(m_usb, &UsbExportWindow::parametersRequested, this, [this] {
-        m_parameters->setUsbMode(true);
-        m_reporter.run(*m_parameters);
-        m_parameters->setUsbMode(false);
-    });
-    connect(m_usb, &UsbExportWindow::brightnessRequested, this, [this] {
-        m_brightness->setUsbMode(true);
-        m_reporter.run(*m_brightness);
-        m_brightness->setUsbMode(false);
-    });
+    // The windows are made on first use: the editor's start does not wait for them.
+}
+
+ProgramSendWindow* DeliveryWindows::sendWindow() const {
+    if (!m_send) {
+        m_send = new ProgramSendWindow(*m_channel, m_reporter, m_paths.config(), m_parent);
+        if (m_sendOptions)
+            m_send->setOptions(m_sendOptions->first, m_sendOptions->second);
+    }
+    return m_send;
+}
+
+ScreenParameterWindow* DeliveryWindows::parameterWindow() const {
+    if (!m_parameters)
+        m_parameters = new ScreenParameterWindow(*m_channel, m_reporter, m_session, m_paths, m_parent);
+    return m_parameters;
+}
+
+BrightnessWindow* DeliveryWindows::brightnessWindow() const {
+    if (!m_brightness)
+        m_brightness = new BrightnessWindow(*m_channel, m_reporter, m_session, m_parent);
+    return m_brightness;
+}
+
+UsbExportWindow* DeliveryWindows::usbWindow() const {
+    if (!m_usb) {
+        m_usb = new UsbExportWindow(m_reporter, m_reporter, m_session, m_paths.config(), m_paths.zxDir(), m_parent);
+        // The USB window's 设置屏参 and 调整亮度: those windows in their USB mode.
+        connect(m_usb, &UsbExportWindow::parametersRequested, this, [this] {
+            ScreenParameterWindow* parameters = parameterWindow();
+            parameters->setUsbMode(true);
+            m_reporter.run(*parameters);
+            parameters->setUsbMode(false);
+        });
+        connect(m_usb, &UsbExportWindow::brightnessRequested, this, [this] {
+            BrightnessWindow* brightness = brightnessWindow();
+            brightness->setUsbMode(true);
+            m_reporter.run(*brightness);
+            brightness->setUsbMode(false);
+        });
+        if (m_tickUsb)
+            m_usb->tickStartup();
+    }
+    return m_usb;
 }
 
 DeliveryWindows::~DeliveryWindows() = default;
 
 void DeliveryWindows::startUp(const StartupSettings& settings, bool projectOpened) {
-    m_send->setOptions(settings.autoClear, settings.autoClose);
+    m_sendOptions = std::make_pair(settings.autoClear, settings.autoClose);
+    if (m_send)
+        m_send->setOptions(settings.autoClear, settings.autoClose);
     // Every exchange follows the stored fast mode; the send window's check box changes both.
     m_channel->setFast(Settings(m_paths.config()).readFastSerial());
-    if (!projectOpened)
+    m_tickUsb = !projectOpened;
+    if (m_usb && m_tickUsb)
         m_usb->tickStartup();
 }
 
@@ -104,16 +137,16 @@ void DeliveryWindows::compiled() {
     if (result.stopped)
         return;
     play_list_struct* now = m_session.playList();
-    m_send->setPrograms(result.programs);
-    m_send->setMissingContent(now ? missingContent(*now) : std::vector<MissingContent>{});
-    m_usb->setPrograms(result.programs);
+    sendWindow()->setPrograms(result.programs);
+    sendWindow()->setMissingContent(now ? missingContent(*now) : std::vector<MissingContent>{});
+    usbWindow()->setPrograms(result.programs);
     if (destination == Destination::Usb) {
-        m_reporter.run(*m_usb);
+        m_reporter.run(*usbWindow());
         return;
     }
     // Every card operation opens the port the screen settings name as they stand at that moment.
-    m_send->setPort(now ? now->screen_com : QString());
-    m_reporter.run(*m_send);
+    sendWindow()->setPort(now ? now->screen_com : QString());
+    m_reporter.run(*sendWindow());
 }
 
 void DeliveryWindows::send() {
@@ -129,11 +162,11 @@ void DeliveryWindows::usbExport() {
 }
 
 void DeliveryWindows::openParameters() {
-    m_reporter.run(*m_parameters);
+    m_reporter.run(*parameterWindow());
 }
 
 void DeliveryWindows::openBrightness() {
-    m_reporter.run(*m_brightness);
+    m_reporter.run(*brightnessWindow());
 }
 
 void DeliveryWindows::setCardTime() {

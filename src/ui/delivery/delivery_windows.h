@@ -6,6 +6,9 @@
 
 #include <QObject>
 
+#include <optional>
+#include <utility>
+
 namespace ledsmith {
 
 class BrightnessWindow;
@@ -42,10 +45,11 @@ public:
     void setCardTime();
 
     CardChannel& channel() { return *m_channel; }
-    ProgramSendWindow* sendWindow() const { return m_send; }
-    ScreenParameterWindow* parameterWindow() const { return m_parameters; }
-    BrightnessWindow* brightnessWindow() const { return m_brightness; }
-    UsbExportWindow* usbWindow() const { return m_usb; }
+    // Each window is made on first use.
+    ProgramSendWindow* sendWindow() const;
+    ScreenParameterWindow* parameterWindow() const;
+    BrightnessWindow* brightnessWindow() const;
+    UsbExportWindow* usbWindow() const;
 
 private:
     // Where the compiled programs go: the window that opens when the compile is over.
@@ -60,10 +64,14 @@ private:
     ProgressWindow* m_progress;
     CardChannel* m_channel;
     CompileJob* m_compile;
-    ProgramSendWindow* m_send;
-    ScreenParameterWindow* m_parameters;
-    BrightnessWindow* m_brightness;
-    UsbExportWindow* m_usb;
+    QWidget* m_parent;
+    mutable ProgramSendWindow* m_send = nullptr;
+    mutable ScreenParameterWindow* m_parameters = nullptr;
+    mutable BrightnessWindow* m_brightness = nullptr;
+    mutable UsbExportWindow* m_usb = nullptr;
+    // What startUp gave the windows not yet made: 自动清除/自动关闭, and the USB export's ticks.
+    std::optional<std::pair<bool, bool>> m_sendOptions;
+    bool m_tickUsb = false;
     Destination m_destination = Destination::None;
     // The card time set from the menu runs: its lines go to the main log.
     bool m_settingTime = false;

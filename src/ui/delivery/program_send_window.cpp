@@ -111,6 +111,8 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     layout->addLayout(buttons);
 
     connect(&m_channel, &CardChannel::busyChanged, this, &ProgramSendWindow::setBusy);
+    if (m_channel.busy()) // made on first use, perhaps while another window talks to the card
+        setBusy(true);
     // The channel serves every card window: only this window's transfer moves the bar.
     connect(&m_channel, &CardChannel::progress, this, [this](int done, int total) {
         if (!m_transferring)

@@ -197,6 +197,8 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
             m_log->addLog(text, LogColor(color));
     });
     connect(&m_channel, &CardChannel::finished, this, &ScreenParameterWindow::exchangeEnded);
+    if (m_channel.busy()) // made on first use, perhaps while another window talks to the card
+        setBusy(true);
 }
 
 // "基本参数": the controller and screen fields beside the model's description, the scan type, and

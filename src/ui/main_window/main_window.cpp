@@ -33,7 +33,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+
+#include <utility>
 
 #include <cstdio>
 
@@ -58,17 +61,21 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
     // Watches which Ctrl key is held from the start (设置屏参 and the wheel gestures want the left one).
     LeftModifiers::instance();
 
-    // The windows in their fixed order: tree, canvas, message log, progress, about.
+    // The windows in their fixed order: tree, canvas, message log, progress (about: on first use).
     m_tree = new ProgramTree(*m_session);
     m_panel = new AttributePanel(*m_session, this);
-    m_panel->imageTextPage()->setDocumentFolder(m_paths.docDir());
-    m_panel->imageTextPage()->setDialogRunner([this](QDialog& d) { m_reporter.run(d); });
+    m_panel->setPageSetup([this](AttributePanel::Page which, PanelPage& page) {
+        if (which != AttributePanel::PageImageText)
+            return;
+        auto& imageText = static_cast<ImageTextPage&>(page);
+        imageText.setDocumentFolder(m_paths.docDir());
+        imageText.setDialogRunner([this](QDialog& d) { m_reporter.run(d); });
+    });
     m_session->setDocumentFolder(m_paths.docDir()); // a new subtitle's document
     m_canvas = new DisplayCanvas(*m_session);
     m_log = new MessageLog;
     m_reporter.setLog(m_log);
     m_progress = new ProgressWindow(this);
-    m_about = new AboutWindow(this);
     m_preview = new PreviewLauncher(m_reporter, this);
     connect(m_preview, &PreviewLauncher::notice, this, [this](const QString& text) {
         if (text.isEmpty())
@@ -254,23 +261,35 @@ bool MainWindow::startUp(const QString& project) {
     const QString toOpen = QFileInfo(project.isEmpty() ? settings.lastProject : project).absoluteFilePath();
     const bool opening = (!project.isEmpty() || !settings.lastProject.isEmpty()) && QFileInfo::exists(toOpen);
     m_delivery->startUp(settings, opening);
-    if (opening) {
-        QString detail;
-        const OpenResult r = m_session->open(toOpen, &detail);
-        if ((r == OpenResult::Damaged || r == OpenResult::TooLarge) && !detail.isEmpty())
-            m_reporter.log(LogColor::Red, detail);
-    } else if (!project.isEmpty()) {
-        m_reporter.message(QCoreApplication::translate("MainWindow", "无法打开 ") + project);
-    }
-    updateTitle();
     // Without a window manager nobody maximises; the window takes the screen itself.
     if (QScreen* screen = this->screen())
         setGeometry(screen->availableGeometry());
     showMaximized();
+    // The project is read and its windows rendered once the window is on screen: that is most of
+    // the start-up, and the operator sees the editor at once instead of waiting for it.
+    m_pendingStart = PendingStart{opening ? toOpen : QString(), opening ? QString() : project};
+    QTimer::singleShot(0, this, &MainWindow::finishStartUp);
     return true;
 }
 
+void MainWindow::finishStartUp() {
+    if (!m_pendingStart)
+        return;
+    const PendingStart start = *std::exchange(m_pendingStart, std::nullopt);
+    if (!start.open.isEmpty()) {
+        QString detail;
+        const OpenResult r = m_session->open(start.open, &detail);
+        if ((r == OpenResult::Damaged || r == OpenResult::TooLarge) && !detail.isEmpty())
+            m_reporter.log(LogColor::Red, detail);
+    } else if (!start.missing.isEmpty()) {
+        m_reporter.message(QCoreApplication::translate("MainWindow", "无法打开 ") + start.missing);
+    }
+    updateTitle();
+}
+
 bool MainWindow::runShutdown(bool interactive) {
+    // Closed before the project was opened: open it first, or an empty one would be saved as the last.
+    finishStartUp();
     // The subtitle's text being typed belongs to the project that is saved now.
     m_panel->subtitlePage()->saveText();
     QString error;
@@ -505,6 +524,8 @@ void MainWindow::onSetCardTime() {
 }
 
 void MainWindow::onAbout() {
+    if (!m_about) // made on first use: nobody waits for it at start-up
+        m_about = new AboutWindow(this);
     m_reporter.run(*m_about);
 }
 

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDockWidget;
@@ -46,7 +47,10 @@ public:
 
     // The start-up sequence. False when led.ctl is missing (the operator has been told); the
     // application then ends. `project` (from the command line) is opened instead of the last one.
+    // The window shows before the project is opened: the event loop's first turn opens it.
     bool startUp(const QString& project = {});
+    // The rest of the start-up (opening the project) at once; nothing when it has been done.
+    void finishStartUp();
     // The shutdown sequence: name an unnamed project, remember it, save it. Interactive closes
     // report a failed save in a message box, others on stderr.
     bool runShutdown(bool interactive);
@@ -113,12 +117,19 @@ private:
     bool saveBeforeLeaving();
     QString chooseFile(bool save);
 
+    // What startUp leaves to finishStartUp: the project to open, or the one that was not found.
+    struct PendingStart {
+        QString open;
+        QString missing;
+    };
+
     AppPaths m_paths;
     screen_list_struct m_root;
     WidgetReporter m_reporter;
     std::unique_ptr<EditorSession> m_session;
     MainActions m_actions;
     bool m_started = false;
+    std::optional<PendingStart> m_pendingStart;
     int m_previewMode = 0;
     bool m_zoomChosen = false;
     int m_rememberedLeft = 200;

@@ -16,6 +16,8 @@
 #include <QSplitter>
 #include <QStackedWidget>
 
+#include <utility>
+
 namespace ledsmith {
 
 using Level = Selection::Level;
@@ -39,17 +41,10 @@ AttributePanel::AttributePanel(EditorSession& session, QWidget* parent)
     body->setMinimumHeight(panel::kPanelHeight - 30);
     setWidget(body);
 
-    auto* screen = new ScreenPage(session);
-    addPage(PageScreen, screen);
-    addPage(PageProgram, new ProgramPage(session));
-    addPage(PageClock, new ClockPage(session));
-    addPage(PageDial, new DialPage(session));
-    addPage(PageImageText, new ImageTextPage(session));
-    addPage(PageSubtitle, new SubtitlePage(session));
-    for (PanelPage* p : m_pages)
-        m_stack->addWidget(p);
+    // The screen's page shows first; the others are made when first shown or asked for, which
+    // spares the editor's start most of the panel.
+    page(PageScreen);
 
-    connect(screen, &ScreenPage::screenParametersRequested, this, &AttributePanel::screenParametersRequested);
     // A double click on an image-text box edits its document, as 编辑 on its page does.
     connect(this, &AttributePanel::imageTextEditRequested, this, [this](ModelAddress window) {
         m_session.select(window.node());
@@ -59,8 +54,52 @@ AttributePanel::AttributePanel(EditorSession& session, QWidget* parent)
     connect(&session, &EditorSession::changed, this, &AttributePanel::onChanged);
 }
 
-void AttributePanel::addPage(Page index, PanelPage* page) {
-    m_pages[size_t(index)] = page;
+PanelPage* AttributePanel::page(Page p) const {
+    PanelPage*& made = m_pages[size_t(p)];
+    if (!made)
+        made = const_cast<AttributePanel*>(this)->makePage(p);
+    return made;
+}
+
+PanelPage* AttributePanel::makePage(Page p) {
+    PanelPage* made = nullptr;
+    switch (p) {
+    case PageScreen: {
+        auto* screen = new ScreenPage(m_session);
+        connect(screen, &ScreenPage::screenParametersRequested, this, &AttributePanel::screenParametersRequested);
+        made = screen;
+        break;
+    }
+    case PageProgram:
+        made = new ProgramPage(m_session);
+        break;
+    case PageImageText:
+        made = new ImageTextPage(m_session);
+        break;
+    case PageClock:
+        made = new ClockPage(m_session);
+        break;
+    case PageSubtitle:
+        made = new SubtitlePage(m_session);
+        break;
+    case PageDial:
+        made = new DialPage(m_session);
+        break;
+    case PageCount:
+        break;
+    }
+    Q_ASSERT(made);
+    m_stack->addWidget(made);
+    if (m_pageSetup)
+        m_pageSetup(p, *made);
+    return made;
+}
+
+void AttributePanel::setPageSetup(std::function<void(Page, PanelPage&)> setup) {
+    m_pageSetup = std::move(setup);
+    for (int i = 0; i < PageCount; ++i)
+        if (m_pages[size_t(i)] && m_pageSetup)
+            m_pageSetup(Page(i), *m_pages[size_t(i)]);
 }
 
 ScreenPage* AttributePanel::screenPage() const {
@@ -123,7 +162,7 @@ void AttributePanel::onSelectionChanged(Node node) {
     const int index = pageFor(node, m_session.root());
     if (index < 0)
         return;
-    PanelPage* p = m_pages[size_t(index)];
+    PanelPage* p = page(Page(index));
     m_stack->setCurrentWidget(p);
     p->load(node);
 }

@@ -8,6 +8,7 @@
 #include <QDockWidget>
 
 #include <array>
+#include <functional>
 
 class QStackedWidget;
 
@@ -31,7 +32,8 @@ public:
     explicit AttributePanel(EditorSession& session, QWidget* parent = nullptr);
 
     WindowStrip* strip() const { return m_strip; }
-    PanelPage* page(Page p) const { return m_pages[size_t(p)]; }
+    // Made on first use.
+    PanelPage* page(Page p) const;
     ScreenPage* screenPage() const;
     ProgramPage* programPage() const;
     ClockPage* clockPage() const;
@@ -39,6 +41,8 @@ public:
     ImageTextPage* imageTextPage() const;
     SubtitlePage* subtitlePage() const;
     int currentPage() const;
+    // Runs for every page as it is made (and at once for those already made).
+    void setPageSetup(std::function<void(Page, PanelPage&)> setup);
 
     // The page a node shows (-1: none).
     static int pageFor(Selection::Node node, const screen_list_struct& root);
@@ -50,7 +54,7 @@ Q_SIGNALS:
     void imageTextEditRequested(ledsmith::ModelAddress window);
 
 private:
-    void addPage(Page index, PanelPage* page);
+    PanelPage* makePage(Page p);
     void onSelectionChanged(Selection::Node node);
     void reload();
     void onChanged(ModelAddress where, EditorSession::Change what);
@@ -58,7 +62,8 @@ private:
     EditorSession& m_session;
     WindowStrip* m_strip = nullptr;
     QStackedWidget* m_stack = nullptr;
-    std::array<PanelPage*, PageCount> m_pages{};
+    mutable std::array<PanelPage*, PageCount> m_pages{};
+    std::function<void(Page, PanelPage&)> m_pageSetup;
 };
 
 } // namespace ledsmith
