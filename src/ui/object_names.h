@@ -134,6 +134,19 @@ inline const QString sendButton = QStringLiteral("btn_send");
 inline const QString closeButton = QStringLiteral("btn_cancel");
 } // namespace brightness
 
+// "发送": the programs to send and the transfer's progress.
+namespace send {
+inline const QString window = QStringLiteral("TForm9");
+inline const QString progressBar = QStringLiteral("pb1");
+inline const QString percent = QStringLiteral("lbl_percent");
+inline const QString programs = QStringLiteral("chklst_prg");
+inline const QString autoClearCheck = QStringLiteral("chk_auto_clear");
+inline const QString autoCloseCheck = QStringLiteral("chk_auto_close");
+inline const QString fastCheck = QStringLiteral("chk_fast");
+inline const QString sendButton = QStringLiteral("sbtn_send_all");
+inline const QString closeButton = QStringLiteral("sbtn_cancel");
+} // namespace send
+
 // "U盘更新": what goes onto the stick.
 namespace usb {
 inline const QString window = QStringLiteral("TForm13");

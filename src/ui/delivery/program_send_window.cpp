@@ -38,22 +38,22 @@ private:
 
 ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QString configPath, QWidget* parent)
     : QDialog(parent), m_channel(channel), m_boxes(boxes), m_configPath(std::move(configPath)) {
-    setObjectName(QStringLiteral("TForm9"));
+    setObjectName(names::send::window);
     setWindowTitle(QCoreApplication::translate("ProgramSendWindow", "节目发送"));
     setModal(true);
     resize(560, 520);
 
     m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName(QStringLiteral("pb1"));
+    m_progressBar->setObjectName(names::send::progressBar);
     m_progressBar->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "发送进度"));
     m_progressBar->setTextVisible(false);
     m_percentLabel = new QLabel(this);
-    m_percentLabel->setObjectName(QStringLiteral("lbl_percent"));
+    m_percentLabel->setObjectName(names::send::percent);
     m_percentLabel->setMinimumWidth(48);
     m_percentLabel->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "百分比"));
 
     m_programList = new QListWidget(this);
-    m_programList->setObjectName(QStringLiteral("chklst_prg"));
+    m_programList->setObjectName(names::send::programs);
     m_programList->setToolTip(QCoreApplication::translate("ProgramSendWindow", "鼠标双击可全选/反选"));
     m_programList->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "节目列表"));
     QFont big = m_programList->font();
@@ -65,13 +65,13 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
 
     m_autoClearCheck =
         new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "发送前清空控制卡中原有节目"), this);
-    m_autoClearCheck->setObjectName(QStringLiteral("chk_auto_clear"));
+    m_autoClearCheck->setObjectName(names::send::autoClearCheck);
     m_autoCloseCheck =
         new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "发送完成后自动关闭本窗口"), this);
-    m_autoCloseCheck->setObjectName(QStringLiteral("chk_auto_close"));
+    m_autoCloseCheck->setObjectName(names::send::autoCloseCheck);
     m_fastCheck =
         new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "快速模式 (控制卡应答后立即继续)"), this);
-    m_fastCheck->setObjectName(QStringLiteral("chk_fast"));
+    m_fastCheck->setObjectName(names::send::fastCheck);
     m_fastCheck->setToolTip(
         QCoreApplication::translate("ProgramSendWindow", "不等满固定的停顿时间;个别控制卡可能跟不上,出错时请取消"));
     connect(m_fastCheck, &QCheckBox::toggled, this, [this](bool on) {
@@ -80,7 +80,7 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     });
 
     m_sendButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "发送选中节目"), this);
-    m_sendButton->setObjectName(QStringLiteral("sbtn_send_all"));
+    m_sendButton->setObjectName(names::send::sendButton);
     m_stopButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "停止"), this);
     m_stopButton->setObjectName(names::stopSendButton);
     m_stopButton->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "停止发送"));
@@ -88,7 +88,7 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
         QCoreApplication::translate("ProgramSendWindow", "当前块发送完后停止;未发完的节目不算已发送"));
     m_stopButton->setEnabled(false);
     m_closeButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "关闭"), this);
-    m_closeButton->setObjectName(QStringLiteral("sbtn_cancel"));
+    m_closeButton->setObjectName(names::send::closeButton);
     connect(m_sendButton, &QPushButton::clicked, this, [this] { sendChecked(); });
     connect(m_stopButton, &QPushButton::clicked, this, &ProgramSendWindow::requestStop);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
