@@ -45,6 +45,10 @@ bool rasterSizeOk(int width, int height) {
 
 void prepareLedDocument(QTextDocument& doc) {
     installFontSubstitutions();
+    // With a null page size nothing is laid out: every change below (and the fields filled after)
+    // would lay the document out again at no width, only for paginate to do it at the window's.
+    // (QSizeF() is -1 x -1, the default, which lays out.)
+    doc.setPageSize(QSizeF(0, 0));
     doc.documentLayout()->setPaintDevice(&layoutDevice());
     doc.setDocumentMargin(0);
     QFont base = doc.defaultFont();
@@ -87,7 +91,10 @@ void prepareLedDocument(QTextDocument& doc) {
     cursor.endEditBlock();
 }
 
-bool loadTextDocument(const QString& path, QTextDocument& doc, QString* error) {
+namespace {
+
+// The file's text and formats as written, not yet prepared for painting.
+bool readTextDocument(const QString& path, QTextDocument& doc, QString* error) {
     doc.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -103,23 +110,36 @@ bool loadTextDocument(const QString& path, QTextDocument& doc, QString* error) {
     const QByteArray bytes = file.readAll();
     // The document editor saves rich text under a ".txt" name too; read as plain, its markup
     // would go to the sign.
-    if (hasExtension(path, QLatin1String("rtf")) || bytes.trimmed().startsWith("{\\rtf")) {
-        if (!readRtf(bytes, doc, error))
-            return false;
-    } else {
-        // Plain text: the rich-text control's default format, Tahoma 8 points, in red.
-        QString text = decodeUtf8OrGbk(bytes);
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        doc.setPlainText(text);
-        QTextCursor c(&doc);
-        c.select(QTextCursor::Document);
-        QTextCharFormat f;
-        f.setFontFamilies({QStringLiteral("Tahoma")});
-        f.setFontPointSize(8);
-        f.setForeground(defaultTextColour());
-        c.mergeCharFormat(f);
-    }
+    if (hasExtension(path, QLatin1String("rtf")) || bytes.trimmed().startsWith("{\\rtf"))
+        return readRtf(bytes, doc, error);
+    // Plain text: the rich-text control's default format, Tahoma 8 points, in red.
+    QString text = decodeUtf8OrGbk(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    doc.setPlainText(text);
+    QTextCursor c(&doc);
+    c.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("Tahoma")});
+    f.setFontPointSize(8);
+    f.setForeground(defaultTextColour());
+    c.mergeCharFormat(f);
+    return true;
+}
+
+} // namespace
+
+bool loadTextDocument(const QString& path, QTextDocument& doc, QString* error) {
+    if (!readTextDocument(path, doc, error))
+        return false;
     prepareLedDocument(doc);
+    return true;
+}
+
+bool readDocumentText(const QString& path, QString& text, QString* error) {
+    QTextDocument doc;
+    if (!readTextDocument(path, doc, error))
+        return false;
+    text = doc.toPlainText();
     return true;
 }
 
