@@ -29,8 +29,11 @@ QImage& layoutDevice() {
 }
 
 constexpr qint64 kMaxDocumentBytes = qint64(16) << 20;
-// Blocks longer than this keep their shaped glyphs between pages; shorter ones are cheap to shape again.
+// Blocks longer than this keep their shaped glyphs between pages and are painted line by line.
 constexpr int kShapedBlockLength = 512;
+// Up to this many characters a document keeps the glyphs of every block (some tens of bytes a
+// character), so painting does not shape the text a second time after the layout.
+constexpr int kShapedDocumentLength = 1 << 18;
 
 } // namespace
 
@@ -150,10 +153,13 @@ std::vector<PageSlice> paginate(QTextDocument& doc, int width, int height) {
     doc.documentLayout()->setPaintDevice(&layoutDevice());
     doc.setDocumentMargin(0);
     // A laid-out block drops its shaped glyphs, and painting any page of it shapes the whole block
-    // again: a long paragraph would cost pages x paragraph. Long blocks keep their glyphs.
+    // again: a long paragraph would cost pages x paragraph. Long blocks keep their glyphs, and in a
+    // document that is not too long every block does.
+    const bool keepAll = doc.characterCount() <= kShapedDocumentLength;
     bool relayout = false;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        if (QTextLayout* layout = b.layout(); layout && b.length() > kShapedBlockLength && !layout->cacheEnabled()) {
+        if (QTextLayout* layout = b.layout();
+            layout && (keepAll || b.length() > kShapedBlockLength) && !layout->cacheEnabled()) {
             layout->setCacheEnabled(true);
             relayout = true;
         }
@@ -206,7 +212,7 @@ void paintPage(QTextDocument& doc, const PageSlice& page, QImage& target) {
         const QPointF origin = layout->position();
         if (origin.y() >= page.bottom)
             break;
-        if (!layout->cacheEnabled()) {
+        if (b.length() <= kShapedBlockLength || !layout->cacheEnabled()) {
             layout->draw(&p, QPointF(), {}, clip); // adds the block's own position
             continue;
         }
