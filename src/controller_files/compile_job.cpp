@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <utility>
+
 namespace ledsmith {
 
 namespace {
@@ -90,30 +92,40 @@ void CompileJob::cancel() {
 }
 
 bool CompileJob::start(play_list_struct& pl, const QString& tmpDir, int threads) {
+    auto result = std::make_shared<ScreenGenerationResult>();
+    if (!run([&pl, tmpDir, result](const GenerationContext& ctx) { *result = GenerateScreen(pl, tmpDir, ctx); },
+             threads))
+        return false;
+    m_result = {};
+    m_made = [this, result] { m_result = *result; };
+    return true;
+}
+
+bool CompileJob::run(Work work, int threads) {
     if (m_thread)
         return false;
     m_stop->store(false);
-    m_result = {};
+    m_made = nullptr;
     ++m_run;
-    auto result = std::make_shared<ScreenGenerationResult>();
-    m_thread = QThread::create([this, &pl, tmpDir, threads, result, stop = m_stop] {
+    m_thread = QThread::create([this, work = std::move(work), threads, stop = m_stop] {
         SignalReporter reporter(*this);
         SignalProgress progress(*this);
         GenerationContext ctx = GenerationContext::withRenderers(&reporter, &progress);
         ctx.threads = threads;
         ctx.pool = &m_pool;
         ctx.stopRequested = [stop] { return stop->load(); };
-        *result = GenerateScreen(pl, tmpDir, ctx);
+        work(ctx);
     });
     m_thread->setObjectName(QStringLiteral("compile"));
     // Queued to this thread after every signal the compile sent, so it arrives after them.
-    connect(m_thread, &QThread::finished, this, [this, result, run = m_run] {
+    connect(m_thread, &QThread::finished, this, [this, run = m_run] {
         if (run != m_run)
             return; // cancelled
         m_thread->wait();
         delete m_thread;
         m_thread = nullptr;
-        m_result = *result;
+        if (m_made)
+            std::exchange(m_made, nullptr)();
         Q_EMIT finished();
     });
     m_thread->start();
