@@ -8,7 +8,11 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace ledsmith {
 
@@ -71,6 +75,14 @@ private:
     QString m_caption, m_itemCaption;
 };
 
+// The compile, and the pool threads it starts (they inherit it), give way to the interface
+// thread: with every core compiling, the event loop and the helper threads of Qt's painting would
+// otherwise wait tens of milliseconds for a core. Alone on the machine the compile loses nothing.
+void yieldToInterface() {
+    constexpr int kCompileNice = 10;
+    setpriority(PRIO_PROCESS, id_t(::gettid()), std::max(getpriority(PRIO_PROCESS, id_t(::gettid())), kCompileNice));
+}
+
 } // namespace
 
 CompileJob::CompileJob(QObject* parent) : QObject(parent) {
@@ -108,6 +120,7 @@ bool CompileJob::run(Work work, int threads) {
     m_made = nullptr;
     ++m_run;
     m_thread = QThread::create([this, work = std::move(work), threads, stop = m_stop] {
+        yieldToInterface();
         SignalReporter reporter(*this);
         SignalProgress progress(*this);
         GenerationContext ctx = GenerationContext::withRenderers(&reporter, &progress);
