@@ -13,8 +13,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace ledsmith {
 
@@ -107,11 +109,17 @@ void PreviewLauncher::start(play_list_struct& pl, const QString& tmpDir, int pre
 }
 
 void PreviewLauncher::launch(const QString& program, const QStringList& arguments) {
-    if (running()) {
-        m_player->terminate();
-        m_player->waitForFinished(1000);
+    // The player shown goes (killed if it has not ended a second later) without the interface
+    // waiting for it.
+    if (QProcess* old = std::exchange(m_player, nullptr)) {
+        if (old->state() == QProcess::NotRunning) {
+            old->deleteLater();
+        } else {
+            connect(old, &QProcess::finished, old, &QObject::deleteLater);
+            QTimer::singleShot(1000, old, [old] { old->kill(); });
+            old->terminate();
+        }
     }
-    delete m_player;
     m_player = new QProcess(this);
     m_player->setProcessChannelMode(QProcess::ForwardedChannels);
     // Said when it comes: the interface does not wait for the player to start.
