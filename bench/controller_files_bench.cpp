@@ -76,7 +76,15 @@ void BM_CompileFullScreen(benchmark::State& state) {
     compileScreen(state, pl, int(state.range(0)));
 }
 // Serial first, then side by side: the ratio comes from one run on the same machine state.
-// Wall time: the side-by-side compile's work is on other threads.
-BENCHMARK(BM_CompileFullScreen)->ArgName("threads")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Wall time: the side-by-side compile's work is on other threads. The CPU column is the whole
+// process's, so work added by going side by side (waiting on a shared lock spins, caches filled
+// twice) shows as CPU above the serial run's.
+BENCHMARK(BM_CompileFullScreen)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "controller_files/screen_generation.h"
 #include "full_screen.h"
 #include "model/reporter.h"
+#include "render/text_fields.h"
 #include "serial/card_channel.h"
 #include "serial/card_emulator.h"
 #include "ui/delivery/program_send_window.h"
@@ -88,7 +89,8 @@ void BM_TransferEventLoopGap(benchmark::State& state) {
 
 // The full screen compiled as 发送 compiles it. Argument 0: on the interface thread, the progress
 // window letting the event loop run at each step (as the editor did); 1: the compile job on its own
-// thread, its programs side by side, the progress window following its signals.
+// thread, its programs side by side, the progress window following its signals, after the check of
+// the fields that 发送 makes on the interface thread.
 void BM_CompileEventLoopGap(benchmark::State& state) {
     QTemporaryDir docs, tmp;
     play_list_struct pl;
@@ -113,6 +115,11 @@ void BM_CompileEventLoopGap(benchmark::State& state) {
             GenerateScreen(pl, tmp.path(), ctx);
             progress.hide();
         } else {
+            // As 发送 does: the fields are checked on the interface thread, then the job starts.
+            if (!missingFieldsRefusal(pl).isEmpty()) {
+                state.SkipWithError("a field without a value");
+                return;
+            }
             job.start(pl, tmp.path());
             progress.follow(job);
             job.waitDone(600000);

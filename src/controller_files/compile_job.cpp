@@ -8,6 +8,12 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
+#include <utility>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace ledsmith {
 
 namespace {
@@ -69,6 +75,14 @@ private:
     QString m_caption, m_itemCaption;
 };
 
+// The compile, and the pool threads it starts (they inherit it), give way to the interface
+// thread: with every core compiling, the event loop and the helper threads of Qt's painting would
+// otherwise wait tens of milliseconds for a core. Alone on the machine the compile loses nothing.
+void yieldToInterface() {
+    constexpr int kCompileNice = 10;
+    setpriority(PRIO_PROCESS, id_t(::gettid()), std::max(getpriority(PRIO_PROCESS, id_t(::gettid())), kCompileNice));
+}
+
 } // namespace
 
 CompileJob::CompileJob(QObject* parent) : QObject(parent) {
@@ -90,30 +104,41 @@ void CompileJob::cancel() {
 }
 
 bool CompileJob::start(play_list_struct& pl, const QString& tmpDir, int threads) {
+    auto result = std::make_shared<ScreenGenerationResult>();
+    if (!run([&pl, tmpDir, result](const GenerationContext& ctx) { *result = GenerateScreen(pl, tmpDir, ctx); },
+             threads))
+        return false;
+    m_result = {};
+    m_made = [this, result] { m_result = *result; };
+    return true;
+}
+
+bool CompileJob::run(Work work, int threads) {
     if (m_thread)
         return false;
     m_stop->store(false);
-    m_result = {};
+    m_made = nullptr;
     ++m_run;
-    auto result = std::make_shared<ScreenGenerationResult>();
-    m_thread = QThread::create([this, &pl, tmpDir, threads, result, stop = m_stop] {
+    m_thread = QThread::create([this, work = std::move(work), threads, stop = m_stop] {
+        yieldToInterface();
         SignalReporter reporter(*this);
         SignalProgress progress(*this);
         GenerationContext ctx = GenerationContext::withRenderers(&reporter, &progress);
         ctx.threads = threads;
         ctx.pool = &m_pool;
         ctx.stopRequested = [stop] { return stop->load(); };
-        *result = GenerateScreen(pl, tmpDir, ctx);
+        work(ctx);
     });
     m_thread->setObjectName(QStringLiteral("compile"));
     // Queued to this thread after every signal the compile sent, so it arrives after them.
-    connect(m_thread, &QThread::finished, this, [this, result, run = m_run] {
+    connect(m_thread, &QThread::finished, this, [this, run = m_run] {
         if (run != m_run)
             return; // cancelled
         m_thread->wait();
         delete m_thread;
         m_thread = nullptr;
-        m_result = *result;
+        if (m_made)
+            std::exchange(m_made, nullptr)();
         Q_EMIT finished();
     });
     m_thread->start();

@@ -1,7 +1,7 @@
-// A screen compiled off the interface thread: GenerateScreen runs on a thread of its own (its
-// programs side by side), and what it says comes back as queued signals to the thread that
-// started it. The play list must not change until finished(): the editor keeps its windows
-// disabled behind the modal progress window meanwhile.
+// A screen compiled off the interface thread: GenerateScreen (or another compile: the preview, a
+// recording) runs on a thread of its own (its programs side by side), and what it says comes back
+// as queued signals to the thread that started it. The play list must not change until
+// finished(): the editor keeps its windows disabled behind the modal progress window meanwhile.
 #pragma once
 
 #include "controller_files/screen_generation.h"
@@ -11,6 +11,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -29,6 +30,11 @@ public:
     bool running() const { return m_thread != nullptr; }
     // Compiles pl into tmpDir (threads as GenerationContext::threads); false while one runs.
     bool start(play_list_struct& pl, const QString& tmpDir, int threads = 0);
+    // Any other compile (the preview, a recording): `work` runs on the job's thread with the
+    // renderers, the job's pool and its stop, its reporter and progress speaking as the job's
+    // signals. What it makes it keeps itself, to be read from finished() on. False while one runs.
+    using Work = std::function<void(const GenerationContext&)>;
+    bool run(Work work, int threads = 0);
     // The programs under way are abandoned at their next frame or glyph; finished() follows.
     void stop();
     // Stops and waits for the compile's thread without running the event loop; finished() does not
@@ -54,6 +60,7 @@ private:
     quint64 m_run = 0; // tells a cancelled compile's late end from the next one's
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
     ScreenGenerationResult m_result;
+    std::function<void()> m_made; // takes what the work made, on this thread, before finished()
     // The programs' threads, kept from one compile to the next with their font caches.
     QThreadPool m_pool;
 };

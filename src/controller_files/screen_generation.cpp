@@ -410,13 +410,20 @@ PreviewLaunch PreparePreview(play_list_struct& pl, const QString& tmpDir, const 
         const QString folder = QDir(tmpDir).filePath(QStringLiteral("prg%1").arg(k));
         if (!makeFolder(folder, ctx.reporter) || k - 1 != pl.current_program_index)
             continue;
-        const ProgramFileResult prg = WriteProgramFile(*program, folder, QStringLiteral("prg%1").arg(k), ctx);
+        GenerationContext stoppableCtx = ctx;
+        stoppableCtx.sources = stoppable(ctx.sources, ctx.stopRequested);
+        const ProgramFileResult prg = WriteProgramFile(*program, folder, QStringLiteral("prg%1").arg(k), stoppableCtx);
         if (prg.size > 0) {
             launch.prgPath = prg.path;
             launch.ok = prg.ok;
         }
     }
     reportFontFallbacks(ctx.reporter);
+    // Stopped on the way, the file may lack frames: nothing to show.
+    if (ctx.stopRequested && ctx.stopRequested()) {
+        launch = {};
+        launch.stopped = true;
+    }
     if (launch.prgPath.isEmpty())
         return launch;
     launch.program = QDir(playerDir).filePath(playerProgramName());

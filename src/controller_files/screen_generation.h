@@ -47,7 +47,8 @@ ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDi
 
 struct PreviewLaunch {
     bool ok = false;       // the current program's file was written completely
-    QString prgPath;       // tmp/prgK/prgK.prg, empty when no program is current
+    bool stopped = false;  // the compile was stopped: no file to show
+    QString prgPath;       // tmp/prgK/prgK.prg, empty when no program is current or stopped
     QString program;       // the player beside the editor
     QStringList arguments; // the program file, "StayOnTop", the preview mode
     // The whole command line, quoted as the player expects it.
@@ -58,7 +59,8 @@ QString playerProgramName();
 
 // The preview: every program's folder is created, only the current program's ".prg" (and its data
 // files) is written, no package. `playerDir` is the editor's own folder. A field of the current
-// program without a value is refused as in GenerateScreen.
+// program without a value is refused as in GenerateScreen. A stop (ctx.stopRequested) ends it at
+// the next frame or glyph.
 PreviewLaunch PreparePreview(play_list_struct& pl, const QString& tmpDir, const QString& playerDir, int previewMode,
                              const GenerationContext& ctx);
 

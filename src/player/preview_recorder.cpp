@@ -191,7 +191,8 @@ int recordFrameDelayCs(int k, int fps) {
     return int(at(k + 1) - at(k));
 }
 
-bool recordPreview(PlayerShow& show, const QString& out, const RecordOptions& o, Progress* progress, QString* error) {
+bool recordPreview(PlayerShow& show, const QString& out, const RecordOptions& o, Progress* progress, QString* error,
+                   const std::function<bool()>& stopRequested) {
     if (o.seconds < 1 || o.seconds > 3600)
         return refuse(error, QStringLiteral("--seconds must be 1..3600"));
     if (o.fps < 1 || o.fps > 100)
@@ -220,6 +221,8 @@ bool recordPreview(PlayerShow& show, const QString& out, const RecordOptions& o,
     }
     std::vector<uint8_t> indexed;
     for (int k = 0; k < frames && gif.ok(); ++k) {
+        if (stopRequested && stopRequested())
+            return refuse(error, QStringLiteral("stopped"));
         painter.paintIndexed(rotateForMode(show.frameAt(recordFrameMs(k, o.fps)), o.mode), indexed);
         gif.add(indexed, recordFrameDelayCs(k, o.fps));
         if (progress) {
@@ -243,6 +246,8 @@ bool recordScreenPreview(play_list_struct& pl, const QString& tmpDir, const QStr
     if (const QString refusal = missingFieldsRefusal(pl); !refusal.isEmpty())
         return refuse(error, refusal);
     const ScreenGenerationResult generated = GenerateScreen(pl, tmpDir, ctx);
+    if (generated.stopped)
+        return refuse(error, QStringLiteral("stopped"));
     std::vector<DecodedProgram> programs;
     QStringList labels;
     for (const ProgramPackage& p : generated.programs) {
@@ -257,7 +262,7 @@ bool recordScreenPreview(play_list_struct& pl, const QString& tmpDir, const QStr
     PlayerShow show(clock);
     if (!show.setPrograms(programs, labels))
         return refuse(error, show.error());
-    return recordPreview(show, out, o, ctx.progress, error);
+    return recordPreview(show, out, o, ctx.progress, error, ctx.stopRequested);
 }
 
 } // namespace ledsmith

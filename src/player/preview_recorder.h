@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace ledsmith {
 
 class PlayerShow;
@@ -28,12 +30,14 @@ int recordFrameDelayCs(int k, int fps);
 
 // Writes the first `seconds` of the show to `out` (replaced whole, or not at all). Progress: the
 // item bar counts frames. False with `error` set when the options are wrong or the file cannot
-// be written.
+// be written, or when `stopRequested` (asked at every frame, from any thread) said so: then `out`
+// is as it was.
 bool recordPreview(PlayerShow& show, const QString& out, const RecordOptions& options, Progress* progress,
-                   QString* error);
+                   QString* error, const std::function<bool()>& stopRequested = nullptr);
 
 // What the editor's "导出预览动画…" runs: every program of the play list generated and packed into
-// tmpDir/prgK/ as the send commands do, then recorded in play order.
+// tmpDir/prgK/ as the send commands do, then recorded in play order. ctx.stopRequested stops the
+// compile and the recording alike.
 bool recordScreenPreview(play_list_struct& pl, const QString& tmpDir, const QString& out, const RecordOptions& options,
                          const GenerationContext& ctx, QString* error);
 

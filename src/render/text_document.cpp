@@ -29,8 +29,11 @@ QImage& layoutDevice() {
 }
 
 constexpr qint64 kMaxDocumentBytes = qint64(16) << 20;
-// Blocks longer than this keep their shaped glyphs between pages; shorter ones are cheap to shape again.
+// Blocks longer than this keep their shaped glyphs between pages and are painted line by line.
 constexpr int kShapedBlockLength = 512;
+// Up to this many characters a document keeps the glyphs of every block (some tens of bytes a
+// character), so painting does not shape the text a second time after the layout.
+constexpr int kShapedDocumentLength = 1 << 18;
 
 } // namespace
 
@@ -45,6 +48,10 @@ bool rasterSizeOk(int width, int height) {
 
 void prepareLedDocument(QTextDocument& doc) {
     installFontSubstitutions();
+    // With a null page size nothing is laid out: every change below (and the fields filled after)
+    // would lay the document out again at no width, only for paginate to do it at the window's.
+    // (QSizeF() is -1 x -1, the default, which lays out.)
+    doc.setPageSize(QSizeF(0, 0));
     doc.documentLayout()->setPaintDevice(&layoutDevice());
     doc.setDocumentMargin(0);
     QFont base = doc.defaultFont();
@@ -87,7 +94,10 @@ void prepareLedDocument(QTextDocument& doc) {
     cursor.endEditBlock();
 }
 
-bool loadTextDocument(const QString& path, QTextDocument& doc, QString* error) {
+namespace {
+
+// The file's text and formats as written, not yet prepared for painting.
+bool readTextDocument(const QString& path, QTextDocument& doc, QString* error) {
     doc.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -103,23 +113,36 @@ bool loadTextDocument(const QString& path, QTextDocument& doc, QString* error) {
     const QByteArray bytes = file.readAll();
     // The document editor saves rich text under a ".txt" name too; read as plain, its markup
     // would go to the sign.
-    if (hasExtension(path, QLatin1String("rtf")) || bytes.trimmed().startsWith("{\\rtf")) {
-        if (!readRtf(bytes, doc, error))
-            return false;
-    } else {
-        // Plain text: the rich-text control's default format, Tahoma 8 points, in red.
-        QString text = decodeUtf8OrGbk(bytes);
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        doc.setPlainText(text);
-        QTextCursor c(&doc);
-        c.select(QTextCursor::Document);
-        QTextCharFormat f;
-        f.setFontFamilies({QStringLiteral("Tahoma")});
-        f.setFontPointSize(8);
-        f.setForeground(defaultTextColour());
-        c.mergeCharFormat(f);
-    }
+    if (hasExtension(path, QLatin1String("rtf")) || bytes.trimmed().startsWith("{\\rtf"))
+        return readRtf(bytes, doc, error);
+    // Plain text: the rich-text control's default format, Tahoma 8 points, in red.
+    QString text = decodeUtf8OrGbk(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    doc.setPlainText(text);
+    QTextCursor c(&doc);
+    c.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("Tahoma")});
+    f.setFontPointSize(8);
+    f.setForeground(defaultTextColour());
+    c.mergeCharFormat(f);
+    return true;
+}
+
+} // namespace
+
+bool loadTextDocument(const QString& path, QTextDocument& doc, QString* error) {
+    if (!readTextDocument(path, doc, error))
+        return false;
     prepareLedDocument(doc);
+    return true;
+}
+
+bool readDocumentText(const QString& path, QString& text, QString* error) {
+    QTextDocument doc;
+    if (!readTextDocument(path, doc, error))
+        return false;
+    text = doc.toPlainText();
     return true;
 }
 
@@ -130,10 +153,13 @@ std::vector<PageSlice> paginate(QTextDocument& doc, int width, int height) {
     doc.documentLayout()->setPaintDevice(&layoutDevice());
     doc.setDocumentMargin(0);
     // A laid-out block drops its shaped glyphs, and painting any page of it shapes the whole block
-    // again: a long paragraph would cost pages x paragraph. Long blocks keep their glyphs.
+    // again: a long paragraph would cost pages x paragraph. Long blocks keep their glyphs, and in a
+    // document that is not too long every block does.
+    const bool keepAll = doc.characterCount() <= kShapedDocumentLength;
     bool relayout = false;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        if (QTextLayout* layout = b.layout(); layout && b.length() > kShapedBlockLength && !layout->cacheEnabled()) {
+        if (QTextLayout* layout = b.layout();
+            layout && (keepAll || b.length() > kShapedBlockLength) && !layout->cacheEnabled()) {
             layout->setCacheEnabled(true);
             relayout = true;
         }
@@ -186,7 +212,7 @@ void paintPage(QTextDocument& doc, const PageSlice& page, QImage& target) {
         const QPointF origin = layout->position();
         if (origin.y() >= page.bottom)
             break;
-        if (!layout->cacheEnabled()) {
+        if (b.length() <= kShapedBlockLength || !layout->cacheEnabled()) {
             layout->draw(&p, QPointF(), {}, clip); // adds the block's own position
             continue;
         }

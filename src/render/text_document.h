@@ -14,7 +14,11 @@ namespace ledsmith {
 
 // Loads a ".rtf" or ".txt" file and prepares it for LED painting: sizes in pixels at 96 DPI, no
 // antialiasing, red where the document sets no colour of its own. False when it cannot be read.
+// The document is left without a page size, so it is laid out only once paginate gives it a width.
 bool loadTextDocument(const QString& path, QTextDocument& doc, QString* error = nullptr);
+// The plain text loadTextDocument would give, without the fonts and the layout it prepares for
+// painting, which cost far more than the reading: enough to look for fields.
+bool readDocumentText(const QString& path, QString& text, QString* error = nullptr);
 // Prepares a document that came from elsewhere (the subtitle editor) the same way.
 void prepareLedDocument(QTextDocument& doc);
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -85,6 +86,8 @@ const FieldValues* fieldValuesOf(const panel_struct& window) {
 
 std::vector<WindowFields> fieldUses(const play_list_struct& pl, int onlyProgram) {
     std::vector<WindowFields> out;
+    // A file shown in several windows is read once.
+    QHash<QString, QStringList> namesByFile;
     for (int p = 0; p < pl.program_count; ++p) {
         const program_struct* program = pl.programAt(p);
         if (!program || (onlyProgram > 0 && onlyProgram != p + 1))
@@ -98,10 +101,14 @@ std::vector<WindowFields> fieldUses(const play_list_struct& pl, int onlyProgram)
                 const file_struct* file = window->fileAt(f);
                 if (!file || contentFileKind(file->file_name) != ContentFileKind::Document)
                     continue;
-                QTextDocument doc;
-                if (!loadTextDocument(file->file_name, doc))
-                    continue;
-                for (const QString& name : fieldNamesIn(doc.toPlainText()))
+                auto names = namesByFile.constFind(file->file_name);
+                if (names == namesByFile.constEnd()) {
+                    QString text;
+                    if (!readDocumentText(file->file_name, text))
+                        continue;
+                    names = namesByFile.insert(file->file_name, fieldNamesIn(text));
+                }
+                for (const QString& name : *names)
                     addOnce(use.names, name);
             }
             out.push_back(use);

@@ -12,10 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace ledsmith;
 
 namespace {
+
+int threadNice() {
+    return getpriority(PRIO_PROCESS, id_t(::gettid()));
+}
 
 TEST(CompileJob, CompilesOnItsThreadAndSpeaksOnTheStartingOne) {
     auto sample = test::openSample();
@@ -71,6 +79,39 @@ TEST(CompileJob, ACancelledCompileEndsAtOnceAndDoesNotFinishTheNextOne) {
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(job.result().ok);
     EXPECT_EQ(int(job.result().programs.size()), sample->pl().program_count);
+}
+
+// The compile gives way to the interface thread: the job's thread, and the pool threads it starts
+// for the programs, run at a lower priority than the thread that started it.
+TEST(CompileJob, CompilesAtALowerPriorityThanTheStartingThread) {
+    auto sample = test::openSample();
+    ASSERT_TRUE(sample->opened);
+    QTemporaryDir tmp;
+    CompileJob job;
+    std::mutex mutex;
+    std::vector<int> nice;
+    bool ok = false;
+    const auto note = [&] {
+        const std::lock_guard lock(mutex);
+        nice.push_back(threadNice());
+    };
+    ASSERT_TRUE(job.run([&](const GenerationContext& outer) {
+        note();
+        GenerationContext ctx = outer;
+        ctx.threads = 2;
+        ctx.sources.imageTextFrames =
+            [&, frames = outer.sources.imageTextFrames](const panel_struct& w, const file_struct& f, int color,
+                                                        const FrameSink& sink, Progress* p, QString* failure) {
+                note();
+                return frames(w, f, color, sink, p, failure);
+            };
+        ok = GenerateScreen(sample->pl(), tmp.path(), ctx).ok;
+    }));
+    ASSERT_TRUE(job.waitDone(60000));
+    EXPECT_TRUE(ok);
+    ASSERT_GE(nice.size(), 2u); // the job's thread and at least one program's
+    for (int n : nice)
+        EXPECT_GT(n, threadNice());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/delivery/program_send_window.h"
 #include "ui/delivery/screen_parameter_window.h"
 #include "ui/delivery/usb_export_window.h"
+#include "ui/main_window/preview_launcher.h"
 #include "ui/main_window/progress_window.h"
 #include "ui/object_names.h"
 #include "ui_fixture.h"
@@ -411,9 +412,11 @@ TEST(ProgramSendWindow, AWindowWhoseFileIsGoneIsNamedBeforeSendingAndPreviewing)
     ed.click("sbtn_play");
     EXPECT_TRUE(ed.w().statusBar()->currentMessage().contains(named))
         << ed.w().statusBar()->currentMessage().toStdString();
+    ASSERT_TRUE(ed.w().preview()->compileJob().waitDone(60000));
     test::writeAll(gone, "{\\rtf1 back}");
     ed.click("sbtn_play");
     EXPECT_TRUE(ed.w().statusBar()->currentMessage().isEmpty());
+    ASSERT_TRUE(ed.w().preview()->compileJob().waitDone(60000));
 }
 
 TEST(ProgramSendWindow, DoubleClickTogglesAndOptionsPersist) {

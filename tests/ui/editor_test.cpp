@@ -1,9 +1,11 @@
 // The editor driven as an operator would: command buttons, tree clicks, mouse on the canvas.
 #include "ui_fixture.h"
 
+#include "controller_files/compile_job.h"
 #include "ui/document/left_modifiers.h"
 #include "ui/main_window/input_box.h"
 #include "ui/main_window/message_log.h"
+#include "ui/main_window/preview_launcher.h"
 #include "ui/main_window/program_tree.h"
 #include "ui/main_window/progress_window.h"
 
@@ -348,6 +350,7 @@ TEST(Editor, PreviewWritesTheCurrentProgramAndReportsAMissingPlayer) {
     EXPECT_TRUE(ed.shown.isEmpty());
     ed.answers = {pressOk()};
     ed.click("sbtn_play");
+    ASSERT_TRUE(ed.w().preview()->compileJob().waitDone(60000));
     EXPECT_TRUE(QFileInfo::exists(ed.dir.filePath(QStringLiteral("tmp/prg1/prg1.prg"))));
     EXPECT_EQ(ed.shown, QStringList{QStringLiteral("找不到预览程序 ledsmith-player")});
     EXPECT_FALSE(ed.w().progressWindow()->isVisible());

@@ -1,4 +1,6 @@
 // Undo and redo in the editor: the tree, the canvas and the title follow the model.
+#include "controller_files/compile_job.h"
+#include "ui/main_window/preview_launcher.h"
 #include "ui/main_window/program_tree.h"
 #include "ui/object_names.h"
 #include "ui_fixture.h"
@@ -150,6 +152,7 @@ TEST(EditorPreview, ExportPreviewWritesAnAnimatedGifOfTheWholeScreen) {
     const QString out = ed.dir.filePath(QStringLiteral("preview.gif"));
     ed.w().setPreviewFileChooser([&] { return out; });
     action(ed, names::exportPreviewItem)->trigger();
+    ASSERT_TRUE(ed.w().preview()->compileJob().waitDone(60000));
     const QByteArray gif = test::readAll(out);
     ASSERT_GT(gif.size(), 1000) << ed.shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(gif.startsWith("GIF89a"));

@@ -76,7 +76,7 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
     m_log = new MessageLog;
     m_reporter.setLog(m_log);
     m_progress = new ProgressWindow(this);
-    m_preview = new PreviewLauncher(m_reporter, this);
+    m_preview = new PreviewLauncher(*m_session, m_reporter, this);
     connect(m_preview, &PreviewLauncher::notice, this, [this](const QString& text) {
         if (text.isEmpty())
             statusBar()->clearMessage();
@@ -126,6 +126,7 @@ MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(par
 MainWindow::~MainWindow() {
     // A compile reads the play list on its own thread: it ends before the list goes.
     m_delivery->compileJob().cancel();
+    m_preview->cancel();
     // The display box's viewport outlives its scroll area by a moment while it is torn down;
     // no event may reach the filter then.
     m_displayBox->viewport()->removeEventFilter(this);
@@ -475,15 +476,15 @@ void MainWindow::onExportPreview() {
     options.dots = true;
     options.mode = m_previewMode;
     options.time = QDateTime::currentDateTime();
-    m_progress->showCentred();
-    QString error;
-    const bool ok = recordScreenPreview(*pl, m_paths.tmpDir(), out, options,
-                                        GenerationContext::withRenderers(&m_reporter, m_progress), &error);
-    m_progress->hide();
-    if (ok)
-        m_reporter.log(LogColor::Blue, QCoreApplication::translate("MainWindow", "预览动画已导出: %1").arg(out));
-    else
-        m_reporter.message(QCoreApplication::translate("MainWindow", "无法导出预览动画 %1\n%2").arg(out, error));
+    m_preview->exportAnimation(
+        *pl, m_paths.tmpDir(), out, options, m_progress, [this, out](bool ok, const QString& error) {
+            if (ok)
+                m_reporter.log(LogColor::Blue,
+                               QCoreApplication::translate("MainWindow", "预览动画已导出: %1").arg(out));
+            else
+                m_reporter.message(
+                    QCoreApplication::translate("MainWindow", "无法导出预览动画 %1\n%2").arg(out, error));
+        });
 }
 
 void MainWindow::onSend() {

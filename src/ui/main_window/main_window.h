@@ -66,6 +66,7 @@ public:
     MessageLog* messageLog() const { return m_log; }
     ProgressWindow* progressWindow() const { return m_progress; }
     DeliveryWindows* delivery() const { return m_delivery; }
+    PreviewLauncher* preview() const { return m_preview; }
     QDockWidget* treeDock() const { return m_treeDock; }
     QDockWidget* logDock() const { return m_logDock; }
     AttributePanel* attributePanel() const { return m_panel; }
