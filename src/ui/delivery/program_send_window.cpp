@@ -74,6 +74,7 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     m_fastCheck->setObjectName(names::send::fastCheck);
     m_fastCheck->setToolTip(
         QCoreApplication::translate("ProgramSendWindow", "不等满固定的停顿时间;个别控制卡可能跟不上,出错时请取消"));
+    m_fastCheck->setChecked(Settings(m_configPath).readFastSerial()); // as stored, before any show
     connect(m_fastCheck, &QCheckBox::toggled, this, [this](bool on) {
         Settings(m_configPath).writeFastSerial(on);
         m_channel.setFast(on);
