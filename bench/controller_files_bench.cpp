@@ -37,7 +37,7 @@ void compileScreen(benchmark::State& state, play_list_struct& pl, int threads = 
     ctx.pool = &pool;
     int64_t bytes = 0;
     for (auto _ : state) {
-        const ScreenGenerationResult r = GenerateScreen(pl, tmp.path(), ctx);
+        const ScreenGenerationResult r = generateScreen(pl, tmp.path(), ctx);
         if (!r.ok) {
             state.SkipWithError("generation failed");
             return;

@@ -112,7 +112,7 @@ void BM_CompileEventLoopGap(benchmark::State& state) {
             progress.showCentred();
             GenerationContext ctx = GenerationContext::withRenderers(&reporter, &progress);
             ctx.threads = 1;
-            GenerateScreen(pl, tmp.path(), ctx);
+            generateScreen(pl, tmp.path(), ctx);
             progress.hide();
         } else {
             // As 发送 does: the fields are checked on the interface thread, then the job starts.

@@ -84,7 +84,7 @@ void BM_LargeProjectCompile(benchmark::State& state) {
     const GenerationContext ctx = GenerationContext::withRenderers(&lp.reporter, nullptr);
     const QString tmp = lp.dir.filePath(QStringLiteral("tmp"));
     for (auto _ : state) {
-        const ScreenGenerationResult r = GenerateScreen(*lp.session->playList(), tmp, ctx);
+        const ScreenGenerationResult r = generateScreen(*lp.session->playList(), tmp, ctx);
         if (!r.ok) {
             state.SkipWithError("generation failed");
             return;

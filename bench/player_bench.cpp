@@ -32,7 +32,7 @@ const QString& sampleTmp() {
         if (read.result != OpenResult::Opened)
             return QString();
         const QString out = dir.filePath(QStringLiteral("tmp"));
-        return GenerateScreen(*read.model->playList(), out, GenerationContext::withRenderers(&reporter)).ok ? out
+        return generateScreen(*read.model->playList(), out, GenerationContext::withRenderers(&reporter)).ok ? out
                                                                                                             : QString();
     }();
     return tmp;

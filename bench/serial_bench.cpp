@@ -80,7 +80,7 @@ void BM_TransferOverPty(benchmark::State& state) {
     f.close();
     const std::vector<TransferLine> lines{{QStringLiteral("prg1"), path, true}};
     for (auto _ : state) {
-        const TransferOutcome r = SendPrograms(link, rep, card.devicePath(), lines, false);
+        const TransferOutcome r = sendPrograms(link, rep, card.devicePath(), lines, false);
         if (r.sent != 1) {
             state.SkipWithError("transfer failed");
             break;
@@ -163,7 +163,7 @@ void pacedTransfer(benchmark::State& state, bool overTcp, bool fast) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const TransferOutcome r = SendPrograms(link, rep, card.devicePath(), lines, false);
+        const TransferOutcome r = sendPrograms(link, rep, card.devicePath(), lines, false);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (r.sent != 1) {
             state.SkipWithError("transfer failed");

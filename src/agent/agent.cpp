@@ -327,7 +327,7 @@ private:
                 std::lock_guard lock(m_mutex);
                 return m_stopping;
             };
-            const TransferOutcome t = SendPrograms(link, rep, m_sign.port, lines, false, view);
+            const TransferOutcome t = sendPrograms(link, rep, m_sign.port, lines, false, view);
             r = t.result;
             o.sent = t.sent;
             if (r == LinkResult::Done && t.skipped > 0)
@@ -340,7 +340,7 @@ private:
             b.setMode(BrightnessSettings::Fixed);
             b.setFixedLevel(*brightness);
             b.storeTo(m_programs.playList());
-            r = SendBrightness(link, rep, m_sign.port, m_programs.playList());
+            r = sendBrightness(link, rep, m_sign.port, m_programs.playList());
             if (r == LinkResult::Done) {
                 std::unique_lock lock(m_mutex);
                 m_state.brightnessDelivered = *brightness;
@@ -350,7 +350,7 @@ private:
             }
         }
         if (r == LinkResult::Done && clockDue) {
-            r = SetCardTime(link, rep, m_sign.port, systemClock());
+            r = setCardTime(link, rep, m_sign.port, systemClock());
             o.clockSet = r == LinkResult::Done;
         }
         link.close();

@@ -92,7 +92,7 @@ bool SignPrograms::compile(const AgentValues& values, const QString& workDir, st
     QDir(workDir).removeRecursively();
     QDir().mkpath(workDir);
     play_list_struct& pl = playList();
-    const ScreenGenerationResult generated = GenerateScreen(pl, workDir, GenerationContext::withRenderers(&m_reporter));
+    const ScreenGenerationResult generated = generateScreen(pl, workDir, GenerationContext::withRenderers(&m_reporter));
     if (generated.programs.empty()) {
         *error = m_reporter.problems.isEmpty() ? QStringLiteral("the project has no program")
                                                : m_reporter.problems.join(u' ');

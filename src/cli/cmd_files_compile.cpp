@@ -66,7 +66,7 @@ int runCompile(Context& ctx, QStringList args) {
 
     if (preview) {
         const PreviewLaunch launch =
-            PreparePreview(*pl, tmp, QCoreApplication::applicationDirPath(), mode.toInt(), gen);
+            preparePreview(*pl, tmp, QCoreApplication::applicationDirPath(), mode.toInt(), gen);
         if (launch.prgPath.isEmpty()) {
             ctx.err << "ledsmith-cli: no current program to preview\n";
             return 1;
@@ -78,7 +78,7 @@ int runCompile(Context& ctx, QStringList args) {
 
     if (pl->program_count == 0)
         ctx.err << "ledsmith-cli: the project has no program\n";
-    const ScreenGenerationResult result = GenerateScreen(*pl, tmp, gen);
+    const ScreenGenerationResult result = generateScreen(*pl, tmp, gen);
     QJsonArray programs;
     for (const ProgramPackage& p : result.programs) {
         if (json)

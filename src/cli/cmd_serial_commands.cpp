@@ -138,7 +138,7 @@ int runSetTime(Context& ctx, QStringList args) {
     }
     CliLink l(ctx, fast);
     return exitCode(
-        SetCardTime(l.link, ctx.reporter, port, at.isEmpty() ? static_cast<const ClockSource&>(systemClock()) : fixed));
+        setCardTime(l.link, ctx.reporter, port, at.isEmpty() ? static_cast<const ClockSource&>(systemClock()) : fixed));
 }
 
 // The transfer's progress on standard error: one line redrawn in place on a terminal, a plain
@@ -308,7 +308,7 @@ int runSend(Context& ctx, QStringList args) {
     view.selectLine = [&](int i) { progress.begin(lines[size_t(i)].text); };
     view.progress = [&](int done, int total) { progress.blocks(done, total); };
     view.percent = [&](int percent) { progress.percent(percent); };
-    const TransferOutcome r = SendPrograms(l.link, log, port, lines, clear, view);
+    const TransferOutcome r = sendPrograms(l.link, log, port, lines, clear, view);
     progress.finish();
     if (json) {
         // Line i goes to slot i: program number i + 1.
@@ -373,7 +373,7 @@ int runParams(Context& ctx, QStringList args) {
         return 2;
     }
     CliLink l(ctx, fast);
-    return exitCode(SendScreenParameters(l.link, ctx.reporter, port, p));
+    return exitCode(sendScreenParameters(l.link, ctx.reporter, port, p));
 }
 
 int runScan(Context& ctx, QStringList args) {
@@ -403,7 +403,7 @@ int runScan(Context& ctx, QStringList args) {
         return 1;
     }
     CliLink l(ctx, fast);
-    return exitCode(SendScanFile(l.link, ctx.reporter, port, ctx.paths.zxDir(), it->fileName));
+    return exitCode(sendScanFile(l.link, ctx.reporter, port, ctx.paths.zxDir(), it->fileName));
 }
 
 int runBrightness(Context& ctx, QStringList args) {
@@ -460,7 +460,7 @@ int runBrightness(Context& ctx, QStringList args) {
     }
     b.storeTo(pl);
     CliLink l(ctx, fast);
-    return exitCode(SendBrightness(l.link, ctx.reporter, port, pl));
+    return exitCode(sendBrightness(l.link, ctx.reporter, port, pl));
 }
 
 Registration search({QStringLiteral("search"), QStringLiteral("search [--port P[,P...]] [--fast]"),

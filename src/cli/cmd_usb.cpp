@@ -131,7 +131,7 @@ int runUsb(Context& ctx, QStringList args) {
         if (!useFieldValues(ctx, args.front(), given))
             return 2;
         const ScreenGenerationResult generated =
-            GenerateScreen(pl, ctx.paths.tmpDir(), GenerationContext::withRenderers(&ctx.reporter));
+            generateScreen(pl, ctx.paths.tmpDir(), GenerationContext::withRenderers(&ctx.reporter));
         for (const ProgramPackage& p : generated.programs) {
             ctx.err << p.line << "\n";
             if (p.ok)

@@ -105,7 +105,7 @@ void CompileJob::cancel() {
 
 bool CompileJob::start(play_list_struct& pl, const QString& tmpDir, int threads) {
     auto result = std::make_shared<ScreenGenerationResult>();
-    if (!run([&pl, tmpDir, result](const GenerationContext& ctx) { *result = GenerateScreen(pl, tmpDir, ctx); },
+    if (!run([&pl, tmpDir, result](const GenerationContext& ctx) { *result = generateScreen(pl, tmpDir, ctx); },
              threads))
         return false;
     m_result = {};

@@ -1,4 +1,4 @@
-// A screen compiled off the interface thread: GenerateScreen (or another compile: the preview, a
+// A screen compiled off the interface thread: generateScreen (or another compile: the preview, a
 // recording) runs on a thread of its own (its programs side by side), and what it says comes back
 // as queued signals to the thread that started it. The play list must not change until
 // finished(): the editor keeps its windows disabled behind the modal progress window meanwhile.

@@ -36,7 +36,7 @@ struct GenerationContext {
     WindowSources sources;
     Reporter* reporter = nullptr; // refusals and failures; none: silent
     Progress* progress = nullptr; // none: nobody watches
-    // Programs compiled at once by GenerateScreen: 0 one per core, 1 one after the other. The
+    // Programs compiled at once by generateScreen: 0 one per core, 1 one after the other. The
     // files and the reporter's lines are the same either way.
     int threads = 0;
     // Where the programs compile side by side; none: a pool made for the one compile. Not Qt's

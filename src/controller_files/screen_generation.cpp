@@ -286,7 +286,7 @@ QString failedReportLine(const QString& program_name) {
     return program_name + QCoreApplication::translate("ScreenGeneration", "   ( 生成失败 )");
 }
 
-ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDir, const GenerationContext& ctx) {
+ScreenGenerationResult generateScreen(play_list_struct& pl, const QString& tmpDir, const GenerationContext& ctx) {
     ScreenGenerationResult result;
     if (!fieldsHaveValues(pl, 0, ctx.reporter) || !makeFolder(tmpDir, ctx.reporter)) {
         result.ok = false;
@@ -392,7 +392,7 @@ QString PreviewLaunch::commandLine() const {
            QStringLiteral(" \"") + arguments[2] + QStringLiteral("\"");
 }
 
-PreviewLaunch PreparePreview(play_list_struct& pl, const QString& tmpDir, const QString& playerDir, int previewMode,
+PreviewLaunch preparePreview(play_list_struct& pl, const QString& tmpDir, const QString& playerDir, int previewMode,
                              const GenerationContext& ctx) {
     PreviewLaunch launch;
     if ((pl.current_program_index >= 0 && !fieldsHaveValues(pl, pl.current_program_index + 1, ctx.reporter)) ||

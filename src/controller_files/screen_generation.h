@@ -43,7 +43,7 @@ QString failedReportLine(const QString& program_name);
 // program's name; the item bar follows the frames and glyphs.
 // A field in a text without a value (pl.field_values) is refused, named, before anything is written:
 // not ok and no program.
-ScreenGenerationResult GenerateScreen(play_list_struct& pl, const QString& tmpDir, const GenerationContext& ctx);
+ScreenGenerationResult generateScreen(play_list_struct& pl, const QString& tmpDir, const GenerationContext& ctx);
 
 struct PreviewLaunch {
     bool ok = false;       // the current program's file was written completely
@@ -59,9 +59,9 @@ QString playerProgramName();
 
 // The preview: every program's folder is created, only the current program's ".prg" (and its data
 // files) is written, no package. `playerDir` is the editor's own folder. A field of the current
-// program without a value is refused as in GenerateScreen. A stop (ctx.stopRequested) ends it at
+// program without a value is refused as in generateScreen. A stop (ctx.stopRequested) ends it at
 // the next frame or glyph.
-PreviewLaunch PreparePreview(play_list_struct& pl, const QString& tmpDir, const QString& playerDir, int previewMode,
+PreviewLaunch preparePreview(play_list_struct& pl, const QString& tmpDir, const QString& playerDir, int previewMode,
                              const GenerationContext& ctx);
 
 } // namespace ledsmith

@@ -150,7 +150,7 @@ SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
                 show(SignProgress::Working);
             }
         };
-        const TransferOutcome r = SendPrograms(link, rep, sign.port, lines, options.clear, view);
+        const TransferOutcome r = sendPrograms(link, rep, sign.port, lines, options.clear, view);
         out.link = r.result;
         out.sent = r.sent;
         if (out.error.isEmpty())
@@ -164,11 +164,11 @@ SignOutcome runSign(const FleetSign& sign, const FleetOptions& options,
         out.error = linkErrorPhrase(out.link);
         break;
     case FleetAction::SetTime:
-        out.link = SetCardTime(link, rep, sign.port, systemClock());
+        out.link = setCardTime(link, rep, sign.port, systemClock());
         out.error = linkErrorPhrase(out.link);
         break;
     case FleetAction::Brightness:
-        out.link = SendBrightness(link, rep, sign.port, *project.model->playList());
+        out.link = sendBrightness(link, rep, sign.port, *project.model->playList());
         out.error = linkErrorPhrase(out.link);
         break;
     }

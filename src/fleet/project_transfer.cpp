@@ -13,7 +13,7 @@ int ProjectTransfer::offered() const {
 ProjectTransfer compileForTransfer(play_list_struct& pl, const QString& workDir, Reporter* reporter,
                                    const std::function<bool(int)>& chosen) {
     ProjectTransfer t;
-    const ScreenGenerationResult generated = GenerateScreen(pl, workDir, GenerationContext::withRenderers(reporter));
+    const ScreenGenerationResult generated = generateScreen(pl, workDir, GenerationContext::withRenderers(reporter));
     for (const ProgramPackage& p : generated.programs) {
         t.report << p.line;
         if (!p.ok)

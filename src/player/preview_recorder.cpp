@@ -245,7 +245,7 @@ bool recordScreenPreview(play_list_struct& pl, const QString& tmpDir, const QStr
         return refuse(error, QStringLiteral("the project has no program"));
     if (const QString refusal = missingFieldsRefusal(pl); !refusal.isEmpty())
         return refuse(error, refusal);
-    const ScreenGenerationResult generated = GenerateScreen(pl, tmpDir, ctx);
+    const ScreenGenerationResult generated = generateScreen(pl, tmpDir, ctx);
     if (generated.stopped)
         return refuse(error, QStringLiteral("stopped"));
     std::vector<DecodedProgram> programs;

@@ -63,7 +63,7 @@ QByteArray brightnessRequest(const play_list_struct& pl) {
                         QByteArray(reinterpret_cast<const char*>(data.data()), int(data.size())));
 }
 
-LinkResult SendBrightness(SerialLink& link, Reporter& rep, const QString& port, const play_list_struct& pl) {
+LinkResult sendBrightness(SerialLink& link, Reporter& rep, const QString& port, const play_list_struct& pl) {
     SerialLink::Session session(link, &rep);
     if (!session)
         return LinkResult::Busy;

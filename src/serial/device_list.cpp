@@ -221,7 +221,7 @@ LinkResult ReadStatus(SerialLink& link, Reporter& log, const QString& port, QStr
     return result;
 }
 
-LinkResult SetCardTime(SerialLink& link, Reporter& rep, const QString& port, const ClockSource& clock) {
+LinkResult setCardTime(SerialLink& link, Reporter& rep, const QString& port, const ClockSource& clock) {
     SerialLink::Session session(link, &rep);
     if (!session)
         return LinkResult::Busy;

@@ -44,6 +44,6 @@ LinkResult ReadStatus(SerialLink& link, Reporter& log, const DeviceItem* selecte
 LinkResult ReadStatus(SerialLink& link, Reporter& log, const QString& port, QStringList& lines);
 
 // Sets the card's clock on port from clock's present time; "时间校正成功!" on success.
-LinkResult SetCardTime(SerialLink& link, Reporter& rep, const QString& port, const ClockSource& clock);
+LinkResult setCardTime(SerialLink& link, Reporter& rep, const QString& port, const ClockSource& clock);
 
 } // namespace ledsmith

@@ -34,7 +34,7 @@ QByteArray readScanFile(const QString& path, bool* opened) {
 
 } // namespace
 
-LinkResult SendScreenParameters(SerialLink& link, Reporter& rep, const QString& port, const CardParameters& p) {
+LinkResult sendScreenParameters(SerialLink& link, Reporter& rep, const QString& port, const CardParameters& p) {
     SerialLink::Session session(link, &rep);
     if (!session)
         return LinkResult::Busy;
@@ -81,7 +81,7 @@ std::vector<ScanFile> listScanFiles(const QString& zxDir) {
     return out;
 }
 
-LinkResult SendScanFile(SerialLink& link, Reporter& rep, const QString& port, const QString& zxDir,
+LinkResult sendScanFile(SerialLink& link, Reporter& rep, const QString& port, const QString& zxDir,
                         const QString& fileName) {
     SerialLink::Session session(link, &rep);
     if (!session)

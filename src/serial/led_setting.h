@@ -18,7 +18,7 @@ struct screen_struct;
 class ControllerDefinitions;
 
 // Sends the parameter block, then the apply request; "发送参数成功!" when both are acknowledged.
-LinkResult SendScreenParameters(SerialLink& link, Reporter& rep, const QString& port, const CardParameters& p);
+LinkResult sendScreenParameters(SerialLink& link, Reporter& rep, const QString& port, const CardParameters& p);
 
 // A usable scan file: its name in zx/ and its description.
 struct ScanFile {
@@ -32,7 +32,7 @@ QString scanDescription(const QByteArray& bytes);
 std::vector<ScanFile> listScanFiles(const QString& zxDir);
 
 // Sends the three 512-byte blocks of zxDir/fileName and the apply request; "发送参数成功!".
-LinkResult SendScanFile(SerialLink& link, Reporter& rep, const QString& port, const QString& zxDir,
+LinkResult sendScanFile(SerialLink& link, Reporter& rep, const QString& port, const QString& zxDir,
                         const QString& fileName);
 
 // What a model change shows and stores (the window fills its controls from it).

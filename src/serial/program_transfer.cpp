@@ -109,7 +109,7 @@ bool slotRequest(SerialLink& link, uint8_t slot, uint8_t code, bool* retried = n
 
 } // namespace
 
-TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& port,
+TransferOutcome sendPrograms(SerialLink& link, Reporter& log, const QString& port,
                              const std::vector<TransferLine>& lines, bool autoClear, const TransferView& view) {
     TransferOutcome out;
     // More slots than one byte can address cannot be sent; the list never has that many.

@@ -76,7 +76,7 @@ int transferPercent(qint64 sent, qint64 size);
 // The whole transfer: the refusals above, port switch, optional clear-all, then every checked line.
 // Log lines go to log (black progress, red problems); messages too. Whatever was checked and did not
 // reach the end of its slot counts as skipped, a refused or unopened transfer included.
-TransferOutcome SendPrograms(SerialLink& link, Reporter& log, const QString& port,
+TransferOutcome sendPrograms(SerialLink& link, Reporter& log, const QString& port,
                              const std::vector<TransferLine>& lines, bool autoClear, const TransferView& view = {});
 
 } // namespace ledsmith

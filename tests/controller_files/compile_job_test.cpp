@@ -32,7 +32,7 @@ TEST(CompileJob, CompilesOnItsThreadAndSpeaksOnTheStartingOne) {
     RecordingReporter serialLines;
     GenerationContext ctx = GenerationContext::withRenderers(&serialLines);
     ctx.threads = 1;
-    ASSERT_TRUE(GenerateScreen(sample->pl(), serialDir.path(), ctx).ok);
+    ASSERT_TRUE(generateScreen(sample->pl(), serialDir.path(), ctx).ok);
 
     CompileJob job;
     QObject here; // the receiving side lives on this thread, as a window does
@@ -105,7 +105,7 @@ TEST(CompileJob, CompilesAtALowerPriorityThanTheStartingThread) {
                 note();
                 return frames(w, f, color, sink, p, failure);
             };
-        ok = GenerateScreen(sample->pl(), tmp.path(), ctx).ok;
+        ok = generateScreen(sample->pl(), tmp.path(), ctx).ok;
     }));
     ASSERT_TRUE(job.waitDone(60000));
     EXPECT_TRUE(ok);

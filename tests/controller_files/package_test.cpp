@@ -121,7 +121,7 @@ TEST_F(PackageTest, ScreenGenerationPacksEveryProgramInListOrder) {
     borderAndTwoWindows(QStringLiteral("欢迎"));
     borderAndTwoWindows(QStringLiteral("通知"));
     const QString tmp = dir.filePath(QStringLiteral("tmp"));
-    const ScreenGenerationResult r = GenerateScreen(screen.pl, tmp, ctx());
+    const ScreenGenerationResult r = generateScreen(screen.pl, tmp, ctx());
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.programs.size(), 2u);
     EXPECT_EQ(r.lines(), QStringList({QStringLiteral("欢迎   ( 1897 字节 )"), QStringLiteral("通知   ( 1897 字节 )")}));
@@ -145,7 +145,7 @@ TEST_F(PackageTest, ScreenGenerationReplacesEachProgramFolderWhole) {
     ASSERT_TRUE(writeAll(tmp + QStringLiteral("/.prg1.partial/prg1.prg"), QByteArray()));
     ASSERT_TRUE(QDir().mkpath(tmp + QStringLiteral("/prg1")));
     ASSERT_TRUE(writeAll(tmp + QStringLiteral("/prg1/pnl9.pnl"), "stale"));
-    const ScreenGenerationResult r = GenerateScreen(screen.pl, tmp, ctx());
+    const ScreenGenerationResult r = generateScreen(screen.pl, tmp, ctx());
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("prg1")});
@@ -162,7 +162,7 @@ TEST_F(PackageTest, ScreenGenerationFailuresAreNotShipped) {
     ASSERT_TRUE(QDir().mkpath(tmp));
     // Program 2's files cannot be generated: a file stands where its work folder goes.
     ASSERT_TRUE(writeAll(tmp + QStringLiteral("/.prg2.partial"), "x"));
-    const ScreenGenerationResult r = GenerateScreen(screen.pl, tmp, ctx());
+    const ScreenGenerationResult r = generateScreen(screen.pl, tmp, ctx());
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.programs.size(), 2u);
     EXPECT_TRUE(r.programs[0].ok);
@@ -174,7 +174,7 @@ TEST_F(PackageTest, ScreenGenerationFailuresAreNotShipped) {
     // A generated-file folder that cannot be made: nothing at all.
     const QString blocked = dir.filePath(QStringLiteral("file"));
     ASSERT_TRUE(writeAll(blocked, "x"));
-    const ScreenGenerationResult none = GenerateScreen(screen.pl, blocked + QStringLiteral("/tmp"), ctx());
+    const ScreenGenerationResult none = generateScreen(screen.pl, blocked + QStringLiteral("/tmp"), ctx());
     EXPECT_FALSE(none.ok);
     EXPECT_TRUE(none.programs.empty());
 }
@@ -182,7 +182,7 @@ TEST_F(PackageTest, ScreenGenerationFailuresAreNotShipped) {
 TEST_F(PackageTest, AFailedProgramLeavesItsPreviousSet) {
     program_struct& p = borderAndTwoWindows(QStringLiteral("a"));
     const QString tmp = dir.filePath(QStringLiteral("tmp"));
-    ASSERT_TRUE(GenerateScreen(screen.pl, tmp, ctx()).ok);
+    ASSERT_TRUE(generateScreen(screen.pl, tmp, ctx()).ok);
     const QString prz = tmp + QStringLiteral("/prg1/prg1.prz");
     const QByteArray before = readAll(prz);
     ASSERT_FALSE(before.isEmpty());
@@ -199,7 +199,7 @@ TEST_F(PackageTest, AFailedProgramLeavesItsPreviousSet) {
         }
         return frames(w, f, mode, sink, progress, failure);
     };
-    const ScreenGenerationResult r = GenerateScreen(screen.pl, tmp, failing);
+    const ScreenGenerationResult r = generateScreen(screen.pl, tmp, failing);
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.programs.size(), 1u);
     EXPECT_FALSE(r.programs[0].checked);
@@ -217,7 +217,7 @@ TEST_F(PackageTest, PreviewWritesOnlyTheCurrentProgram) {
     screen.pl.current_program = screen.pl.programAt(1);
     screen.pl.current_program_index = 1;
     const QString tmp = dir.filePath(QStringLiteral("tmp"));
-    const PreviewLaunch launch = PreparePreview(screen.pl, tmp, QStringLiteral("/opt/led"), 2, ctx());
+    const PreviewLaunch launch = preparePreview(screen.pl, tmp, QStringLiteral("/opt/led"), 2, ctx());
     ASSERT_TRUE(launch.ok);
     EXPECT_EQ(launch.prgPath, tmp + QStringLiteral("/prg2/prg2.prg"));
     EXPECT_EQ(launch.program, QStringLiteral("/opt/led/ledsmith-player"));
@@ -234,7 +234,7 @@ TEST_F(PackageTest, PreviewWritesOnlyTheCurrentProgram) {
 
     // No current program: nothing to start.
     screen.pl.current_program_index = -1;
-    EXPECT_TRUE(PreparePreview(screen.pl, tmp, QStringLiteral("/opt/led"), 0, ctx()).prgPath.isEmpty());
+    EXPECT_TRUE(preparePreview(screen.pl, tmp, QStringLiteral("/opt/led"), 0, ctx()).prgPath.isEmpty());
 }
 
 // A field without a value would reach the sign as "{{name}}": the whole screen is refused before any
@@ -251,7 +251,7 @@ TEST_F(PackageTest, AFieldWithoutValueIsRefusedBeforeAnythingIsWritten) {
     content.frames[doc] = {randomBytes(160, 3)};
     const QString tmp = dir.filePath(QStringLiteral("tmp"));
 
-    const ScreenGenerationResult refused = GenerateScreen(screen.pl, tmp, ctx());
+    const ScreenGenerationResult refused = generateScreen(screen.pl, tmp, ctx());
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.programs.empty());
     EXPECT_FALSE(QFileInfo::exists(tmp));
@@ -262,17 +262,17 @@ TEST_F(PackageTest, AFieldWithoutValueIsRefusedBeforeAnythingIsWritten) {
 
     screen.pl.current_program = screen.pl.programAt(1);
     screen.pl.current_program_index = 1;
-    EXPECT_TRUE(PreparePreview(screen.pl, tmp, QStringLiteral("/opt/led"), 0, ctx()).prgPath.isEmpty());
+    EXPECT_TRUE(preparePreview(screen.pl, tmp, QStringLiteral("/opt/led"), 0, ctx()).prgPath.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(tmp));
     // Program 1 has no field: its preview goes ahead.
     screen.pl.current_program = screen.pl.programAt(0);
     screen.pl.current_program_index = 0;
-    EXPECT_TRUE(PreparePreview(screen.pl, tmp, QStringLiteral("/opt/led"), 0, ctx()).ok);
+    EXPECT_TRUE(preparePreview(screen.pl, tmp, QStringLiteral("/opt/led"), 0, ctx()).ok);
 
     auto values = std::make_shared<FieldValues>();
     ASSERT_TRUE(values->set(QStringLiteral("price"), QStringLiteral("9.99")));
     screen.pl.field_values = values;
-    EXPECT_TRUE(GenerateScreen(screen.pl, tmp, ctx()).ok);
+    EXPECT_TRUE(generateScreen(screen.pl, tmp, ctx()).ok);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ Compiled compile(play_list_struct& pl, const QString& tmp, int threads) {
     GenerationContext ctx = GenerationContext::withRenderers(&reporter);
     ctx.threads = threads;
     Compiled c;
-    c.result = GenerateScreen(pl, tmp, ctx);
+    c.result = generateScreen(pl, tmp, ctx);
     c.files = filesUnder(tmp);
     for (const auto& l : reporter.lines)
         c.lines << QStringLiteral("%1 %2").arg(uint32_t(l.color)).arg(l.text);
@@ -184,7 +184,7 @@ TEST(ParallelCompile, LinesComeInProgramOrderWhenALaterProgramEndsFirst) {
     ctx.reporter = &reporter;
     ctx.threads = 3;
     QTemporaryDir tmp;
-    const ScreenGenerationResult r = GenerateScreen(screen.pl, tmp.path(), ctx);
+    const ScreenGenerationResult r = generateScreen(screen.pl, tmp.path(), ctx);
     EXPECT_FALSE(waitedOut);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(reporter.logTexts(), QStringList({"w1", "w2", "w3"}));
@@ -220,12 +220,12 @@ TEST(ParallelCompile, AStopLeavesEachProgramCompleteOrAsItWas) {
         ctx.threads = threads;
 
         fill(1);
-        ASSERT_TRUE(GenerateScreen(screen.pl, tmp.path(), ctx).ok);
+        ASSERT_TRUE(generateScreen(screen.pl, tmp.path(), ctx).ok);
         const std::map<QString, QByteArray> before = filesUnder(tmp.path());
         // What the new content compiles to when nobody stops it.
         fill(2);
         QTemporaryDir whole;
-        ASSERT_TRUE(GenerateScreen(screen.pl, whole.path(), ctx).ok);
+        ASSERT_TRUE(generateScreen(screen.pl, whole.path(), ctx).ok);
         const std::map<QString, QByteArray> after = filesUnder(whole.path());
         ASSERT_EQ(before.size(), after.size());
 
@@ -245,7 +245,7 @@ TEST(ParallelCompile, AStopLeavesEachProgramCompleteOrAsItWas) {
         };
         ctx.stopRequested = [&] { return stop.load(); };
         reporter.clear();
-        const ScreenGenerationResult r = GenerateScreen(screen.pl, tmp.path(), ctx);
+        const ScreenGenerationResult r = generateScreen(screen.pl, tmp.path(), ctx);
         EXPECT_TRUE(r.stopped);
         EXPECT_FALSE(r.ok);
         ASSERT_EQ(r.programs.size(), 5u);

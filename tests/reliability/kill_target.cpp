@@ -74,13 +74,13 @@ int main(int argc, char** argv) {
     }
     if (mode == QLatin1String("compile")) {
         for (int i = 0;; ++i) {
-            if (!GenerateScreen(pl, tmp, GenerationContext::withRenderers(&reporter)).ok)
+            if (!generateScreen(pl, tmp, GenerationContext::withRenderers(&reporter)).ok)
                 return 1;
             ready(i);
         }
     }
     if (mode == QLatin1String("usb") && a.size() == 5) {
-        const ScreenGenerationResult generated = GenerateScreen(pl, tmp, GenerationContext::withRenderers(&reporter));
+        const ScreenGenerationResult generated = generateScreen(pl, tmp, GenerationContext::withRenderers(&reporter));
         UsbOptions o;
         o.parameters = true;
         o.scan = true;

@@ -179,7 +179,7 @@ TEST(FastMode, TransferAndQueriesAsInTheSlowMode) {
             r.line.cards[QStringLiteral("ttyS1")] = &r.card;
             SearchCards(r.link, r.rep, r.items);
             ReadStatus(r.link, r.rep, QStringLiteral("ttyS1"), r.status);
-            r.sent = SendPrograms(r.link, r.rep, QStringLiteral("ttyS1"), lines, false);
+            r.sent = sendPrograms(r.link, r.rep, QStringLiteral("ttyS1"), lines, false);
         }
         Run &slow = runs[0], &fast = runs[1];
         EXPECT_EQ(fast.line.writes, slow.line.writes) << c.what;

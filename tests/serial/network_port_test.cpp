@@ -195,23 +195,23 @@ TEST(NetworkPort, EveryOperationThroughSer2NetRawAndRfc2217) {
         EXPECT_EQ(status[1], QStringLiteral("控制卡最大节目数: 16"));
 
         const CardParameters params{QStringLiteral("门口"), 128, 32, 1, 0, 1};
-        EXPECT_EQ(SendScreenParameters(b.link, b.rep, url, params), LinkResult::Done);
+        EXPECT_EQ(sendScreenParameters(b.link, b.rep, url, params), LinkResult::Done);
         const auto block = parameterBlock(params);
         EXPECT_EQ(card.withCard([](CardEmulator& c) { return c.parameters; }),
                   QByteArray(reinterpret_cast<const char*>(block.data()), int(block.size())));
 
         FixedClock clock(QDateTime(QDate(2013, 5, 6), QTime(7, 8, 9)));
-        EXPECT_EQ(SetCardTime(b.link, b.rep, url, clock), LinkResult::Done);
+        EXPECT_EQ(setCardTime(b.link, b.rep, url, clock), LinkResult::Done);
         EXPECT_EQ(card.withCard([](CardEmulator& c) { return c.last_clock; }), clock.now());
 
         play_list_struct pl;
         pl.screen_b_mode = 0;
         pl.screen_b[0] = 11;
-        EXPECT_EQ(SendBrightness(b.link, b.rep, url, pl), LinkResult::Done);
+        EXPECT_EQ(sendBrightness(b.link, b.rep, url, pl), LinkResult::Done);
         EXPECT_EQ(card.withCard([](CardEmulator& c) { return c.brightness; }),
                   brightnessRequest(pl).mid(wire::HeaderSize, 17));
 
-        const TransferOutcome r = SendPrograms(b.link, b.rep, url, lines, true);
+        const TransferOutcome r = sendPrograms(b.link, b.rep, url, lines, true);
         EXPECT_EQ(r.result, LinkResult::Done);
         EXPECT_EQ(r.sent, 2);
         const auto programs = card.withCard([](CardEmulator& c) { return c.programs; });
@@ -239,7 +239,7 @@ TEST(NetworkPort, Ser2NetStoppedMidTransferIsReportedWithProgramAndBlock) {
         };
         const QString url = b.url(scheme);
         PtyCardEmulator& card = b.card(scheme);
-        const TransferOutcome r = SendPrograms(b.link, b.rep, url, lines, true, view);
+        const TransferOutcome r = sendPrograms(b.link, b.rep, url, lines, true, view);
         EXPECT_EQ(r.result, LinkResult::NotAcknowledged);
         EXPECT_EQ(r.sent, 1);
         EXPECT_EQ(r.skipped, 1);
@@ -299,7 +299,7 @@ TEST(NetworkPort, FaultsAreReportedAsFailures) {
         SCOPED_TRACE(c.port.toStdString());
         b.rep.clear();
         play_list_struct pl;
-        EXPECT_EQ(SendBrightness(b.link, b.rep, c.port, pl), c.result);
+        EXPECT_EQ(sendBrightness(b.link, b.rep, c.port, pl), c.result);
         EXPECT_EQ(b.rep.messages, QStringList{c.message});
         EXPECT_FALSE(b.port.isOpen());
     }
@@ -406,7 +406,7 @@ TEST(NetworkPort, Rfc2217AnswersAreChecked) {
         SerialLink link(port, pause, rep);
         link.setFast(true);
         ScriptedServer server(c.script);
-        const LinkResult r = SetCardTime(link, rep, server.url(), FixedClock(QDateTime::currentDateTime()));
+        const LinkResult r = setCardTime(link, rep, server.url(), FixedClock(QDateTime::currentDateTime()));
         EXPECT_EQ(r, c.result);
         if (c.result == LinkResult::Done) {
             EXPECT_EQ(rep.messages, QStringList{QStringLiteral("时间校正成功!")});

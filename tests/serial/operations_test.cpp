@@ -186,14 +186,14 @@ TEST(Status, LinesAndFailures) {
 TEST(Clock, SetsTheCardsTime) {
     Bench b;
     FixedClock clock(QDateTime(QDate(2012, 3, 18), QTime(9, 5, 7)));
-    EXPECT_EQ(SetCardTime(b.link, b.rep, S1, clock), LinkResult::Done);
+    EXPECT_EQ(setCardTime(b.link, b.rep, S1, clock), LinkResult::Done);
     EXPECT_EQ(b.card.last_clock, clock.now());
     EXPECT_EQ(b.rep.messages, QStringList{QStringLiteral("时间校正成功!")});
     EXPECT_FALSE(b.line.isOpen());
 
     b.card.faults.lose_acks = -1;
     b.rep.clear();
-    EXPECT_EQ(SetCardTime(b.link, b.rep, S1, clock), LinkResult::NotAcknowledged);
+    EXPECT_EQ(setCardTime(b.link, b.rep, S1, clock), LinkResult::NotAcknowledged);
     EXPECT_EQ(b.rep.messages, QStringList{QStringLiteral("通信错误,请检查串口连接!")});
 }
 
@@ -216,7 +216,7 @@ struct TransferBench : Bench {
         test::writeAll(path, bytes);
         lines.push_back({transferLineText(QStringLiteral("节目-%1").arg(i + 1), bytes.size()), path, checked});
     }
-    TransferOutcome send(bool clear = false) { return SendPrograms(link, rep, S1, lines, clear, view); }
+    TransferOutcome send(bool clear = false) { return sendPrograms(link, rep, S1, lines, clear, view); }
 };
 
 } // namespace
@@ -572,8 +572,8 @@ TEST(Transfer, NoSecondExchangeWhileOneRuns) {
             return;
         writesBefore = t.line.writes.size();
         // The operator presses other buttons while blocks go out.
-        inner.push_back(SendBrightness(t.link, t.rep, S1, pl));
-        inner.push_back(SendPrograms(t.link, t.rep, S1, t.lines, true).result);
+        inner.push_back(sendBrightness(t.link, t.rep, S1, pl));
+        inner.push_back(sendPrograms(t.link, t.rep, S1, t.lines, true).result);
         std::vector<DeviceItem> items;
         inner.push_back(SearchCards(t.link, t.rep, items));
         EXPECT_EQ(t.line.writes.size(), writesBefore);
@@ -589,7 +589,7 @@ TEST(Transfer, NoSecondExchangeWhileOneRuns) {
 TEST(Parameters, SendAndApply) {
     Bench b;
     const CardParameters p{QStringLiteral("新屏"), 192, 64, 1, 0, 1};
-    EXPECT_EQ(SendScreenParameters(b.link, b.rep, S1, p), LinkResult::Done);
+    EXPECT_EQ(sendScreenParameters(b.link, b.rep, S1, p), LinkResult::Done);
     EXPECT_EQ(b.rep.messages, QStringList{QStringLiteral("发送参数成功!")});
     EXPECT_EQ(b.card.identity.name, QStringLiteral("新屏"));
     EXPECT_EQ(b.card.identity.width, 192);
@@ -603,7 +603,7 @@ TEST(Parameters, SendAndApply) {
     // Not acknowledged: no apply request follows.
     Bench silent;
     silent.card.faults.lose_acks = -1;
-    EXPECT_EQ(SendScreenParameters(silent.link, silent.rep, S1, p), LinkResult::NotAcknowledged);
+    EXPECT_EQ(sendScreenParameters(silent.link, silent.rep, S1, p), LinkResult::NotAcknowledged);
     EXPECT_EQ(silent.line.writes.size(), 5u);
     EXPECT_FALSE(silent.line.isOpen());
 }
@@ -629,7 +629,7 @@ TEST(Scan, ListingValidationAndSending) {
     EXPECT_EQ(listScanFiles(test::dataDir() + QStringLiteral("/zx")).size(), 5u);
 
     Bench b;
-    EXPECT_EQ(SendScanFile(b.link, b.rep, S1, dir.path(), QStringLiteral("a.zx")), LinkResult::Done);
+    EXPECT_EQ(sendScanFile(b.link, b.rep, S1, dir.path(), QStringLiteral("a.zx")), LinkResult::Done);
     EXPECT_EQ(b.card.scan_file, good);
     EXPECT_EQ(b.card.identity.scan, QStringLiteral("通用P10单红"));
     EXPECT_EQ(b.rep.messages, QStringList{QStringLiteral("发送参数成功!")});
@@ -640,7 +640,7 @@ TEST(Scan, ListingValidationAndSending) {
     // A file that changed since the list was made, a missing one, or a path outside zx/ is not sent.
     for (const QString& name : {QStringLiteral("short.zx"), QStringLiteral("gone.zx"), QStringLiteral("../b.zx")}) {
         Bench r;
-        EXPECT_EQ(SendScanFile(r.link, r.rep, S1, dir.path(), name), LinkResult::Failed) << name.toStdString();
+        EXPECT_EQ(sendScanFile(r.link, r.rep, S1, dir.path(), name), LinkResult::Failed) << name.toStdString();
         EXPECT_EQ(r.rep.messages,
                   QStringList{QStringLiteral("无法打开扫描参数配置文件 %1 !").arg(dir.path() + u'/' + name)});
         EXPECT_TRUE(r.line.writes.empty());
@@ -649,7 +649,7 @@ TEST(Scan, ListingValidationAndSending) {
     // The apply request unanswered: the port is closed all the same.
     Bench late;
     late.line.answer = [&](const QByteArray& f) { return uint8_t(f[2]) == 0xA2 ? QByteArray() : late.card.receive(f); };
-    EXPECT_EQ(SendScanFile(late.link, late.rep, S1, dir.path(), QStringLiteral("b.zx")), LinkResult::NotAcknowledged);
+    EXPECT_EQ(sendScanFile(late.link, late.rep, S1, dir.path(), QStringLiteral("b.zx")), LinkResult::NotAcknowledged);
     EXPECT_FALSE(late.line.isOpen());
 }
 
@@ -658,7 +658,7 @@ TEST(Brightness, SendsTheSeventeenBytes) {
     play_list_struct pl;
     pl.screen_b_mode = 1;
     pl.screen_b = {1, 7, 30, 12, 0, 0, 0, 0, 1, 20, 0, 4, 0, 0, 0, 0};
-    EXPECT_EQ(SendBrightness(b.link, b.rep, S1, pl), LinkResult::Done);
+    EXPECT_EQ(sendBrightness(b.link, b.rep, S1, pl), LinkResult::Done);
     EXPECT_EQ(b.card.brightness.toHex(), "0101071e0c000000000114000400000000");
     EXPECT_EQ(b.rep.messages, QStringList{QStringLiteral("亮度设置成功!")});
     EXPECT_EQ(b.line.writes.size(), 1u);

@@ -73,7 +73,7 @@ TEST(PtyCard, SearchStatusClockAndATransfer) {
     EXPECT_EQ(status[1], QStringLiteral("控制卡最大节目数: 16"));
 
     FixedClock clock(QDateTime(QDate(2012, 12, 11), QTime(10, 3, 7)));
-    EXPECT_EQ(SetCardTime(b.link, b.rep, b.path(), clock), LinkResult::Done);
+    EXPECT_EQ(setCardTime(b.link, b.rep, b.path(), clock), LinkResult::Done);
     EXPECT_EQ(b.card.withCard([](CardEmulator& c) { return c.last_clock; }), clock.now());
     EXPECT_EQ(b.rep.messages, QStringList{QStringLiteral("时间校正成功!")});
     b.rep.clear();
@@ -86,7 +86,7 @@ TEST(PtyCard, SearchStatusClockAndATransfer) {
         test::writeAll(p, test::makePackage(700 + 600 * i));
         lines.push_back({QStringLiteral("节目-%1").arg(i + 1), p, true});
     }
-    const TransferOutcome r = SendPrograms(b.link, b.rep, b.path(), lines, true);
+    const TransferOutcome r = sendPrograms(b.link, b.rep, b.path(), lines, true);
     EXPECT_EQ(r.result, LinkResult::Done);
     EXPECT_EQ(r.sent, 2);
     EXPECT_EQ(test::readAll(b.store.filePath(QStringLiteral("slot1.prz"))), test::makePackage(1300));
@@ -109,8 +109,8 @@ TEST(PtyCard, FaultsOverTheLine) {
     play_list_struct pl;
     pl.screen_b_mode = 0;
     pl.screen_b[0] = 9;
-    EXPECT_EQ(SendBrightness(b.link, b.rep, b.path(), pl), LinkResult::Done);
-    EXPECT_EQ(SendScanFile(b.link, b.rep, b.path(), test::dataDir() + QStringLiteral("/zx"),
+    EXPECT_EQ(sendBrightness(b.link, b.rep, b.path(), pl), LinkResult::Done);
+    EXPECT_EQ(sendScanFile(b.link, b.rep, b.path(), test::dataDir() + QStringLiteral("/zx"),
                            QStringLiteral("P10三色四扫.zx")),
               LinkResult::Done);
     EXPECT_EQ(b.card.withCard([](CardEmulator& c) { return c.identity.scan; }), QStringLiteral("P10三色四扫"));
@@ -128,13 +128,13 @@ TEST(PtyCard, FaultsOverTheLine) {
         c.faults.only_one = true;
     });
     b.rep.clear();
-    EXPECT_EQ(SendScreenParameters(b.link, b.rep, b.path(), {QStringLiteral("x"), 64, 16, 0, 0, 0}), LinkResult::Done);
+    EXPECT_EQ(sendScreenParameters(b.link, b.rep, b.path(), {QStringLiteral("x"), 64, 16, 0, 0, 0}), LinkResult::Done);
     EXPECT_EQ(b.link.ack_state, 1);
 
     // Nothing answers: the error message, the port closed.
     b.card.withCard([](CardEmulator& c) { c.faults.lose_acks = -1; });
     b.rep.clear();
-    EXPECT_EQ(SendBrightness(b.link, b.rep, b.path(), pl), LinkResult::NotAcknowledged);
+    EXPECT_EQ(sendBrightness(b.link, b.rep, b.path(), pl), LinkResult::NotAcknowledged);
     EXPECT_EQ(b.rep.messages, QStringList{QStringLiteral("通信错误,请检查串口连接!")});
     EXPECT_FALSE(b.port.isOpen());
 }
@@ -145,7 +145,7 @@ TEST(PtyCard, PortThatDoesNotExist) {
     RecordingReporter rep;
     SerialLink link(port, pause, rep);
     play_list_struct pl;
-    EXPECT_EQ(SendBrightness(link, rep, QStringLiteral("/dev/ledsmith-no-such-port"), pl), LinkResult::PortFailed);
+    EXPECT_EQ(sendBrightness(link, rep, QStringLiteral("/dev/ledsmith-no-such-port"), pl), LinkResult::PortFailed);
     EXPECT_EQ(rep.messages, QStringList{QStringLiteral("无法打开/dev/ledsmith-no-such-port\n串口 "
                                                        "/dev/ledsmith-no-such-port 不存在")});
 }

@@ -46,7 +46,7 @@ TEST(SendProject, SampleCompiledSentAndFound) {
     SerialLink link(port, pause, log);
     link.setFast(true); // the fixed pauses would make this take seconds per program
 
-    const TransferOutcome r = SendPrograms(link, log, card.devicePath(), lines, true);
+    const TransferOutcome r = sendPrograms(link, log, card.devicePath(), lines, true);
     EXPECT_EQ(r.result, LinkResult::Done);
     EXPECT_EQ(r.sent, 2);
     EXPECT_TRUE(log.messages.isEmpty()) << log.messages.join(u'\n').toStdString();

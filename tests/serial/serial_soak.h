@@ -268,7 +268,7 @@ inline SoakStats runSerialSoak(int transfers, uint32_t seed, int maxSize, const 
         TransferView view;
         view.sent = [&](int i) { sent[size_t(i)] = true; };
         const qint64 start = line.now;
-        const TransferOutcome out = SendPrograms(link, log, QStringLiteral("ttySoak"), lines, autoClear, view);
+        const TransferOutcome out = sendPrograms(link, log, QStringLiteral("ttySoak"), lines, autoClear, view);
         const qint64 took = line.now - start;
         // The write that met the dropped connection is the last one.
         if (faults.latency > 0 && line.vanishAfter >= 0 && line.writes > line.vanishAfter + 1) {

@@ -22,7 +22,7 @@ std::unique_ptr<OpenedSample> openSample(const QString& path) {
 }
 
 ScreenGenerationResult compileSample(OpenedSample& sample, const QString& tmpDir) {
-    return GenerateScreen(sample.pl(), tmpDir, GenerationContext::withRenderers(&sample.reporter));
+    return generateScreen(sample.pl(), tmpDir, GenerationContext::withRenderers(&sample.reporter));
 }
 
 } // namespace ledsmith::test

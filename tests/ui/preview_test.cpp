@@ -76,7 +76,7 @@ TEST(EditorPreviewJob, PreviewCompilesOffTheInterfaceThreadWithTheValuesHeld) {
     // The current program compiled on this thread, for comparison.
     QTemporaryDir direct;
     RecordingReporter silent;
-    ASSERT_TRUE(PreparePreview(ed.pl(), direct.path(), ed.dir.path(), 0, GenerationContext::withRenderers(&silent)).ok);
+    ASSERT_TRUE(preparePreview(ed.pl(), direct.path(), ed.dir.path(), 0, GenerationContext::withRenderers(&silent)).ok);
 
     PreviewLauncher& preview = *ed.w().preview();
     ProgressWindow& progress = *ed.w().progressWindow();

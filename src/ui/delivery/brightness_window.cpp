@@ -281,7 +281,7 @@ bool BrightnessWindow::send() {
     if (!m_channel.start([port, b](SerialLink& link, Reporter& rep) {
             play_list_struct bytes;
             b.storeTo(bytes);
-            return SendBrightness(link, rep, port, bytes);
+            return sendBrightness(link, rep, port, bytes);
         }))
         return false;
     m_sending = true;

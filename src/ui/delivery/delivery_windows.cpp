@@ -175,7 +175,7 @@ void DeliveryWindows::setCardTime() {
         return;
     const QString port = pl->screen_com;
     if (m_channel->start(
-            [port](SerialLink& link, Reporter& rep) { return SetCardTime(link, rep, port, SystemClock()); }))
+            [port](SerialLink& link, Reporter& rep) { return ledsmith::setCardTime(link, rep, port, SystemClock()); }))
         m_settingTime = true;
 }
 

@@ -236,7 +236,7 @@ bool ProgramSendWindow::sendChecked() {
     view.sent = [sent = m_sent](int line) { sent->push_back(line); };
     view.stopRequested = [stop = m_stop] { return stop->load(); };
     m_transferring = m_channel.start([=, outcome = m_outcome](SerialLink& link, Reporter& rep) {
-        *outcome = SendPrograms(link, rep, port, list, autoClear, view);
+        *outcome = sendPrograms(link, rep, port, list, autoClear, view);
         return outcome->result;
     });
     m_stopButton->setEnabled(m_transferring);

@@ -445,7 +445,7 @@ bool ScreenParameterWindow::sendParameters() {
                            m_dataPolarityBox->currentIndex()};
     const QString port = m_portBox->port();
     return start(Exchange::Send,
-                 [p, port](SerialLink& link, Reporter& rep) { return SendScreenParameters(link, rep, port, p); });
+                 [p, port](SerialLink& link, Reporter& rep) { return sendScreenParameters(link, rep, port, p); });
 }
 
 bool ScreenParameterWindow::sendScanFile() {
@@ -454,15 +454,16 @@ bool ScreenParameterWindow::sendScanFile() {
         return false;
     const QString port = m_portBox->port(), dir = m_paths.zxDir(), name = m_scanFileBox->itemText(i);
     return start(Exchange::Send, [port, dir, name](SerialLink& link, Reporter& rep) {
-        return SendScanFile(link, rep, port, dir, name);
+        return ledsmith::sendScanFile(link, rep, port, dir, name);
     });
 }
 
 bool ScreenParameterWindow::setCardTime() {
     // The port shown here is the one the operator is setting up; the menu item uses the stored one.
     const QString port = m_portBox->port();
-    return start(Exchange::Send,
-                 [port](SerialLink& link, Reporter& rep) { return SetCardTime(link, rep, port, SystemClock()); });
+    return start(Exchange::Send, [port](SerialLink& link, Reporter& rep) {
+        return ledsmith::setCardTime(link, rep, port, SystemClock());
+    });
 }
 
 bool ScreenParameterWindow::search() {

@@ -90,7 +90,7 @@ void PreviewLauncher::start(play_list_struct& pl, const QString& tmpDir, int pre
         if (pl.current_program_index >= 0)
             *refusal = missingFieldsRefusal(pl, pl.current_program_index + 1);
         if (refusal->isEmpty())
-            *made = PreparePreview(pl, tmpDir, playerDir, previewMode, ctx);
+            *made = preparePreview(pl, tmpDir, playerDir, previewMode, ctx);
     };
     compile(work, pl.program_count, progress, [this, refusal, made] {
         if (!refusal->isEmpty()) {
