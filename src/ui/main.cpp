@@ -1,6 +1,7 @@
 // ledsmith: the LED sign editor.
 #include "app/app_paths.h"
 #include "app/translation.h"
+#include "ui/main_window/command_bar_style.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/shutdown_signals.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ledsmith"));
+    CommandBarStyle::install();
     QStringList args = app.arguments().mid(1);
     QString appDir;
     QString project;

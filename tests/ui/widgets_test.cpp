@@ -1,6 +1,7 @@
 // The small windows on their own: message log, input box, docking sizes, about, signals.
 #include "ui_fixture.h"
 
+#include "ui/icons.h"
 #include "ui/main_window/about_window.h"
 #include "ui/main_window/input_box.h"
 #include "ui/main_window/message_log.h"
@@ -79,8 +80,22 @@ TEST(Docking, RememberedSizesAndTheLeftLimit) {
     ed.w().resizeDocks({ed.w().treeDock()}, {100}, Qt::Horizontal);
     QApplication::processEvents();
     EXPECT_GE(ed.w().treeDock()->width(), MainWindow::kMinTreeWidth);
+    // Measured when first shown: never narrower than a time stamp.
+    QTextEdit* text = ed.w().messageLog()->textArea();
+    EXPECT_EQ(text->minimumWidth(), 0);
     ed.click("sbtn_log");
     EXPECT_TRUE(ed.w().logDock()->isVisible());
+    const QFontMetrics fm(text->font());
+    EXPECT_GT(text->minimumWidth(), fm.horizontalAdvance(MessageLog::entryText(QDateTime::currentDateTime(), {})));
+}
+
+TEST(CommandBar, OverflowButtonShowsOurIconNotQtsPngs) {
+    Editor ed;
+    ASSERT_TRUE(ed.start());
+    auto* more = ed.w().findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(more, nullptr);
+    ASSERT_FALSE(more->icon().isNull());
+    EXPECT_EQ(more->icon().pixmap(16, 16).toImage(), uiIcon(QStringLiteral("more")).pixmap(16, 16).toImage());
 }
 
 TEST(AboutWindow, ShowsTheBuildVersion) {
