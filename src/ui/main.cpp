@@ -9,10 +9,13 @@
 #include <QSessionManager>
 #include <QThreadPool>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace ledsmith;
@@ -52,6 +55,14 @@ int main(int argc, char** argv) {
         if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
             qputenv("XDG_RUNTIME_DIR", dir);
     }
+    // Fontconfig reads its configuration and font caches once per process, when Qt first lays out
+    // text: a third of what the editor does before its window shows. On a thread of its own that
+    // overlaps connecting to the display, which mostly waits for the server. Not when started
+    // with a launcher's start-up token: Qt removes it from the environment while it connects, and
+    // fontconfig reads the environment.
+    std::thread fontSetUp([] { FcInit(); });
+    if (!qEnvironmentVariableIsEmpty("DESKTOP_STARTUP_ID"))
+        fontSetUp.join();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ledsmith"));
     CommandBarStyle::install();
@@ -69,6 +80,8 @@ int main(int argc, char** argv) {
 
     const AppPaths paths = AppPaths::resolve(QCoreApplication::applicationDirPath(), appDir);
     setUpLanguage(paths.config());
+    if (fontSetUp.joinable())
+        fontSetUp.join(); // the window's first text needs it
     MainWindow window(paths);
     // A terminate or interrupt signal, a closed terminal and the end of the desktop session all
     // run the same shutdown as the close button.
