@@ -58,11 +58,14 @@ int main(int argc, char** argv) {
     // Fontconfig reads its configuration and font caches once per process, when Qt first lays out
     // text: a third of what the editor does before its window shows. On a thread of its own that
     // overlaps connecting to the display, which mostly waits for the server. Not when started
-    // with a launcher's start-up token: Qt removes it from the environment while it connects, and
-    // fontconfig reads the environment.
-    std::thread fontSetUp([] { FcInit(); });
-    if (!qEnvironmentVariableIsEmpty("DESKTOP_STARTUP_ID"))
-        fontSetUp.join();
+    // with a launcher's or the session's token: Qt removes it from the environment while it
+    // connects, and fontconfig reads the environment.
+    bool steadyEnvironment = true;
+    for (const char* token : {"DESKTOP_STARTUP_ID", "DESKTOP_AUTOSTART_ID", "XDG_ACTIVATION_TOKEN"})
+        steadyEnvironment = steadyEnvironment && qEnvironmentVariableIsEmpty(token);
+    std::thread fontSetUp;
+    if (steadyEnvironment)
+        fontSetUp = std::thread([] { FcInit(); });
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ledsmith"));
     CommandBarStyle::install();
