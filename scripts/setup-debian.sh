@@ -8,6 +8,7 @@ packages=(
   # Qt's own texts (dialog buttons, the file chooser) in the Chinese interface.
   qt6-translations-l10n
   libgl-dev libblkid-dev libgif-dev
+  libfontconfig-dev # the editor readies fontconfig while it connects to the display
   libxcb1-dev # bench/editor_startup.sh's launch timer
   libgtest-dev libgmock-dev libbenchmark-dev
   # Every face the font table (src/render/fonts.cpp) names first, so projects compile to the

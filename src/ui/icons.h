@@ -6,8 +6,8 @@
 
 namespace ledsmith {
 
-inline QIcon uiIcon(const QString& name) {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
-}
+// The icon read from its SVG file the first time it is drawn or measured: the editor's window
+// shows before its two dozen icons are parsed.
+QIcon uiIcon(const QString& name);
 
 } // namespace ledsmith

@@ -1,6 +1,7 @@
 // ledsmith: the LED sign editor.
 #include "app/app_paths.h"
 #include "app/translation.h"
+#include "ui/main_window/command_bar_style.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/shutdown_signals.h"
 
@@ -8,10 +9,13 @@
 #include <QSessionManager>
 #include <QThreadPool>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace ledsmith;
@@ -51,8 +55,20 @@ int main(int argc, char** argv) {
         if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
             qputenv("XDG_RUNTIME_DIR", dir);
     }
+    // Fontconfig reads its configuration and font caches once per process, when Qt first lays out
+    // text: a third of what the editor does before its window shows. On a thread of its own that
+    // overlaps connecting to the display, which mostly waits for the server. Not when started
+    // with a launcher's or the session's token: Qt removes it from the environment while it
+    // connects, and fontconfig reads the environment.
+    bool steadyEnvironment = true;
+    for (const char* token : {"DESKTOP_STARTUP_ID", "DESKTOP_AUTOSTART_ID", "XDG_ACTIVATION_TOKEN"})
+        steadyEnvironment = steadyEnvironment && qEnvironmentVariableIsEmpty(token);
+    std::thread fontSetUp;
+    if (steadyEnvironment)
+        fontSetUp = std::thread([] { FcInit(); });
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ledsmith"));
+    CommandBarStyle::install();
     QStringList args = app.arguments().mid(1);
     QString appDir;
     QString project;
@@ -67,6 +83,8 @@ int main(int argc, char** argv) {
 
     const AppPaths paths = AppPaths::resolve(QCoreApplication::applicationDirPath(), appDir);
     setUpLanguage(paths.config());
+    if (fontSetUp.joinable())
+        fontSetUp.join(); // the window's first text needs it
     MainWindow window(paths);
     // A terminate or interrupt signal, a closed terminal and the end of the desktop session all
     // run the same shutdown as the close button.

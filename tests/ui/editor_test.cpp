@@ -116,6 +116,36 @@ TEST(Editor, CommandsBuildTheTreeAndTheBoxes) {
     EXPECT_TRUE(ed.boxOf(image).selected());
 }
 
+TEST(Editor, WindowBoxesAreMadeOnFirstUseAndStackInPoolOrder) {
+    Editor ed;
+    ASSERT_TRUE(ed.start()); // the zoom is chosen before any box exists
+    for (int i = 0; i < BoxPool::kSize; ++i)
+        EXPECT_FALSE(ed.canvas().hasBox(i)) << i;
+
+    buildProgram(ed, {{"sbtn_subtitle", {0, 0, 50, 10}}, {"sbtn_clock", {60, 0, 50, 10}}});
+    const program_struct& p = *ed.pl().current_program;
+    const panel_struct& subtitle = *p.windowAt(0);
+    const panel_struct& clock = *p.windowAt(1);
+    ASSERT_TRUE(ed.canvas().hasBox(subtitle.view));
+    ASSERT_TRUE(ed.canvas().hasBox(clock.view));
+    EXPECT_FALSE(ed.canvas().hasBox(std::max(subtitle.view, clock.view) + 1));
+    // Made late, a box still takes the zoom and shows its window's picture.
+    ed.w().chooseZoom(3);
+    EXPECT_EQ(ed.boxOf(clock).geometry(), QRect(60 * 3, 0, 50 * 3, 10 * 3));
+    EXPECT_FALSE(ed.boxOf(clock).isHidden());
+    EXPECT_EQ(ed.boxOf(clock).image().size(), QSize(50, 10));
+
+    // A lower pool number lies under a higher one, whatever the order they were made in.
+    const int low = std::min(subtitle.view, clock.view);
+    ASSERT_FALSE(ed.canvas().hasBox(low + 5));
+    WindowBox* late = ed.canvas().box(low + 5);
+    WindowBox* early = ed.canvas().box(low + 3);
+    const QObjectList order = ed.canvas().area()->children();
+    EXPECT_LT(order.indexOf(ed.canvas().box(low)), order.indexOf(early));
+    EXPECT_LT(order.indexOf(early), order.indexOf(late));
+    EXPECT_TRUE(late->isHidden());
+}
+
 TEST(Editor, NewProjectRestartsNumberingWithTheScreenSelected) {
     Editor ed;
     ASSERT_TRUE(ed.start());

@@ -1,4 +1,6 @@
 // Widget tests: a QApplication on the offscreen platform.
+#include "ui/main_window/command_bar_style.h"
+
 #include <QApplication>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -7,6 +9,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The editor's own style, as its main sets it.
+    ledsmith::CommandBarStyle::install();
     // Tests close editors without an event loop to leave.
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,13 +1,17 @@
 // The small windows on their own: message log, input box, docking sizes, about, signals.
 #include "ui_fixture.h"
 
+#include "ui/icons.h"
 #include "ui/main_window/about_window.h"
 #include "ui/main_window/input_box.h"
 #include "ui/main_window/message_log.h"
+#include "ui/main_window/program_tree.h"
 #include "ui/main_window/shutdown_signals.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,8 +83,67 @@ TEST(Docking, RememberedSizesAndTheLeftLimit) {
     ed.w().resizeDocks({ed.w().treeDock()}, {100}, Qt::Horizontal);
     QApplication::processEvents();
     EXPECT_GE(ed.w().treeDock()->width(), MainWindow::kMinTreeWidth);
+    // Measured when first shown: never narrower than a time stamp.
+    QTextEdit* text = ed.w().messageLog()->textArea();
+    EXPECT_EQ(text->minimumWidth(), 0);
     ed.click("sbtn_log");
     EXPECT_TRUE(ed.w().logDock()->isVisible());
+    const QFontMetrics fm(text->font());
+    EXPECT_GT(text->minimumWidth(), fm.horizontalAdvance(MessageLog::entryText(QDateTime::currentDateTime(), {})));
+}
+
+TEST(CommandBar, OverflowButtonShowsOurIconNotQtsPngs) {
+    Editor ed;
+    ASSERT_TRUE(ed.start());
+    auto* more = ed.w().findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(more, nullptr);
+    ASSERT_FALSE(more->icon().isNull());
+    EXPECT_EQ(more->icon().pixmap(16, 16).toImage(), uiIcon(QStringLiteral("more")).pixmap(16, 16).toImage());
+}
+
+TEST(Icons, EveryIconDrawsAsItsSvgAndIsMeasuredWithoutReadingIt) {
+    // The deferred icon answers a size without reading its file; that holds only for files that draw.
+    const QStringList files = QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.svg")});
+    ASSERT_GE(files.size(), 18);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QIcon svg(QStringLiteral(":/icons/") + file);
+        const QIcon ours = uiIcon(QFileInfo(file).baseName());
+        EXPECT_FALSE(ours.isNull());
+        EXPECT_EQ(ours.actualSize(QSize(32, 32)), svg.actualSize(QSize(32, 32)));
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QImage drawn = ours.pixmap(QSize(24, 24), 1.0, mode).toImage();
+            ASSERT_FALSE(drawn.isNull());
+            EXPECT_EQ(drawn, svg.pixmap(QSize(24, 24), 1.0, mode).toImage());
+        }
+    }
+}
+
+TEST(ProgramTree, AHiddenTreeShowsItsCurrentItemWhenShown) {
+    Editor ed;
+    ASSERT_TRUE(ed.start());
+    ed.w().showNormal();
+    ed.w().resize(951, 450);
+    for (int i = 0; i < 8; ++i) {
+        ed.click("sbtn_program");
+        for (int j = 0; j < 4; ++j)
+            ed.click("sbtn_subtitle");
+    }
+    const program_struct& lastProgram = *ed.pl().programAt(ed.pl().program_count - 1);
+    const Selection::Node last = Selection::Node::windowNode(ed.pl().program_count - 1, lastProgram.window_count - 1);
+    ProgramTree& tree = *ed.w().tree();
+    ed.selectionModel().select(last);
+    tree.scrollToTop();
+    QApplication::processEvents();
+    ASSERT_GT(tree.visualItemRect(tree.itemFor(last)).bottom(), tree.viewport()->height());
+    ed.w().hide();
+    ed.selectionModel().select(Selection::Node::screen());
+    ed.selectionModel().select(last);
+    ed.w().show();
+    QApplication::processEvents();
+    const QRect item = tree.visualItemRect(tree.currentItem());
+    EXPECT_EQ(tree.currentItem(), tree.itemFor(last));
+    EXPECT_TRUE(tree.viewport()->rect().contains(item)) << item.y() << " " << tree.viewport()->height();
 }
 
 TEST(AboutWindow, ShowsTheBuildVersion) {

@@ -58,8 +58,6 @@ DisplayCanvas::DisplayCanvas(EditorSession& session, QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     setStatusTip(dragHint());
     m_windowArea = new WindowArea(*this, this);
-    for (int i = 0; i < BoxPool::kSize; ++i)
-        m_boxes[size_t(i)] = new WindowBox(i + 1, *this, m_windowArea);
 
     m_borderTimer.setObjectName(names::borderTimer);
     m_borderTimer.setSingleShot(true);
@@ -78,6 +76,21 @@ DisplayCanvas::DisplayCanvas(EditorSession& session, QWidget* parent)
     });
 }
 
+WindowBox* DisplayCanvas::box(int poolIndex) {
+    WindowBox*& b = m_boxes.at(size_t(poolIndex));
+    if (b)
+        return b;
+    b = new WindowBox(poolIndex + 1, *this, m_windowArea);
+    b->applyZoom();
+    // Stacked as if all sixteen had been made in order: a lower number lies under a higher one.
+    for (size_t above = size_t(poolIndex) + 1; above < m_boxes.size(); ++above)
+        if (m_boxes[above]) {
+            b->stackUnder(m_boxes[above]);
+            break;
+        }
+    return b;
+}
+
 int DisplayCanvas::fittingZoom(int screenWidth, int screenHeight, QSize viewport) {
     if (screenWidth <= 0 || screenHeight <= 0)
         return kMinZoom;
@@ -93,7 +106,8 @@ void DisplayCanvas::setZoom(int zoom) {
     resize(m_screen * m_zoom);
     m_windowArea->setGeometry(QRect(m_area.topLeft() * m_zoom, m_area.size() * m_zoom));
     for (WindowBox* b : m_boxes)
-        b->applyZoom();
+        if (b)
+            b->applyZoom();
     update();
     Q_EMIT zoomChanged(m_zoom);
 }
@@ -147,7 +161,9 @@ void DisplayCanvas::onBoxChanged(int index) {
     if (index < 0 || index >= BoxPool::kSize)
         return;
     const BoxPool::Box& b = m_selection.boxes().box(index);
-    WindowBox* box = m_boxes[size_t(index)];
+    if (!b.visible && !m_boxes[size_t(index)])
+        return;
+    WindowBox* box = this->box(index);
     if (!b.visible) {
         m_renderedSize[size_t(index)] = QSize();
         box->setSelected(false);
@@ -195,7 +211,7 @@ void DisplayCanvas::onChanged(ModelAddress where, Change what) {
             m_renderTimer.start();
         break;
     case Change::Name:
-        m_boxes[size_t(w->view)]->setToolTip(w->panel_name.text());
+        box(w->view)->setToolTip(w->panel_name.text());
         break;
     case Change::Inserted:
     case Change::Files:
@@ -230,7 +246,7 @@ void DisplayCanvas::render(panel_struct& window) {
     context.missingFields = [this](const panel_struct& w, const QStringList& missing) {
         m_session.noteMissingFields(w, missing);
     };
-    WindowBox* box = m_boxes[size_t(window.view)];
+    WindowBox* box = this->box(window.view);
     RenderWindow(window, box->image(), context);
     m_renderedSize[size_t(window.view)] = QSize(window.panel_width, window.panel_height);
     box->setRendered();

@@ -66,7 +66,9 @@ public:
     QRect areaRect() const { return m_area; }
     QSize areaSize() const { return m_area.size(); }
     WindowArea* area() const { return m_windowArea; }
-    WindowBox* box(int poolIndex) const { return m_boxes.at(size_t(poolIndex)); }
+    // A box is made the first time a window uses it: most projects use a few of the sixteen.
+    WindowBox* box(int poolIndex);
+    bool hasBox(int poolIndex) const { return m_boxes.at(size_t(poolIndex)) != nullptr; }
     const QImage& background() const { return m_background; }
     void setClock(const ClockSource* clock) { m_clock = clock; }
 

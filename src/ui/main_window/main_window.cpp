@@ -55,7 +55,6 @@ QString projectFilter() {
 
 MainWindow::MainWindow(const AppPaths& paths, QWidget* parent) : QMainWindow(parent), m_paths(paths), m_reporter(this) {
     setObjectName(names::mainWindow);
-    setWindowIcon(uiIcon(QStringLiteral("logo")));
     resize(951, 695);
     m_session = std::make_unique<EditorSession>(m_root, m_reporter);
     // Watches which Ctrl key is held from the start (设置屏参 and the wheel gestures want the left one).
@@ -277,6 +276,9 @@ void MainWindow::finishStartUp() {
     if (!m_pendingStart)
         return;
     const PendingStart start = *std::exchange(m_pendingStart, std::nullopt);
+    // Given once the window is on screen: the window manager takes it as well then, and drawing it
+    // at every size it asks for is not worth a later window.
+    setWindowIcon(uiIcon(QStringLiteral("logo")));
     if (!start.open.isEmpty()) {
         QString detail;
         const OpenResult r = m_session->open(start.open, &detail);

@@ -27,13 +27,6 @@ MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
     QFont f = m_text->font();
     f.setFamilies({QStringLiteral("Tahoma"), f.family()});
     m_text->setFont(f);
-    // The log is never squeezed narrower than a whole time stamp and a few characters of text,
-    // whatever the window's size and the locale's date and time formats.
-    const QFontMetrics fm(f);
-    const int stamp = fm.horizontalAdvance(entryText(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), QString()));
-    m_text->setMinimumWidth(stamp + 8 * fm.averageCharWidth() + 2 * m_text->frameWidth() +
-                            m_text->verticalScrollBar()->sizeHint().width() +
-                            int(2 * m_text->document()->documentMargin()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
@@ -48,6 +41,21 @@ MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
         menu.exec(m_text->viewport()->mapToGlobal(pos));
     });
     resize(313, 436);
+}
+
+void MessageLog::showEvent(QShowEvent* e) {
+    // Measured when the log is first shown, not at start-up: it starts out of view, and measuring
+    // loads its font.
+    if (m_text->minimumWidth() == 0) {
+        // Never squeezed narrower than a whole time stamp and a few characters of text, whatever
+        // the window's size and the locale's date and time formats.
+        const QFontMetrics fm(m_text->font());
+        const int stamp = fm.horizontalAdvance(entryText(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)), QString()));
+        m_text->setMinimumWidth(stamp + 8 * fm.averageCharWidth() + 2 * m_text->frameWidth() +
+                                m_text->verticalScrollBar()->sizeHint().width() +
+                                int(2 * m_text->document()->documentMargin()));
+    }
+    QWidget::showEvent(e);
 }
 
 QColor MessageLog::displayColor(LogColor color) {

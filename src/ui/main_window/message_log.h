@@ -31,6 +31,9 @@ public:
     // "date time  text" with the system's short date and long time.
     static QString entryText(const QDateTime& when, const QString& text);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     QTextEdit* m_text;
     QAction* m_clear;

@@ -204,7 +204,10 @@ void ProgramTree::onSelectionChanged(Node node) {
         up->setExpanded(true);
     if (node.level == Selection::Level::Program)
         item->setExpanded(true);
-    scrollToItem(item);
+    // A hidden tree scrolls to its current item when it is shown (Qt does); measuring the items
+    // now would load their icons and fonts before the editor's window shows.
+    if (isVisible())
+        scrollToItem(item);
 }
 
 void ProgramTree::onCurrentItemChanged(QTreeWidgetItem* current) {
