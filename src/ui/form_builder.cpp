@@ -78,6 +78,25 @@ void FieldRows::addWide(QWidget* widget) {
     ++m_rows;
 }
 
+FieldLine::FieldLine() : m_grid(new QGridLayout) {}
+
+FieldLine& FieldLine::add(QLabel* label, QWidget* field) {
+    m_grid->addWidget(label, m_row, m_column++);
+    m_grid->addWidget(field, m_row, m_column++);
+    if (m_column > m_columns) {
+        m_grid->setColumnStretch(m_columns, 0);
+        m_columns = m_column;
+        m_grid->setColumnStretch(m_columns, 1);
+    }
+    return *this;
+}
+
+FieldLine& FieldLine::nextRow() {
+    ++m_row;
+    m_column = 0;
+    return *this;
+}
+
 void alignLabels(std::initializer_list<const FieldRows*> groups) {
     int widest = 0;
     for (const FieldRows* g : groups)

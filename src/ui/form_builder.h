@@ -64,6 +64,23 @@ private:
     std::vector<QLabel*> m_labels;
 };
 
+// Labelled fields side by side (label | field | label | field …), row under row, as a page's
+// strip of settings; the column after the longest row takes the spare width, so the fields keep
+// to the left edge. The label comes made: a page decides how its labels name their fields.
+class FieldLine {
+public:
+    FieldLine();
+    FieldLine& add(QLabel* label, QWidget* field);
+    FieldLine& nextRow();
+    QGridLayout* layout() const { return m_grid; }
+
+private:
+    QGridLayout* m_grid;
+    int m_row = 0;
+    int m_column = 0;
+    int m_columns = 0;
+};
+
 // Groups stacked above each other start their fields at one edge: every label as wide as the
 // widest label of any of them, whatever the language's lengths.
 void alignLabels(std::initializer_list<const FieldRows*> groups);
