@@ -78,12 +78,12 @@ void FieldRows::addWide(QWidget* widget) {
     ++m_rows;
 }
 
-FieldLine::FieldLine() : m_grid(new QGridLayout) {}
+FieldLine::FieldLine(Spare spare) : m_grid(new QGridLayout), m_spare(spare) {}
 
-FieldLine& FieldLine::add(QLabel* label, QWidget* field) {
+FieldLine& FieldLine::add(QWidget* label, QWidget* field) {
     m_grid->addWidget(label, m_row, m_column++);
     m_grid->addWidget(field, m_row, m_column++);
-    if (m_column > m_columns) {
+    if (m_spare == Spare::AfterFields && m_column > m_columns) {
         m_grid->setColumnStretch(m_columns, 0);
         m_columns = m_column;
         m_grid->setColumnStretch(m_columns, 1);

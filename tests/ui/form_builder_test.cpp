@@ -99,4 +99,12 @@ TEST(FormRows, AFieldLineSetsLabelAndFieldSideBySideAndLeavesTheSpareWidthAfterT
         EXPECT_EQ(grid->columnStretch(c), 0) << c;
     EXPECT_EQ(grid->columnStretch(4), 1);
     page.setLayout(grid);
+
+    // Spare width into the fields: no column after them takes it.
+    QWidget other;
+    FieldLine packed(FieldLine::Spare::InFields);
+    packed.add(new QLabel(&other), new QLineEdit(&other)).nextRow().add(new QLabel(&other), new QLineEdit(&other));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(packed.layout()->columnStretch(c), 0) << c;
+    other.setLayout(packed.layout());
 }
