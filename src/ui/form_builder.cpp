@@ -78,6 +78,25 @@ void FieldRows::addWide(QWidget* widget) {
     ++m_rows;
 }
 
+FieldLine::FieldLine(Spare spare) : m_grid(new QGridLayout), m_spare(spare) {}
+
+FieldLine& FieldLine::add(QWidget* label, QWidget* field) {
+    m_grid->addWidget(label, m_row, m_column++);
+    m_grid->addWidget(field, m_row, m_column++);
+    if (m_spare == Spare::AfterFields && m_column > m_columns) {
+        m_grid->setColumnStretch(m_columns, 0);
+        m_columns = m_column;
+        m_grid->setColumnStretch(m_columns, 1);
+    }
+    return *this;
+}
+
+FieldLine& FieldLine::nextRow() {
+    ++m_row;
+    m_column = 0;
+    return *this;
+}
+
 void alignLabels(std::initializer_list<const FieldRows*> groups) {
     int widest = 0;
     for (const FieldRows* g : groups)

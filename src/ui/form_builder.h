@@ -64,6 +64,27 @@ private:
     std::vector<QLabel*> m_labels;
 };
 
+// Labelled fields side by side (label | field | label | field …), row under row, as a page's
+// strip of settings. The label comes made: a page decides how its labels name their fields, and a
+// radio button or check box may stand as the caption of its field.
+class FieldLine {
+public:
+    // Where a wider place puts its spare width: after the longest row, so the fields keep to the
+    // left edge, or into the fields themselves.
+    enum class Spare { AfterFields, InFields };
+    explicit FieldLine(Spare spare = Spare::AfterFields);
+    FieldLine& add(QWidget* label, QWidget* field);
+    FieldLine& nextRow();
+    QGridLayout* layout() const { return m_grid; }
+
+private:
+    QGridLayout* m_grid;
+    Spare m_spare;
+    int m_row = 0;
+    int m_column = 0;
+    int m_columns = 0;
+};
+
 // Groups stacked above each other start their fields at one edge: every label as wide as the
 // widest label of any of them, whatever the language's lengths.
 void alignLabels(std::initializer_list<const FieldRows*> groups);

@@ -79,3 +79,32 @@ TEST(FormRows, StackedGroupsStartTheirFieldsAtOneEdge) {
     EXPECT_EQ(upper.labels()[0]->minimumWidth(), lower.labels()[0]->minimumWidth());
     EXPECT_EQ(a->mapTo(&page, QPoint()).x(), b->mapTo(&page, QPoint()).x());
 }
+
+TEST(FormRows, AFieldLineSetsLabelAndFieldSideBySideAndLeavesTheSpareWidthAfterTheLongestRow) {
+    QWidget page;
+    FieldLine line;
+    QLabel* labels[3];
+    QLineEdit* fields[3];
+    for (int i = 0; i < 3; ++i) {
+        fields[i] = new QLineEdit(&page);
+        labels[i] = new QLabel(QString::number(i), &page);
+    }
+    line.add(labels[0], fields[0]).add(labels[1], fields[1]).nextRow().add(labels[2], fields[2]);
+    QGridLayout* grid = line.layout();
+    EXPECT_EQ(grid->itemAtPosition(0, 2)->widget(), labels[1]);
+    EXPECT_EQ(grid->itemAtPosition(0, 3)->widget(), fields[1]);
+    EXPECT_EQ(grid->itemAtPosition(1, 0)->widget(), labels[2]);
+    EXPECT_EQ(grid->itemAtPosition(1, 1)->widget(), fields[2]);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(grid->columnStretch(c), 0) << c;
+    EXPECT_EQ(grid->columnStretch(4), 1);
+    page.setLayout(grid);
+
+    // Spare width into the fields: no column after them takes it.
+    QWidget other;
+    FieldLine packed(FieldLine::Spare::InFields);
+    packed.add(new QLabel(&other), new QLineEdit(&other)).nextRow().add(new QLabel(&other), new QLineEdit(&other));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(packed.layout()->columnStretch(c), 0) << c;
+    other.setLayout(packed.layout());
+}

@@ -5,6 +5,7 @@
 #include "model/reporter.h"
 #include "serial/card_channel.h"
 #include "ui/delivery/delivery_widgets.h"
+#include "ui/form_builder.h"
 #include "ui/object_names.h"
 
 #include <QCheckBox>
@@ -42,7 +43,28 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     setWindowTitle(QCoreApplication::translate("ProgramSendWindow", "节目发送"));
     setModal(true);
     resize(560, 520);
+    makeProgress();
+    makeOptions();
+    makeButtons();
 
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(m_progressBar, 1);
+    bar->addWidget(m_percentLabel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(m_programList, 2);
+    layout->addWidget(m_log, 1);
+    layout->addWidget(m_autoClearCheck);
+    layout->addWidget(m_autoCloseCheck);
+    layout->addWidget(m_fastCheck);
+    layout->addLayout(buttonRow({}, {m_sendButton, m_stopButton, m_closeButton}));
+
+    connectChannel();
+    resetProgress();
+}
+
+// The bar and its percent, the programs to tick and the card's log.
+void ProgramSendWindow::makeProgress() {
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(names::send::progressBar);
     m_progressBar->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "发送进度"));
@@ -62,7 +84,9 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     m_programList->viewport()->installEventFilter(this);
 
     m_log = new CardLog(QStringLiteral("redt_log"), 0, this);
+}
 
+void ProgramSendWindow::makeOptions() {
     m_autoClearCheck =
         new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "发送前清空控制卡中原有节目"), this);
     m_autoClearCheck->setObjectName(names::send::autoClearCheck);
@@ -79,7 +103,9 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
         Settings(m_configPath).writeFastSerial(on);
         m_channel.setFast(on);
     });
+}
 
+void ProgramSendWindow::makeButtons() {
     m_sendButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "发送选中节目"), this);
     m_sendButton->setObjectName(names::send::sendButton);
     m_stopButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "停止"), this);
@@ -93,24 +119,9 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
     connect(m_sendButton, &QPushButton::clicked, this, [this] { sendChecked(); });
     connect(m_stopButton, &QPushButton::clicked, this, &ProgramSendWindow::requestStop);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(m_progressBar, 1);
-    bar->addWidget(m_percentLabel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_sendButton);
-    buttons->addWidget(m_stopButton);
-    buttons->addWidget(m_closeButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(m_programList, 2);
-    layout->addWidget(m_log, 1);
-    layout->addWidget(m_autoClearCheck);
-    layout->addWidget(m_autoCloseCheck);
-    layout->addWidget(m_fastCheck);
-    layout->addLayout(buttons);
-
+void ProgramSendWindow::connectChannel() {
     connect(&m_channel, &CardChannel::busyChanged, this, &ProgramSendWindow::setBusy);
     if (m_channel.busy()) // made on first use, perhaps while another window talks to the card
         setBusy(true);
@@ -137,7 +148,6 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
         if (m_transferring)
             transferEnded();
     });
-    resetProgress();
 }
 
 void ProgramSendWindow::setOptions(bool autoClear, bool autoClose) {

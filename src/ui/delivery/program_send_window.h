@@ -72,6 +72,10 @@ public:
     void reject() override;
 
 private:
+    void makeProgress();
+    void makeOptions();
+    void makeButtons();
+    void connectChannel();
     // `FormCloseQuery`: refused while the transfer runs, else the options are stored.
     bool mayClose();
     void setBusy(bool busy);

@@ -1,6 +1,7 @@
 #include "ui/panel/clock_page.h"
 
 #include "editor/commands/content_commands.h"
+#include "ui/form_builder.h"
 #include "ui/panel/panel_names.h"
 
 #include <QButtonGroup>
@@ -41,20 +42,50 @@ QCheckBox* unlabelledCheck(const QString& name, const QString& accessible, QWidg
 
 ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::clockPage);
+    QGroupBox* typeGroup = makeTypeGroup();
+    QGroupBox* parts = makePartsGroup();
+    QGroupBox* fontGroup = makeFontGroup();
 
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(typeGroup);
+    layout->addWidget(parts);
+    layout->addWidget(fontGroup);
+    layout->addStretch();
+
+    for (QRadioButton* r : {m_timeSingleRadio, m_timeMultiRadio, m_timeCustomRadio})
+        connect(r, &QRadioButton::clicked, this, &ClockPage::runGenerator);
+    for (QCheckBox* c : {m_dateCheck, m_weekCheck, m_timeCheck})
+        connect(c, &QCheckBox::clicked, this, &ClockPage::runGenerator);
+    connect(m_dateBox, &QComboBox::currentIndexChanged, this, &ClockPage::onDateStyle);
+    connect(m_weekBox, &QComboBox::currentIndexChanged, this, &ClockPage::onWeekStyle);
+    connect(m_timeBox, &QComboBox::currentIndexChanged, this, &ClockPage::onTimeStyle);
+    for (ColourList* c : {m_dateColorBox, m_weekColorBox, m_timeColorBox})
+        connect(c, &QComboBox::currentIndexChanged, this, &ClockPage::runGenerator);
+    connect(m_fontBox, &QComboBox::currentIndexChanged, this, &ClockPage::onFont);
+    connect(m_sizeEdit, &QSpinBox::valueChanged, this, &ClockPage::onSize);
+    connect(m_sizeEdit, &QAbstractSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
+    connect(m_alignment, &QButtonGroup::idClicked, this, &ClockPage::onAlignment);
+}
+
+// Single line, several lines or the operator's own: one above the other.
+QGroupBox* ClockPage::makeTypeGroup() {
     auto* typeGroup = new QGroupBox(QCoreApplication::translate("ClockPage", "显示方式"), this);
-    m_timeSingleRadio = new QRadioButton(QCoreApplication::translate("ClockPage", "单行"), typeGroup);
-    m_timeSingleRadio->setObjectName(names::clockSingle);
+    m_timeSingleRadio =
+        named(names::clockSingle, new QRadioButton(QCoreApplication::translate("ClockPage", "单行"), typeGroup));
     m_timeSingleRadio->setChecked(true);
-    m_timeMultiRadio = new QRadioButton(QCoreApplication::translate("ClockPage", "多行"), typeGroup);
-    m_timeMultiRadio->setObjectName(names::clockMulti);
-    m_timeCustomRadio = new QRadioButton(QCoreApplication::translate("ClockPage", "自定义"), typeGroup);
-    m_timeCustomRadio->setObjectName(names::clockCustom);
+    m_timeMultiRadio =
+        named(names::clockMulti, new QRadioButton(QCoreApplication::translate("ClockPage", "多行"), typeGroup));
+    m_timeCustomRadio =
+        named(names::clockCustom, new QRadioButton(QCoreApplication::translate("ClockPage", "自定义"), typeGroup));
     auto* typeLayout = new QVBoxLayout(typeGroup);
     for (QRadioButton* r : {m_timeSingleRadio, m_timeMultiRadio, m_timeCustomRadio})
         typeLayout->addWidget(r);
     typeLayout->addStretch();
+    return typeGroup;
+}
 
+// Date, week day and time: each switched on by its box, with its style and colour beside it.
+QGroupBox* ClockPage::makePartsGroup() {
     auto* parts = new QGroupBox(QCoreApplication::translate("ClockPage", "显示内容"), this);
     m_dateCheck = unlabelledCheck(names::dateCheck, QCoreApplication::translate("ClockPage", "日期"), parts);
     m_weekCheck = unlabelledCheck(names::weekCheck, QCoreApplication::translate("ClockPage", "星期"), parts);
@@ -81,10 +112,13 @@ ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(sessio
         partLayout->addWidget(styles[i], i, 1);
         partLayout->addWidget(colours[i], i, 2);
     }
+    return parts;
+}
 
+// The font, its size and the alignment buttons under them.
+QGroupBox* ClockPage::makeFontGroup() {
     auto* fontGroup = new QGroupBox(QCoreApplication::translate("ClockPage", "字体"), this);
-    m_fontBox = new QComboBox(fontGroup);
-    m_fontBox->setObjectName(names::clockFont);
+    m_fontBox = named(names::clockFont, new QComboBox(fontGroup));
     m_fontBox->addItems(QFontDatabase::families());
     m_fontBox->setPlaceholderText(QCoreApplication::translate("ClockPage", "无"));
     m_fontBox->setCurrentIndex(-1);
@@ -97,8 +131,7 @@ ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(sessio
                                    QCoreApplication::translate("ClockPage", "右对齐")};
     const char* alignIcons[3] = {"format-justify-left", "format-justify-center", "format-justify-right"};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QToolButton(fontGroup);
-        b->setObjectName(alignNames[i]);
+        auto* b = named(alignNames[i], new QToolButton(fontGroup));
         b->setCheckable(true);
         b->setText(alignTexts[i]);
         b->setToolTip(alignTexts[i]);
@@ -110,32 +143,13 @@ ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(sessio
         alignRow->addWidget(b);
     }
     alignRow->addStretch();
-    auto* fontLayout = new QGridLayout(fontGroup);
-    fontLayout->addWidget(buddyLabel(QCoreApplication::translate("ClockPage", "字体"), m_fontBox, fontGroup), 0, 0);
-    fontLayout->addWidget(m_fontBox, 0, 1);
-    fontLayout->addWidget(buddyLabel(QCoreApplication::translate("ClockPage", "字号"), m_sizeEdit, fontGroup), 1, 0);
-    fontLayout->addWidget(m_sizeEdit, 1, 1);
-    fontLayout->addLayout(alignRow, 2, 0, 1, 2);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(typeGroup);
-    layout->addWidget(parts);
-    layout->addWidget(fontGroup);
-    layout->addStretch();
-
-    for (QRadioButton* r : {m_timeSingleRadio, m_timeMultiRadio, m_timeCustomRadio})
-        connect(r, &QRadioButton::clicked, this, &ClockPage::runGenerator);
-    for (QCheckBox* c : {m_dateCheck, m_weekCheck, m_timeCheck})
-        connect(c, &QCheckBox::clicked, this, &ClockPage::runGenerator);
-    connect(m_dateBox, &QComboBox::currentIndexChanged, this, &ClockPage::onDateStyle);
-    connect(m_weekBox, &QComboBox::currentIndexChanged, this, &ClockPage::onWeekStyle);
-    connect(m_timeBox, &QComboBox::currentIndexChanged, this, &ClockPage::onTimeStyle);
-    for (ColourList* c : {m_dateColorBox, m_weekColorBox, m_timeColorBox})
-        connect(c, &QComboBox::currentIndexChanged, this, &ClockPage::runGenerator);
-    connect(m_fontBox, &QComboBox::currentIndexChanged, this, &ClockPage::onFont);
-    connect(m_sizeEdit, &QSpinBox::valueChanged, this, &ClockPage::onSize);
-    connect(m_sizeEdit, &QAbstractSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
-    connect(m_alignment, &QButtonGroup::idClicked, this, &ClockPage::onAlignment);
+    FieldLine fields(FieldLine::Spare::InFields);
+    fields.add(buddyLabel(QCoreApplication::translate("ClockPage", "字体"), m_fontBox, fontGroup), m_fontBox)
+        .nextRow()
+        .add(buddyLabel(QCoreApplication::translate("ClockPage", "字号"), m_sizeEdit, fontGroup), m_sizeEdit);
+    fields.layout()->addLayout(alignRow, 2, 0, 1, 2);
+    fontGroup->setLayout(fields.layout());
+    return fontGroup;
 }
 
 void ClockPage::setColourMode(int screen_color) {

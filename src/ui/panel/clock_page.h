@@ -8,6 +8,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QRadioButton;
 class QToolButton;
 
@@ -26,6 +27,9 @@ protected:
     void fill(Selection::Node node) override;
 
 private:
+    QGroupBox* makeTypeGroup();
+    QGroupBox* makePartsGroup();
+    QGroupBox* makeFontGroup();
     panel_struct* window(ModelAddress* address = nullptr);
     int screenColour();
     panel::ClockChoices choices() const;

@@ -25,6 +25,39 @@ bool isColour(DialControl c) {
 
 DialPage::DialPage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::dialPage);
+    makeLists();
+
+    auto* marks = new QGroupBox(QCoreApplication::translate("DialPage", "刻度"), this);
+    auto* hands = new QGroupBox(QCoreApplication::translate("DialPage", "指针"), this);
+    auto* markLayout = new QGridLayout(marks);
+    auto* handLayout = new QGridLayout(hands);
+    const QString type = QCoreApplication::translate("DialPage", "形状"),
+                  size = QCoreApplication::translate("DialPage", "大小"),
+                  colour = QCoreApplication::translate("DialPage", "颜色");
+    placeRow(
+        markLayout, 0, QCoreApplication::translate("DialPage", "整点刻度"),
+        {{DialControl::HourMarkType, type}, {DialControl::HourMarkSize, size}, {DialControl::HourMarkColour, colour}});
+    placeRow(markLayout, 1, QCoreApplication::translate("DialPage", "分钟刻度"),
+             {{DialControl::MinuteMarkType, type},
+              {DialControl::MinuteMarkSize, size},
+              {DialControl::MinuteMarkColour, colour}});
+    placeRow(handLayout, 0, QCoreApplication::translate("DialPage", "时针"),
+             {{DialControl::HourHandSize, size}, {DialControl::HourHandColour, colour}});
+    placeRow(handLayout, 1, QCoreApplication::translate("DialPage", "分针"),
+             {{DialControl::MinuteHandSize, size}, {DialControl::MinuteHandColour, colour}});
+    placeRow(handLayout, 2, QCoreApplication::translate("DialPage", "秒针"),
+             {{DialControl::SecondHandSize, size}, {DialControl::SecondHandColour, colour}});
+    markLayout->setRowStretch(2, 1);
+    handLayout->setRowStretch(3, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(marks);
+    layout->addWidget(hands);
+    layout->addStretch();
+}
+
+// One list a field of the dial, each telling onChosen what was picked.
+void DialPage::makeLists() {
     const std::array<std::pair<DialControl, QString>, 12> controls{{
         {DialControl::HourMarkType, names::hourMarkType},
         {DialControl::HourMarkSize, names::hourMarkSize},
@@ -60,49 +93,22 @@ DialPage::DialPage(EditorSession& session, QWidget* parent) : PanelPage(session,
         m_lists[size_t(control)] = box;
         connect(box, &QComboBox::currentIndexChanged, this, [this, control](int i) { onChosen(control, i); });
     }
+}
 
-    auto* marks = new QGroupBox(QCoreApplication::translate("DialPage", "刻度"), this);
-    auto* hands = new QGroupBox(QCoreApplication::translate("DialPage", "指针"), this);
-    auto* markLayout = new QGridLayout(marks);
-    auto* handLayout = new QGridLayout(hands);
-    // Each row: its caption names the first list; the others are named after it.
-    auto addRow = [this](QGridLayout* grid, QWidget* parent, int row, const QString& caption,
-                         std::initializer_list<std::pair<DialControl, QString>> lists) {
-        int column = 1;
-        bool first = true;
-        for (const auto& [control, what] : lists) {
-            QComboBox* box = m_lists[size_t(control)];
-            if (first)
-                grid->addWidget(buddyLabel(caption, box, parent), row, 0);
-            box->setAccessibleName(caption + what);
-            box->setAccessibleDescription(caption + what);
-            grid->addWidget(box, row, column++);
-            first = false;
-        }
-    };
-    const QString type = QCoreApplication::translate("DialPage", "形状"),
-                  size = QCoreApplication::translate("DialPage", "大小"),
-                  colour = QCoreApplication::translate("DialPage", "颜色");
-    addRow(
-        markLayout, marks, 0, QCoreApplication::translate("DialPage", "整点刻度"),
-        {{DialControl::HourMarkType, type}, {DialControl::HourMarkSize, size}, {DialControl::HourMarkColour, colour}});
-    addRow(markLayout, marks, 1, QCoreApplication::translate("DialPage", "分钟刻度"),
-           {{DialControl::MinuteMarkType, type},
-            {DialControl::MinuteMarkSize, size},
-            {DialControl::MinuteMarkColour, colour}});
-    addRow(handLayout, hands, 0, QCoreApplication::translate("DialPage", "时针"),
-           {{DialControl::HourHandSize, size}, {DialControl::HourHandColour, colour}});
-    addRow(handLayout, hands, 1, QCoreApplication::translate("DialPage", "分针"),
-           {{DialControl::MinuteHandSize, size}, {DialControl::MinuteHandColour, colour}});
-    addRow(handLayout, hands, 2, QCoreApplication::translate("DialPage", "秒针"),
-           {{DialControl::SecondHandSize, size}, {DialControl::SecondHandColour, colour}});
-    markLayout->setRowStretch(2, 1);
-    handLayout->setRowStretch(3, 1);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(marks);
-    layout->addWidget(hands);
-    layout->addStretch();
+// A row of a group: its caption names the first list; the others are named after it.
+void DialPage::placeRow(QGridLayout* grid, int row, const QString& caption,
+                        std::initializer_list<std::pair<DialControl, QString>> lists) {
+    int column = 1;
+    bool first = true;
+    for (const auto& [control, what] : lists) {
+        QComboBox* box = m_lists[size_t(control)];
+        if (first)
+            grid->addWidget(buddyLabel(caption, box, grid->parentWidget()), row, 0);
+        box->setAccessibleName(caption + what);
+        box->setAccessibleDescription(caption + what);
+        grid->addWidget(box, row, column++);
+        first = false;
+    }
 }
 
 void DialPage::setColourMode(int screen_color) {

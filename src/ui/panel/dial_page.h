@@ -6,6 +6,10 @@
 #include "ui/panel/panel_page.h"
 
 #include <array>
+#include <initializer_list>
+#include <utility>
+
+class QGridLayout;
 
 namespace ledsmith {
 
@@ -23,6 +27,9 @@ protected:
     void fill(Selection::Node node) override;
 
 private:
+    void makeLists();
+    void placeRow(QGridLayout* grid, int row, const QString& caption,
+                  std::initializer_list<std::pair<panel::DialControl, QString>> lists);
     panel_struct* window(ModelAddress* address = nullptr);
     void onChosen(panel::DialControl control, int index);
 

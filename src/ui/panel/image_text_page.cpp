@@ -7,6 +7,7 @@
 #include "model/reporter.h"
 #include "model/shown_text.h"
 #include "ui/document/document_editor.h"
+#include "ui/form_builder.h"
 #include "ui/icons.h"
 #include "ui/panel/panel_names.h"
 
@@ -74,7 +75,26 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
     connect(m_openTextButton, &QToolButton::clicked, this, &ImageTextPage::openFile);
     connect(m_editButton, &QToolButton::clicked, this, &ImageTextPage::editDocument);
     connect(m_deleteButton, &QToolButton::clicked, this, &ImageTextPage::deleteFile);
+    makeFileGrid();
+    QGridLayout* settings = makeSettings();
 
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttonRow({m_newTextButton, m_openTextButton, m_editButton, m_deleteButton}));
+    layout->addWidget(m_fileGrid, 1);
+    layout->addLayout(settings);
+
+    connect(&m_session, &EditorSession::changed, this, [this](ModelAddress a, EditorSession::Change what) {
+        if (node().level != Selection::Level::Window || !EditorSession::fieldsChanged(what))
+            return;
+        // Another controller may allow another number of files.
+        const bool screen = what == EditorSession::Change::Screen;
+        if (screen || (a.window >= 0 && a.program == node().program && a.window == node().window))
+            load(node());
+    });
+}
+
+// The window's files, one a row, and the menu offered below the last one.
+void ImageTextPage::makeFileGrid() {
     m_fileGrid = new QTableWidget(1, 7, this);
     m_fileGrid->setObjectName(names::imageTextFiles);
     m_fileGrid->setAccessibleName(QCoreApplication::translate("ImageTextPage", "文件列表"));
@@ -112,7 +132,10 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
     m_openMenu->addAction(QCoreApplication::translate("ImageTextPage", "新建文本&"))->setEnabled(false);
     m_openMenuItem = m_openMenu->addAction(QCoreApplication::translate("ImageTextPage", "打开文件&"));
     connect(m_openMenuItem, &QAction::triggered, this, &ImageTextPage::openFile);
+}
 
+// The current file's play settings, one row under the files.
+QGridLayout* ImageTextPage::makeSettings() {
     m_effectBox = new QComboBox(this);
     m_effectBox->setObjectName(names::imageTextEffect);
     m_effectBox->addItems(shown("Catalogue", imageTextEffectList()));
@@ -144,35 +167,13 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
         m_frameSpin->setMaximum(frameRange(t.toInt()).maximum);
     });
 
-    auto* buttons = new QHBoxLayout;
-    for (QToolButton* b : {m_newTextButton, m_openTextButton, m_editButton, m_deleteButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* settings = new QGridLayout;
-    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "特技"), m_effectBox), 0, 0);
-    settings->addWidget(m_effectBox, 0, 1);
-    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "速度"), m_speedBox), 0, 2);
-    settings->addWidget(m_speedBox, 0, 3);
-    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "停留 (秒)"), m_staySpin), 0, 4);
-    settings->addWidget(m_staySpin, 0, 5);
-    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "当前帧"), m_frameSpin), 0, 6);
-    settings->addWidget(m_frameSpin, 0, 7);
-    settings->addWidget(buddy(this, QCoreApplication::translate("ImageTextPage", "总帧数"), m_framesEdit), 0, 8);
-    settings->addWidget(m_framesEdit, 0, 9);
-    settings->setColumnStretch(10, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(m_fileGrid, 1);
-    layout->addLayout(settings);
-
-    connect(&m_session, &EditorSession::changed, this, [this](ModelAddress a, EditorSession::Change what) {
-        if (node().level != Selection::Level::Window || !EditorSession::fieldsChanged(what))
-            return;
-        // Another controller may allow another number of files.
-        const bool screen = what == EditorSession::Change::Screen;
-        if (screen || (a.window >= 0 && a.program == node().program && a.window == node().window))
-            load(node());
-    });
+    FieldLine settings;
+    settings.add(buddy(this, QCoreApplication::translate("ImageTextPage", "特技"), m_effectBox), m_effectBox)
+        .add(buddy(this, QCoreApplication::translate("ImageTextPage", "速度"), m_speedBox), m_speedBox)
+        .add(buddy(this, QCoreApplication::translate("ImageTextPage", "停留 (秒)"), m_staySpin), m_staySpin)
+        .add(buddy(this, QCoreApplication::translate("ImageTextPage", "当前帧"), m_frameSpin), m_frameSpin)
+        .add(buddy(this, QCoreApplication::translate("ImageTextPage", "总帧数"), m_framesEdit), m_framesEdit);
+    return settings.layout();
 }
 
 panel_struct* ImageTextPage::window() const {

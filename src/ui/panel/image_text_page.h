@@ -11,6 +11,7 @@
 class QAction;
 class QComboBox;
 class QDialog;
+class QGridLayout;
 class QLineEdit;
 class QMenu;
 class QSpinBox;
@@ -70,6 +71,8 @@ private:
     panel_struct* window() const;
     ModelAddress windowAddress() const;
     file_struct* currentFile() const;
+    void makeFileGrid();
+    QGridLayout* makeSettings();
     void pushSettings(const std::function<void(FileSettings&)>& change, bool mergeable);
     void runEditor(const QString& path, int wrapWidth);
     void paintRows();

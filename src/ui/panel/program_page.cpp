@@ -2,6 +2,7 @@
 
 #include "editor/commands/program_commands.h"
 #include "model/border.h"
+#include "ui/form_builder.h"
 #include "ui/panel/panel_names.h"
 
 #include <QButtonGroup>
@@ -45,8 +46,34 @@ template <class Picker> QGroupBox* scheduleGroup(const QString& name, const QStr
 
 ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::programPage);
+    QGroupBox* play = makePlayGroup();
+    m_playPeriodGroup =
+        scheduleGroup<QDateEdit>(names::playPeriod, QCoreApplication::translate("ProgramPage", "播放时效"), this);
+    m_playTimeGroup =
+        scheduleGroup<QTimeEdit>(names::playTime, QCoreApplication::translate("ProgramPage", "播放时段"), this);
+    QWidget* border = makeBorder();
 
-    // Play mode.
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(play);
+    layout->addWidget(m_playPeriodGroup);
+    layout->addWidget(m_playTimeGroup);
+    layout->addWidget(border);
+    layout->addStretch();
+
+    connect(m_countsEdit, &QSpinBox::valueChanged, this, &ProgramPage::onCount);
+    connect(m_timeEdit, &QSpinBox::valueChanged, this, &ProgramPage::onSeconds);
+    for (RangeSpinBox* s : {m_countsEdit, m_timeEdit})
+        connect(s, &QAbstractSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
+    connect(m_borderCheck, &QCheckBox::clicked, this, &ProgramPage::onBorderSwitched);
+    connect(m_singleBorderRadio, &QRadioButton::clicked, this, &ProgramPage::onSingleFamily);
+    connect(m_singleBorderBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onPattern);
+    connect(m_borderColourBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onColour);
+    connect(m_borderEffectBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onAction);
+    connect(m_borderSpeedBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onSpeed);
+}
+
+// Play mode: by count, by time or always, each choice beside its number.
+QGroupBox* ProgramPage::makePlayGroup() {
     auto* play = new QGroupBox(QCoreApplication::translate("ProgramPage", "播放方式"), this);
     m_countsRadio = new QRadioButton(QCoreApplication::translate("ProgramPage", "按次数"), play);
     m_countsRadio->setObjectName(names::byCount);
@@ -65,6 +92,8 @@ ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(se
     modes->addButton(m_countsRadio, int(PlayChoice::ByCount));
     modes->addButton(m_timeRadio, int(PlayChoice::ByTime));
     modes->addButton(m_alwaysRadio, int(PlayChoice::Always));
+    connect(modes, &QButtonGroup::idClicked, this, [this](int id) { onPlayChoice(PlayChoice(id)); });
+
     auto* playLayout = new QGridLayout(play);
     playLayout->addWidget(m_countsRadio, 0, 0);
     playLayout->addWidget(m_countsEdit, 0, 1);
@@ -72,13 +101,11 @@ ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(se
     playLayout->addWidget(m_timeEdit, 1, 1);
     playLayout->addWidget(m_alwaysRadio, 2, 0, 1, 2);
     playLayout->setRowStretch(3, 1);
+    return play;
+}
 
-    m_playPeriodGroup =
-        scheduleGroup<QDateEdit>(names::playPeriod, QCoreApplication::translate("ProgramPage", "播放时效"), this);
-    m_playTimeGroup =
-        scheduleGroup<QTimeEdit>(names::playTime, QCoreApplication::translate("ProgramPage", "播放时段"), this);
-
-    // Border: the check box is the group's caption and stays usable while the group is off.
+// Border: the check box is the group's caption and stays usable while the group is off.
+QWidget* ProgramPage::makeBorder() {
     auto* borderBox = new QWidget(this);
     m_borderCheck = new QCheckBox(QCoreApplication::translate("ProgramPage", "显示边框"), borderBox);
     m_borderCheck->setObjectName(names::frameCheck);
@@ -92,8 +119,7 @@ ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(se
     m_dualBorderRadio = new QRadioButton(QCoreApplication::translate("ProgramPage", "双色"), m_borderGroup);
     m_dualBorderRadio->setObjectName(names::frameDual);
     m_dualBorderRadio->hide();
-    m_dualBorderBox = new QComboBox(m_borderGroup);
-    m_dualBorderBox->setObjectName(names::frameDualPatterns);
+    m_dualBorderBox = named(names::frameDualPatterns, new QComboBox(m_borderGroup));
     for (const char* t : kDualColourThickness)
         m_dualBorderBox->addItem(QString::fromLatin1(t));
     m_dualBorderBox->hide();
@@ -102,27 +128,26 @@ ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(se
     m_borderColourBox = new ColourList(names::frameColour, m_borderGroup);
     m_borderColourBox->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框颜色"));
     m_borderColourBox->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "边框颜色"));
-    m_borderEffectBox = new QComboBox(m_borderGroup);
-    m_borderEffectBox->setObjectName(names::frameAction);
+    m_borderEffectBox = named(names::frameAction, new QComboBox(m_borderGroup));
     m_borderEffectBox->addItems(panel::borderActionNames());
-    m_borderSpeedBox = new QComboBox(m_borderGroup);
-    m_borderSpeedBox->setObjectName(names::frameSpeed);
+    m_borderSpeedBox = named(names::frameSpeed, new QComboBox(m_borderGroup));
     m_borderSpeedBox->addItems(panel::speedNames());
     m_borderSpeedBox->setCurrentIndex(panel::kBorderSpeedDefault);
-    auto* frameLayout = new QGridLayout(m_borderGroup);
-    frameLayout->addWidget(m_singleBorderRadio, 0, 0);
-    frameLayout->addWidget(m_singleBorderBox, 0, 1);
-    frameLayout->addWidget(
-        buddyLabel(QCoreApplication::translate("ProgramPage", "颜色"), m_borderColourBox, m_borderGroup), 1, 0);
-    frameLayout->addWidget(m_borderColourBox, 1, 1);
-    frameLayout->addWidget(
-        buddyLabel(QCoreApplication::translate("ProgramPage", "特效"), m_borderEffectBox, m_borderGroup), 2, 0);
-    frameLayout->addWidget(m_borderEffectBox, 2, 1);
-    frameLayout->addWidget(
-        buddyLabel(QCoreApplication::translate("ProgramPage", "速度"), m_borderSpeedBox, m_borderGroup), 3, 0);
-    frameLayout->addWidget(m_borderSpeedBox, 3, 1);
-    frameLayout->addWidget(m_dualBorderRadio, 4, 0);
-    frameLayout->addWidget(m_dualBorderBox, 4, 1);
+
+    FieldLine frame(FieldLine::Spare::InFields);
+    frame.add(m_singleBorderRadio, m_singleBorderBox)
+        .nextRow()
+        .add(buddyLabel(QCoreApplication::translate("ProgramPage", "颜色"), m_borderColourBox, m_borderGroup),
+             m_borderColourBox)
+        .nextRow()
+        .add(buddyLabel(QCoreApplication::translate("ProgramPage", "特效"), m_borderEffectBox, m_borderGroup),
+             m_borderEffectBox)
+        .nextRow()
+        .add(buddyLabel(QCoreApplication::translate("ProgramPage", "速度"), m_borderSpeedBox, m_borderGroup),
+             m_borderSpeedBox)
+        .nextRow()
+        .add(m_dualBorderRadio, m_dualBorderBox);
+    m_borderGroup->setLayout(frame.layout());
     // The pattern list is named by its radio's text.
     m_singleBorderBox->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框样式"));
     m_singleBorderBox->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "单色边框样式"));
@@ -131,25 +156,7 @@ ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(se
     borderLayout->addWidget(m_borderCheck);
     borderLayout->addWidget(m_borderGroup);
     enableGroup(m_borderGroup, false);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(play);
-    layout->addWidget(m_playPeriodGroup);
-    layout->addWidget(m_playTimeGroup);
-    layout->addWidget(borderBox);
-    layout->addStretch();
-
-    connect(modes, &QButtonGroup::idClicked, this, [this](int id) { onPlayChoice(PlayChoice(id)); });
-    connect(m_countsEdit, &QSpinBox::valueChanged, this, &ProgramPage::onCount);
-    connect(m_timeEdit, &QSpinBox::valueChanged, this, &ProgramPage::onSeconds);
-    for (RangeSpinBox* s : {m_countsEdit, m_timeEdit})
-        connect(s, &QAbstractSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
-    connect(m_borderCheck, &QCheckBox::clicked, this, &ProgramPage::onBorderSwitched);
-    connect(m_singleBorderRadio, &QRadioButton::clicked, this, &ProgramPage::onSingleFamily);
-    connect(m_singleBorderBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onPattern);
-    connect(m_borderColourBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onColour);
-    connect(m_borderEffectBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onAction);
-    connect(m_borderSpeedBox, &QComboBox::currentIndexChanged, this, &ProgramPage::onSpeed);
+    return borderBox;
 }
 
 void ProgramPage::setColourMode(int screen_color) {

@@ -25,6 +25,8 @@ protected:
     void fill(Selection::Node node) override;
 
 private:
+    QGroupBox* makePlayGroup();
+    QWidget* makeBorder();
     program_struct* program();
     int screenColour();
     void onPlayChoice(panel::PlayChoice choice);

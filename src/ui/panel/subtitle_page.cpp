@@ -10,6 +10,7 @@
 #include "render/rtf_reader.h"
 #include "render/rtf_writer.h"
 #include "ui/document/format_bar.h"
+#include "ui/form_builder.h"
 #include "ui/icons.h"
 #include "ui/panel/panel_names.h"
 
@@ -91,7 +92,27 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
 SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::subtitlePage);
     setAccessibleName(QCoreApplication::translate("SubtitlePage", "字幕"));
+    makeEditor();
+    QGridLayout* settings = makeSettings();
 
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttonRow({m_openButton, m_format->fontLabel, m_format->fontNameBox, m_format->sizeLabel,
+                                 m_format->fontSizeEdit, m_format->largerButton, m_format->smallerButton,
+                                 m_format->colourLabel, m_format->colourBox, m_format->boldButton,
+                                 m_format->italicButton, m_format->underlineButton, m_saveAsButton}));
+    layout->addWidget(m_subtitleText, 1);
+    layout->addLayout(settings);
+
+    connect(m_openButton, &QToolButton::clicked, this, &SubtitlePage::openDocument);
+    connect(m_saveAsButton, &QToolButton::clicked, this, &SubtitlePage::saveTextAs);
+    connect(m_subtitleText, &QTextEdit::textChanged, this, &SubtitlePage::textChanged);
+    connect(m_subtitleText, &QTextEdit::cursorPositionChanged, this, &SubtitlePage::SyncSubtitleToolbar);
+    connectSettings();
+    connectSession();
+}
+
+// The document's buttons, the text and its format bar.
+void SubtitlePage::makeEditor() {
     m_openButton = new QToolButton(this);
     m_openButton->setObjectName(names::subtitleOpen);
     m_openButton->setIcon(uiIcon(QStringLiteral("open")));
@@ -119,7 +140,10 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
     m_subtitleText->installEventFilter(this);
     m_subtitleText->viewport()->installEventFilter(this);
     m_format = new FormatBar(*m_subtitleText, QStringLiteral("btn_single_"), this);
+}
 
+// The play settings of the subtitle, two rows under the text.
+QGridLayout* SubtitlePage::makeSettings() {
     m_effectBox = list(this, "cbb_tj_single", shown("Catalogue", subtitleEffectList()), 0);
     m_speedBox = list(this, "cbb_speed_single", shown("Catalogue", ledsmith::speedList()), 4);
     m_spacingSpin = number(this, "edt_stay_single");
@@ -141,52 +165,24 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
                         QCoreApplication::translate("SubtitlePage", "旋转270度")},
                        0);
 
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(m_openButton);
-    bar->addWidget(m_format->fontLabel);
-    bar->addWidget(m_format->fontNameBox);
-    bar->addWidget(m_format->sizeLabel);
-    bar->addWidget(m_format->fontSizeEdit);
-    bar->addWidget(m_format->largerButton);
-    bar->addWidget(m_format->smallerButton);
-    bar->addWidget(m_format->colourLabel);
-    bar->addWidget(m_format->colourBox);
-    bar->addWidget(m_format->boldButton);
-    bar->addWidget(m_format->italicButton);
-    bar->addWidget(m_format->underlineButton);
-    bar->addWidget(m_saveAsButton);
-    bar->addStretch();
+    FieldLine settings;
+    settings.add(buddy(this, QCoreApplication::translate("SubtitlePage", "特技"), m_effectBox), m_effectBox)
+        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "速度"), m_speedBox), m_speedBox)
+        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "间隔(列)"), m_spacingSpin), m_spacingSpin)
+        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "停留(秒)"), m_lineStaySpin,
+                   QCoreApplication::translate("SubtitlePage", "每一行内容的停留时间")),
+             m_lineStaySpin)
+        .nextRow()
+        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "分段显示"), m_segmentBox,
+                   QCoreApplication::translate("SubtitlePage", "每段内容分开显示")),
+             m_segmentBox)
+        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "垂直对齐"), m_verticalAlignBox),
+             m_verticalAlignBox)
+        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "文本旋转"), m_rotateBox), m_rotateBox);
+    return settings.layout();
+}
 
-    auto* settings = new QGridLayout;
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "特技"), m_effectBox), 0, 0);
-    settings->addWidget(m_effectBox, 0, 1);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "速度"), m_speedBox), 0, 2);
-    settings->addWidget(m_speedBox, 0, 3);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "间隔(列)"), m_spacingSpin), 0, 4);
-    settings->addWidget(m_spacingSpin, 0, 5);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "停留(秒)"), m_lineStaySpin,
-                              QCoreApplication::translate("SubtitlePage", "每一行内容的停留时间")),
-                        0, 6);
-    settings->addWidget(m_lineStaySpin, 0, 7);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "分段显示"), m_segmentBox,
-                              QCoreApplication::translate("SubtitlePage", "每段内容分开显示")),
-                        1, 0);
-    settings->addWidget(m_segmentBox, 1, 1);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "垂直对齐"), m_verticalAlignBox), 1, 2);
-    settings->addWidget(m_verticalAlignBox, 1, 3);
-    settings->addWidget(buddy(this, QCoreApplication::translate("SubtitlePage", "文本旋转"), m_rotateBox), 1, 4);
-    settings->addWidget(m_rotateBox, 1, 5);
-    settings->setColumnStretch(8, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(m_subtitleText, 1);
-    layout->addLayout(settings);
-
-    connect(m_openButton, &QToolButton::clicked, this, &SubtitlePage::openDocument);
-    connect(m_saveAsButton, &QToolButton::clicked, this, &SubtitlePage::saveTextAs);
-    connect(m_subtitleText, &QTextEdit::textChanged, this, &SubtitlePage::textChanged);
-    connect(m_subtitleText, &QTextEdit::cursorPositionChanged, this, &SubtitlePage::SyncSubtitleToolbar);
+void SubtitlePage::connectSettings() {
     connect(m_effectBox, &QComboBox::activated, this,
             [this](int i) { pushSettings([i](FileSettings& s) { s.in_action = i; }, false); });
     connect(m_speedBox, &QComboBox::activated, this,
@@ -203,7 +199,9 @@ SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(
             [this](int i) { pushSettings([i](FileSettings& s) { s.rotate = i; }, false); });
     for (QSpinBox* s : {m_spacingSpin, m_lineStaySpin})
         connect(s, &QSpinBox::editingFinished, this, [this] { m_session.endGesture(); });
+}
 
+void SubtitlePage::connectSession() {
     // The canvas renders the unsaved text of our document.
     m_session.setEditedDocument([page = QPointer<SubtitlePage>(this)](const QString& path, QTextDocument& doc) {
         return page && page->editedDocument(path, doc);

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QDialog;
+class QGridLayout;
 class QSpinBox;
 class QTextDocument;
 class QTextEdit;
@@ -65,6 +66,10 @@ protected:
 private:
     panel_struct* window() const;
     ModelAddress windowAddress() const;
+    void makeEditor();
+    QGridLayout* makeSettings();
+    void connectSettings();
+    void connectSession();
     void pushSettings(const std::function<void(FileSettings&)>& change, bool mergeable);
     void textChanged();
     void loadEditor(const QString& path);
