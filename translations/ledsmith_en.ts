@@ -2,119 +2,10 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
-    <name>AboutWindow</name>
-    <message>
-        <source>关于</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>LED显示屏节目编辑软件</source>
-        <translation>LED Sign Program Editor</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>AttributePanel</name>
-    <message>
-        <source>属性</source>
-        <translation>Properties</translation>
-    </message>
-</context>
-<context>
     <name>Bright</name>
     <message>
         <source>亮度设置成功!</source>
         <translation>Brightness set successfully!</translation>
-    </message>
-</context>
-<context>
-    <name>BrightnessWindow</name>
-    <message>
-        <source>固定亮度</source>
-        <translation>Fixed brightness</translation>
-    </message>
-    <message>
-        <source>定时亮度</source>
-        <translation>Timed brightness</translation>
-    </message>
-    <message>
-        <source>自动亮度</source>
-        <translation>Automatic brightness</translation>
-    </message>
-    <message>
-        <source>显示固定的亮度</source>
-        <translation>Show a fixed brightness</translation>
-    </message>
-    <message>
-        <source>根据设置的时间段显示相应的亮度</source>
-        <translation>Show the brightness set for each time slot</translation>
-    </message>
-    <message>
-        <source>传感感应环境亮度自动调整显示屏亮度</source>
-        <translation>Adjust the sign&apos;s brightness to the ambient light from the sensor</translation>
-    </message>
-    <message>
-        <source>暗</source>
-        <translation>Dark</translation>
-    </message>
-    <message>
-        <source>亮</source>
-        <translation>Bright</translation>
-    </message>
-    <message>
-        <source>定时调整亮度</source>
-        <translation>Brightness by time of day</translation>
-    </message>
-    <message>
-        <source>时段%1</source>
-        <translation>Slot %1</translation>
-    </message>
-    <message>
-        <source>时段%1开始时间</source>
-        <translation>Slot %1 start time</translation>
-    </message>
-    <message>
-        <source>时段%1亮度</source>
-        <translation>Slot %1 brightness</translation>
-    </message>
-    <message>
-        <source>自动调整亮度范围</source>
-        <translation>Automatic brightness range</translation>
-    </message>
-    <message>
-        <source>最低亮度</source>
-        <translation>Minimum brightness</translation>
-    </message>
-    <message>
-        <source>最高亮度</source>
-        <translation>Maximum brightness</translation>
-    </message>
-    <message>
-        <source>采集速度</source>
-        <translation>Sampling period</translation>
-    </message>
-    <message>
-        <source>(秒)</source>
-        <translation>(seconds)</translation>
-    </message>
-    <message>
-        <source>最低亮度不可高于最高亮度 , 最高亮度不可低于最低亮度</source>
-        <translation>The minimum brightness cannot be above the maximum, nor the maximum below the minimum</translation>
-    </message>
-    <message>
-        <source>发送</source>
-        <translation>Send</translation>
-    </message>
-    <message>
-        <source>保存</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>正在通信中,请稍后再退出</source>
-        <translation>Communication in progress; please wait before closing</translation>
     </message>
 </context>
 <context>
@@ -253,73 +144,6 @@
     <message>
         <source>找不到 %1  ,请重新安装!</source>
         <translation>Cannot find %1; please reinstall!</translation>
-    </message>
-</context>
-<context>
-    <name>ClockPage</name>
-    <message>
-        <source>显示方式</source>
-        <translation>Layout</translation>
-    </message>
-    <message>
-        <source>单行</source>
-        <translation>Single line</translation>
-    </message>
-    <message>
-        <source>多行</source>
-        <translation>Multiple lines</translation>
-    </message>
-    <message>
-        <source>自定义</source>
-        <translation>Custom</translation>
-    </message>
-    <message>
-        <source>显示内容</source>
-        <translation>Contents</translation>
-    </message>
-    <message>
-        <source>日期</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>星期</source>
-        <translation>Weekday</translation>
-    </message>
-    <message>
-        <source>时间</source>
-        <translation>Time</translation>
-    </message>
-    <message>
-        <source>格式</source>
-        <translation> format</translation>
-    </message>
-    <message>
-        <source>颜色</source>
-        <translation> colour</translation>
-    </message>
-    <message>
-        <source>字体</source>
-        <translation>Font</translation>
-    </message>
-    <message>
-        <source>无</source>
-        <translation>None</translation>
-    </message>
-    <message>
-        <source>左对齐</source>
-        <translation>Align left</translation>
-    </message>
-    <message>
-        <source>居中</source>
-        <translation>Centre</translation>
-    </message>
-    <message>
-        <source>右对齐</source>
-        <translation>Align right</translation>
-    </message>
-    <message>
-        <source>字号</source>
-        <translation>Size</translation>
     </message>
 </context>
 <context>
@@ -489,13 +313,6 @@
     <message>
         <source>日志</source>
         <translation>Log</translation>
-    </message>
-</context>
-<context>
-    <name>DeliveryWindows</name>
-    <message>
-        <source>窗口</source>
-        <translation>Window</translation>
     </message>
 </context>
 <context>
@@ -674,251 +491,10 @@
     </message>
 </context>
 <context>
-    <name>DialPage</name>
-    <message>
-        <source>刻度</source>
-        <translation>Marks</translation>
-    </message>
-    <message>
-        <source>指针</source>
-        <translation>Hands</translation>
-    </message>
-    <message>
-        <source>形状</source>
-        <translation>Shape</translation>
-    </message>
-    <message>
-        <source>大小</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>颜色</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <source>整点刻度</source>
-        <translation>Hour marks</translation>
-    </message>
-    <message>
-        <source>分钟刻度</source>
-        <translation>Minute marks</translation>
-    </message>
-    <message>
-        <source>时针</source>
-        <translation>Hour hand</translation>
-    </message>
-    <message>
-        <source>分针</source>
-        <translation>Minute hand</translation>
-    </message>
-    <message>
-        <source>秒针</source>
-        <translation>Second hand</translation>
-    </message>
-</context>
-<context>
-    <name>DisplayCanvas</name>
-    <message>
-        <source>Ctrl + 鼠标左键 可拖动编辑窗口</source>
-        <translation>Ctrl + left mouse button drags a window</translation>
-    </message>
-</context>
-<context>
     <name>DocumentCommands</name>
     <message>
         <source>打开文档</source>
         <translation>Open document</translation>
-    </message>
-</context>
-<context>
-    <name>DocumentEditor</name>
-    <message>
-        <source>文档</source>
-        <translation>Document</translation>
-    </message>
-    <message>
-        <source>文档路径</source>
-        <translation>Document path</translation>
-    </message>
-    <message>
-        <source>鼠标位置</source>
-        <translation>Mouse position</translation>
-    </message>
-    <message>
-        <source>光标位置</source>
-        <translation>Cursor position</translation>
-    </message>
-    <message>
-        <source>文件(&amp;F)</source>
-        <translation>&amp;File</translation>
-    </message>
-    <message>
-        <source>新建(&amp;N)</source>
-        <translation>&amp;New</translation>
-    </message>
-    <message>
-        <source>打开(&amp;O)</source>
-        <translation>&amp;Open</translation>
-    </message>
-    <message>
-        <source>保存(&amp;S)</source>
-        <translation>&amp;Save</translation>
-    </message>
-    <message>
-        <source>另存为(&amp;A)...</source>
-        <translation>Save &amp;As...</translation>
-    </message>
-    <message>
-        <source>退出(&amp;X)</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <source>编辑(&amp;E)</source>
-        <translation>&amp;Edit</translation>
-    </message>
-    <message>
-        <source>撤消(&amp;U)</source>
-        <translation>&amp;Undo</translation>
-    </message>
-    <message>
-        <source>剪切(&amp;T)</source>
-        <translation>Cu&amp;t</translation>
-    </message>
-    <message>
-        <source>复制(&amp;C)</source>
-        <translation>&amp;Copy</translation>
-    </message>
-    <message>
-        <source>粘贴(&amp;P)</source>
-        <translation>&amp;Paste</translation>
-    </message>
-    <message>
-        <source>删除(&amp;D)</source>
-        <translation>&amp;Delete</translation>
-    </message>
-    <message>
-        <source>全选(&amp;A)</source>
-        <translation>Select &amp;All</translation>
-    </message>
-    <message>
-        <source>查找(&amp;F)</source>
-        <translation>&amp;Find</translation>
-    </message>
-    <message>
-        <source>查找下一个(&amp;N)</source>
-        <translation>Find &amp;Next</translation>
-    </message>
-    <message>
-        <source>替换(&amp;R)</source>
-        <translation>&amp;Replace</translation>
-    </message>
-    <message>
-        <source>显示(&amp;D)</source>
-        <translation>&amp;View</translation>
-    </message>
-    <message>
-        <source>工具栏1</source>
-        <translation>Toolbar 1</translation>
-    </message>
-    <message>
-        <source>工具栏2</source>
-        <translation>Toolbar 2</translation>
-    </message>
-    <message>
-        <source>状态栏</source>
-        <translation>Status bar</translation>
-    </message>
-    <message>
-        <source>帮助(&amp;H)</source>
-        <translation>&amp;Help</translation>
-    </message>
-    <message>
-        <source>新建</source>
-        <translation>New</translation>
-    </message>
-    <message>
-        <source>打开</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>保存</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>撤消</source>
-        <translation>Undo</translation>
-    </message>
-    <message>
-        <source>剪切</source>
-        <translation>Cut</translation>
-    </message>
-    <message>
-        <source>复制</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>粘贴</source>
-        <translation>Paste</translation>
-    </message>
-    <message>
-        <source>左对齐</source>
-        <translation>Align left</translation>
-    </message>
-    <message>
-        <source>居中</source>
-        <translation>Centre</translation>
-    </message>
-    <message>
-        <source>右对齐</source>
-        <translation>Align right</translation>
-    </message>
-    <message>
-        <source>项目符号</source>
-        <translation>Bullets</translation>
-    </message>
-    <message>
-        <source>无法读取文档 %1: %2</source>
-        <translation>Cannot read the document %1: %2</translation>
-    </message>
-    <message>
-        <source>文件不存在</source>
-        <translation>the file does not exist</translation>
-    </message>
-    <message>
-        <source>行 %1, 列 %2</source>
-        <translation>Line %1, column %2</translation>
-    </message>
-    <message>
-        <source>(已修改)</source>
-        <translation> (modified)</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>文件已修改</source>
-        <translation>The file has been modified</translation>
-    </message>
-    <message>
-        <source>无法保存 %1: %2</source>
-        <translation>Cannot save %1: %2</translation>
-    </message>
-    <message>
-        <source>没有文档路径</source>
-        <translation>no document path</translation>
-    </message>
-    <message>
-        <source>已保存!</source>
-        <translation>Saved!</translation>
-    </message>
-    <message>
-        <source>文档已修改,是否保存</source>
-        <translation>The document has been modified. Save it?</translation>
-    </message>
-    <message>
-        <source>鼠标位置（%1,%2）</source>
-        <translation>Mouse position (%1,%2)</translation>
     </message>
 </context>
 <context>
@@ -969,37 +545,6 @@
     <message>
         <source>无文件可删!</source>
         <translation>No file to delete!</translation>
-    </message>
-</context>
-<context>
-    <name>EditorSession</name>
-    <message>
-        <source>添加窗口</source>
-        <translation>Add window</translation>
-    </message>
-    <message>
-        <source>无节目,自动创建新节目</source>
-        <translation>No program; a new program was created</translation>
-    </message>
-    <message>
-        <source>确定要删除当前节目 [ %1 ] 吗?</source>
-        <translation>Delete the current program [ %1 ]?</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>确定要删除当前窗口 [ %1 ] 吗?</source>
-        <translation>Delete the current window [ %1 ]?</translation>
-    </message>
-    <message>
-        <source>%1: 字段 {{%2}} 没有值, 按原样显示; 项目保存后, 值写在同名的 .vars 文件里</source>
-        <translation>%1: the field {{%2}} has no value and is shown as written; once the project is saved, put values in the .vars file of the same name</translation>
-    </message>
-    <message>
-        <source>%1: 字段 {{%2}} 没有值, 按原样显示; 值写在 %3 里</source>
-        <translation>%1: the field {{%2}} has no value and is shown as written; values go in %3</translation>
     </message>
 </context>
 <context>
@@ -1080,123 +625,6 @@
     <message>
         <source>(默认)</source>
         <translation>(default)</translation>
-    </message>
-</context>
-<context>
-    <name>FormatBar</name>
-    <message>
-        <source>字体</source>
-        <translation>Font</translation>
-    </message>
-    <message>
-        <source>字号</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>增大字号</source>
-        <translation>Larger font</translation>
-    </message>
-    <message>
-        <source>减小字号</source>
-        <translation>Smaller font</translation>
-    </message>
-    <message>
-        <source>颜色</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <source>粗体</source>
-        <translation>Bold</translation>
-    </message>
-    <message>
-        <source>斜体</source>
-        <translation>Italic</translation>
-    </message>
-    <message>
-        <source>下划线</source>
-        <translation>Underline</translation>
-    </message>
-</context>
-<context>
-    <name>ImageTextPage</name>
-    <message>
-        <source>图文</source>
-        <translation>Image-text</translation>
-    </message>
-    <message>
-        <source>新建</source>
-        <translation>New</translation>
-    </message>
-    <message>
-        <source>打开</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>编辑</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>文件列表</source>
-        <translation>File list</translation>
-    </message>
-    <message>
-        <source>新建文本&amp;</source>
-        <translation>New text&amp;</translation>
-    </message>
-    <message>
-        <source>打开文件&amp;</source>
-        <translation>Open file&amp;</translation>
-    </message>
-    <message>
-        <source>特技</source>
-        <translation>Effect</translation>
-    </message>
-    <message>
-        <source>速度</source>
-        <translation>Speed</translation>
-    </message>
-    <message>
-        <source>停留 (秒)</source>
-        <translation>Stay (s)</translation>
-    </message>
-    <message>
-        <source>当前帧</source>
-        <translation>Current frame</translation>
-    </message>
-    <message>
-        <source>总帧数</source>
-        <translation>Frames</translation>
-    </message>
-    <message>
-        <source>文件已达最大数量!</source>
-        <translation>The file list is full!</translation>
-    </message>
-    <message>
-        <source>打开文件</source>
-        <translation>Open file</translation>
-    </message>
-    <message>
-        <source>当前编辑文件: %1</source>
-        <translation>File being edited: %1</translation>
-    </message>
-    <message>
-        <source>文件已达最大数量! 此窗口最多 %1 个文件, 请先删除一个文件</source>
-        <translation>The file list is full! This window takes at most %1 files; delete a file first</translation>
-    </message>
-</context>
-<context>
-    <name>InputBox</name>
-    <message>
-        <source>确认</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1384,100 +812,6 @@
     <message>
         <source>关于(&amp;A)</source>
         <translation>&amp;About</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>LED显示屏节目编辑</source>
-        <translation>LED Sign Program Editor</translation>
-    </message>
-    <message>
-        <source>节目文件 (*.led)</source>
-        <translation>Project files (*.led)</translation>
-    </message>
-    <message>
-        <source>显示屏列表</source>
-        <translation>Signs</translation>
-    </message>
-    <message>
-        <source>提示信息</source>
-        <translation>Messages</translation>
-    </message>
-    <message>
-        <source>系统状态</source>
-        <translation>System status</translation>
-    </message>
-    <message>
-        <source>系统信息</source>
-        <translation>System information</translation>
-    </message>
-    <message>
-        <source>找不到 %1  ,请重新安装!</source>
-        <translation>Cannot find %1; please reinstall!</translation>
-    </message>
-    <message>
-        <source>无法打开 </source>
-        <translation>Cannot open </translation>
-    </message>
-    <message>
-        <source>无法保存 %1
-%2</source>
-        <translation>Cannot save %1
-%2</translation>
-    </message>
-    <message>
-        <source>打开节目文件</source>
-        <translation>Open project file</translation>
-    </message>
-    <message>
-        <source>节目文件另存</source>
-        <translation>Save project file as</translation>
-    </message>
-    <message>
-        <source>请先创建节目!</source>
-        <translation>Please create a program first!</translation>
-    </message>
-    <message>
-        <source>导出预览动画</source>
-        <translation>Export preview animation</translation>
-    </message>
-    <message>
-        <source>GIF 动画 (*.gif)</source>
-        <translation>GIF animation (*.gif)</translation>
-    </message>
-    <message>
-        <source>预览动画已导出: %1</source>
-        <translation>Preview animation exported: %1</translation>
-    </message>
-    <message>
-        <source>无法导出预览动画 %1
-%2</source>
-        <translation>Cannot export the preview animation %1
-%2</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>请输入密码</source>
-        <translation>Please enter the password</translation>
-    </message>
-    <message>
-        <source>密码错误!</source>
-        <translation>Wrong password!</translation>
-    </message>
-</context>
-<context>
-    <name>MessageLog</name>
-    <message>
-        <source>提示信息</source>
-        <translation>Messages</translation>
-    </message>
-    <message>
-        <source>清除(&amp;C)</source>
-        <translation>&amp;Clear</translation>
     </message>
 </context>
 <context>
@@ -1748,95 +1082,6 @@
     </message>
 </context>
 <context>
-    <name>PlayerWindow</name>
-    <message>
-        <source>显示屏</source>
-        <translation>Sign</translation>
-    </message>
-    <message>
-        <source>预览</source>
-        <translation>Preview</translation>
-    </message>
-    <message>
-        <source>播放控制</source>
-        <translation>Playback controls</translation>
-    </message>
-    <message>
-        <source>暂停</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>单步</source>
-        <translation>Step</translation>
-    </message>
-    <message>
-        <source>重新开始</source>
-        <translation>Restart</translation>
-    </message>
-    <message>
-        <source>放大</source>
-        <translation>Zoom in</translation>
-    </message>
-    <message>
-        <source>缩小</source>
-        <translation>Zoom out</translation>
-    </message>
-    <message>
-        <source>LED 圆点</source>
-        <translation>LED dots</translation>
-    </message>
-    <message>
-        <source>旋转</source>
-        <translation>Rotate</translation>
-    </message>
-    <message>
-        <source>置顶</source>
-        <translation>Stay on top</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>更多控制</source>
-        <translation>More controls</translation>
-    </message>
-    <message>
-        <source>播放状态</source>
-        <translation>Playback status</translation>
-    </message>
-    <message>
-        <source> · 已暂停</source>
-        <translation> · paused</translation>
-    </message>
-    <message>
-        <source> · 旋转 %1°</source>
-        <translation> · rotated %1°</translation>
-    </message>
-</context>
-<context>
-    <name>PortBox</name>
-    <message>
-        <source>ttyUSB0、/dev/pts/3 或 tcp://主机:端口</source>
-        <translation>ttyUSB0, /dev/pts/3 or tcp://HOST:PORT</translation>
-    </message>
-</context>
-<context>
-    <name>PreviewLauncher</name>
-    <message>
-        <source>找不到预览程序 %1</source>
-        <translation>Cannot find the preview program %1</translation>
-    </message>
-    <message>
-        <source>无法启动预览程序 %1</source>
-        <translation>Cannot start the preview program %1</translation>
-    </message>
-    <message>
-        <source>内容文件不存在,预览中这些窗口没有内容: %1</source>
-        <translation>Content files missing, these windows preview empty: %1</translation>
-    </message>
-</context>
-<context>
     <name>PreviewRecorder</name>
     <message>
         <source>录制预览</source>
@@ -1895,186 +1140,6 @@
     <message>
         <source>无法创建 %1: %2</source>
         <translation>Cannot create %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ProgramPage</name>
-    <message>
-        <source> 开始</source>
-        <translation> start</translation>
-    </message>
-    <message>
-        <source> 结束</source>
-        <translation> end</translation>
-    </message>
-    <message>
-        <source>播放方式</source>
-        <translation>Play mode</translation>
-    </message>
-    <message>
-        <source>按次数</source>
-        <translation>By count</translation>
-    </message>
-    <message>
-        <source>播放次数</source>
-        <translation>Play count</translation>
-    </message>
-    <message>
-        <source>按时间(秒)</source>
-        <translation>By time (s)</translation>
-    </message>
-    <message>
-        <source>播放时间(秒)</source>
-        <translation>Play time (s)</translation>
-    </message>
-    <message>
-        <source>连续播放 (字幕首尾相连,仅单个节目时有效)</source>
-        <translation>Play continuously (subtitles joined end to end; only with a single program)</translation>
-    </message>
-    <message>
-        <source>播放时效</source>
-        <translation>Valid dates</translation>
-    </message>
-    <message>
-        <source>播放时段</source>
-        <translation>Daily hours</translation>
-    </message>
-    <message>
-        <source>显示边框</source>
-        <translation>Show border</translation>
-    </message>
-    <message>
-        <source>边框</source>
-        <translation>Border</translation>
-    </message>
-    <message>
-        <source>单色</source>
-        <translation>Single colour</translation>
-    </message>
-    <message>
-        <source>双色</source>
-        <translation>Dual colour</translation>
-    </message>
-    <message>
-        <source>双色边框</source>
-        <translation>Dual-colour border</translation>
-    </message>
-    <message>
-        <source>双色边框样式</source>
-        <translation>Dual-colour border style</translation>
-    </message>
-    <message>
-        <source>边框颜色</source>
-        <translation>Border colour</translation>
-    </message>
-    <message>
-        <source>颜色</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <source>特效</source>
-        <translation>Effect</translation>
-    </message>
-    <message>
-        <source>速度</source>
-        <translation>Speed</translation>
-    </message>
-    <message>
-        <source>边框样式</source>
-        <translation>Border style</translation>
-    </message>
-    <message>
-        <source>单色边框样式</source>
-        <translation>Single-colour border style</translation>
-    </message>
-</context>
-<context>
-    <name>ProgramSendWindow</name>
-    <message>
-        <source>节目发送</source>
-        <translation>Send programs</translation>
-    </message>
-    <message>
-        <source>发送进度</source>
-        <translation>Sending progress</translation>
-    </message>
-    <message>
-        <source>百分比</source>
-        <translation>Percent</translation>
-    </message>
-    <message>
-        <source>鼠标双击可全选/反选</source>
-        <translation>Double-click to select all / none</translation>
-    </message>
-    <message>
-        <source>节目列表</source>
-        <translation>Program list</translation>
-    </message>
-    <message>
-        <source>发送前清空控制卡中原有节目</source>
-        <translation>Clear the card&apos;s programs before sending</translation>
-    </message>
-    <message>
-        <source>发送完成后自动关闭本窗口</source>
-        <translation>Close this window when sending is done</translation>
-    </message>
-    <message>
-        <source>快速模式 (控制卡应答后立即继续)</source>
-        <translation>Fast mode (continue as soon as the card answers)</translation>
-    </message>
-    <message>
-        <source>不等满固定的停顿时间;个别控制卡可能跟不上,出错时请取消</source>
-        <translation>Does not wait the full fixed pause; some cards cannot keep up, so turn it off if errors occur</translation>
-    </message>
-    <message>
-        <source>发送选中节目</source>
-        <translation>Send selected programs</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>检查连接后点击 &quot;发送选中节目&quot; 可继续发送</source>
-        <translation>Check the connection, then click &quot;Send selected programs&quot; to continue</translation>
-    </message>
-    <message>
-        <source>正在通信中,请稍后再退出</source>
-        <translation>Communication in progress; please wait before closing</translation>
-    </message>
-    <message>
-        <source>停止</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>停止发送</source>
-        <translation>Stop sending</translation>
-    </message>
-    <message>
-        <source>当前块发送完后停止;未发完的节目不算已发送</source>
-        <translation>Stops after the current block; a program not sent to the end does not count as sent</translation>
-    </message>
-    <message>
-        <source>以下窗口的内容文件已不存在,发送后这些窗口没有内容:
-%1
-
-继续发送?</source>
-        <translation>The content files of these windows no longer exist; on the sign these windows will be empty:
-%1
-
-Send anyway?</translation>
-    </message>
-    <message>
-        <source>已取消,未发送任何节目</source>
-        <translation>Cancelled, no program sent</translation>
-    </message>
-    <message>
-        <source>正在停止,当前块发送完后结束...</source>
-        <translation>Stopping after the current block...</translation>
-    </message>
-    <message>
-        <source>点击 &quot;发送选中节目&quot; 可继续发送</source>
-        <translation>Click &quot;Send selected programs&quot; to go on sending</translation>
     </message>
 </context>
 <context>
@@ -2153,41 +1218,6 @@ Change these programs and send again, or uncheck them.</translation>
     </message>
 </context>
 <context>
-    <name>ProgressWindow</name>
-    <message>
-        <source>正在处理...</source>
-        <translation>Working...</translation>
-    </message>
-    <message>
-        <source>节目</source>
-        <translation>Program</translation>
-    </message>
-    <message>
-        <source>窗口</source>
-        <translation>Window</translation>
-    </message>
-    <message>
-        <source>节目进度</source>
-        <translation>Program progress</translation>
-    </message>
-    <message>
-        <source>窗口进度</source>
-        <translation>Window progress</translation>
-    </message>
-    <message>
-        <source>停止</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>停止生成</source>
-        <translation>Stop generating</translation>
-    </message>
-    <message>
-        <source>停止生成节目文件;未生成完的节目保留上次生成的文件</source>
-        <translation>Stop generating the program files; programs not finished keep the files generated last time</translation>
-    </message>
-</context>
-<context>
     <name>ProjectReader</name>
     <message>
         <source>文件已损坏无法识别的格式</source>
@@ -2245,184 +1275,6 @@ Change these programs and send again, or uncheck them.</translation>
     </message>
 </context>
 <context>
-    <name>ScreenPage</name>
-    <message>
-        <source>显示屏</source>
-        <translation>Sign</translation>
-    </message>
-    <message>
-        <source>设置屏参</source>
-        <translation>Screen parameters</translation>
-    </message>
-</context>
-<context>
-    <name>ScreenParameterWindow</name>
-    <message>
-        <source>点击一次,增加/减少8点 ; 拨动鼠标滚轮,实现快速修改 ;</source>
-        <translation>Each click adds or removes 8 dots; turn the mouse wheel for quick changes</translation>
-    </message>
-    <message>
-        <source>单色</source>
-        <translation>Single colour</translation>
-    </message>
-    <message>
-        <source>双基色</source>
-        <translation>Dual colour</translation>
-    </message>
-    <message>
-        <source>三基色</source>
-        <translation>Full colour</translation>
-    </message>
-    <message>
-        <source>低有效</source>
-        <translation>Active low</translation>
-    </message>
-    <message>
-        <source>高有效</source>
-        <translation>Active high</translation>
-    </message>
-    <message>
-        <source>默认</source>
-        <translation>Default</translation>
-    </message>
-    <message>
-        <source>负极性</source>
-        <translation>Negative</translation>
-    </message>
-    <message>
-        <source>正极性</source>
-        <translation>Positive</translation>
-    </message>
-    <message>
-        <source>控制器设置</source>
-        <translation>Controller</translation>
-    </message>
-    <message>
-        <source>串口</source>
-        <translation>Serial port</translation>
-    </message>
-    <message>
-        <source>控制器型号</source>
-        <translation>Controller model</translation>
-    </message>
-    <message>
-        <source>通信模式</source>
-        <translation>Connection</translation>
-    </message>
-    <message>
-        <source>串口号</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>波特率</source>
-        <translation>Baud rate</translation>
-    </message>
-    <message>
-        <source>屏参设置</source>
-        <translation>Screen parameters</translation>
-    </message>
-    <message>
-        <source>最大 512</source>
-        <translation>Max 512</translation>
-    </message>
-    <message>
-        <source>最大 32</source>
-        <translation>Max 32</translation>
-    </message>
-    <message>
-        <source>屏宽</source>
-        <translation>Width</translation>
-    </message>
-    <message>
-        <source>屏高</source>
-        <translation>Height</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>颜色</source>
-        <translation>Colour</translation>
-    </message>
-    <message>
-        <source>OE极性</source>
-        <translation>OE polarity</translation>
-    </message>
-    <message>
-        <source>数据极性</source>
-        <translation>Data polarity</translation>
-    </message>
-    <message>
-        <source>控制器性能</source>
-        <translation>Controller capabilities</translation>
-    </message>
-    <message>
-        <source>扫描参数</source>
-        <translation>Scan parameters</translation>
-    </message>
-    <message>
-        <source>发送屏参</source>
-        <translation>Send parameters</translation>
-    </message>
-    <message>
-        <source>发送扫描参数</source>
-        <translation>Send scan parameters</translation>
-    </message>
-    <message>
-        <source>校正时间</source>
-        <translation>Set time</translation>
-    </message>
-    <message>
-        <source>保存 </source>
-        <translation>Save </translation>
-    </message>
-    <message>
-        <source>基本参数</source>
-        <translation>Basic parameters</translation>
-    </message>
-    <message>
-        <source>控制卡列表</source>
-        <translation>Card list</translation>
-    </message>
-    <message>
-        <source>查找控制卡</source>
-        <translation>Find cards</translation>
-    </message>
-    <message>
-        <source>获取当前状态</source>
-        <translation>Get current status</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>参数回读</source>
-        <translation>Read back</translation>
-    </message>
-    <message>
-        <source>最大 %1</source>
-        <translation>Max %1</translation>
-    </message>
-    <message>
-        <source>请先选择要获取状态的控制卡</source>
-        <translation>Please select the controller card to query first</translation>
-    </message>
-    <message>
-        <source>已保存,是否退出参数设置?</source>
-        <translation>Saved. Leave the screen parameters?</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>正在通信中,请稍后再退出</source>
-        <translation>Communication in progress; please wait before closing</translation>
-    </message>
-</context>
-<context>
     <name>ScriptedEdit</name>
     <message>
         <source>脚本编辑</source>
@@ -2476,141 +1328,6 @@ Change these programs and send again, or uncheck them.</translation>
     </message>
 </context>
 <context>
-    <name>SubtitlePage</name>
-    <message>
-        <source>字幕</source>
-        <translation>Subtitle</translation>
-    </message>
-    <message>
-        <source>打开字幕文档</source>
-        <translation>Open subtitle document</translation>
-    </message>
-    <message>
-        <source>另存</source>
-        <translation>Save as</translation>
-    </message>
-    <message>
-        <source>把未保存的字幕文本保存到另一个文件</source>
-        <translation>Save the unsaved subtitle text to another file</translation>
-    </message>
-    <message>
-        <source>字幕文本</source>
-        <translation>Subtitle text</translation>
-    </message>
-    <message>
-        <source>不分段</source>
-        <translation>No segments</translation>
-    </message>
-    <message>
-        <source>分段,居中</source>
-        <translation>Segments, centred</translation>
-    </message>
-    <message>
-        <source>分段,间隔</source>
-        <translation>Segments, spaced</translation>
-    </message>
-    <message>
-        <source>靠上</source>
-        <translation>Top</translation>
-    </message>
-    <message>
-        <source>居中</source>
-        <translation>Centre</translation>
-    </message>
-    <message>
-        <source>靠下</source>
-        <translation>Bottom</translation>
-    </message>
-    <message>
-        <source>不旋转</source>
-        <translation>No rotation</translation>
-    </message>
-    <message>
-        <source>旋转90度</source>
-        <translation>Rotate 90°</translation>
-    </message>
-    <message>
-        <source>旋转180度</source>
-        <translation>Rotate 180°</translation>
-    </message>
-    <message>
-        <source>旋转270度</source>
-        <translation>Rotate 270°</translation>
-    </message>
-    <message>
-        <source>特技</source>
-        <translation>Effect</translation>
-    </message>
-    <message>
-        <source>速度</source>
-        <translation>Speed</translation>
-    </message>
-    <message>
-        <source>间隔(列)</source>
-        <translation>Gap (columns)</translation>
-    </message>
-    <message>
-        <source>停留(秒)</source>
-        <translation>Stay (s)</translation>
-    </message>
-    <message>
-        <source>每一行内容的停留时间</source>
-        <translation>How long each line stays</translation>
-    </message>
-    <message>
-        <source>分段显示</source>
-        <translation>Segments</translation>
-    </message>
-    <message>
-        <source>每段内容分开显示</source>
-        <translation>Show each segment separately</translation>
-    </message>
-    <message>
-        <source>垂直对齐</source>
-        <translation>Vertical alignment</translation>
-    </message>
-    <message>
-        <source>文本旋转</source>
-        <translation>Text rotation</translation>
-    </message>
-    <message>
-        <source>无法读取字幕文档 %1: %2</source>
-        <translation>Cannot read the subtitle document %1: %2</translation>
-    </message>
-    <message>
-        <source>字幕文档 %1 %2; 修改仍在编辑框中, 请用“另存”保存到其他文件</source>
-        <translation>Subtitle document %1 %2; the changes are still in the edit box, please use &quot;Save as&quot; to save them to another file</translation>
-    </message>
-    <message>
-        <source>已不存在, 未保存</source>
-        <translation>no longer exists, not saved</translation>
-    </message>
-    <message>
-        <source>无法写入 (%1)</source>
-        <translation>cannot be written (%1)</translation>
-    </message>
-    <message>
-        <source>无法写入</source>
-        <translation>cannot be written</translation>
-    </message>
-    <message>
-        <source>无法保存 %1: %2</source>
-        <translation>Cannot save %1: %2</translation>
-    </message>
-    <message>
-        <source>字幕文本已保存到 %1</source>
-        <translation>Subtitle text saved to %1</translation>
-    </message>
-    <message>
-        <source>打开</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>无法打开 %1: 不是文本文档</source>
-        <translation>Cannot open %1: not a text document</translation>
-    </message>
-</context>
-<context>
     <name>TextFields</name>
     <message>
         <source>字段没有值, 未生成也未发送: %1</source>
@@ -2626,99 +1343,6 @@ Change these programs and send again, or uncheck them.</translation>
     <message>
         <source>无法读取图片 %1: %2</source>
         <translation>Cannot read the picture %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>UsbExportWindow</name>
-    <message>
-        <source>U盘挂载目录</source>
-        <translation>USB stick mount folder</translation>
-    </message>
-    <message>
-        <source>刷新</source>
-        <translation>Refresh</translation>
-    </message>
-    <message>
-        <source>更新节目</source>
-        <translation>Update programs</translation>
-    </message>
-    <message>
-        <source>屏幕参数</source>
-        <translation>Screen parameters</translation>
-    </message>
-    <message>
-        <source>扫描配置</source>
-        <translation>Scan configuration</translation>
-    </message>
-    <message>
-        <source>校正时间</source>
-        <translation>Set time</translation>
-    </message>
-    <message>
-        <source>亮度调整</source>
-        <translation>Brightness</translation>
-    </message>
-    <message>
-        <source>控制卡升级</source>
-        <translation>Card firmware update</translation>
-    </message>
-    <message>
-        <source>鼠标双击可全选/反选</source>
-        <translation>Double-click to select all / none</translation>
-    </message>
-    <message>
-        <source>节目列表</source>
-        <translation>Program list</translation>
-    </message>
-    <message>
-        <source>清空原节目</source>
-        <translation>Clear old programs</translation>
-    </message>
-    <message>
-        <source>更新节目前清空控制卡内原有节目</source>
-        <translation>Clear the card&apos;s programs before updating</translation>
-    </message>
-    <message>
-        <source>设置屏参</source>
-        <translation>Screen parameters</translation>
-    </message>
-    <message>
-        <source>调整亮度</source>
-        <translation>Adjust brightness</translation>
-    </message>
-    <message>
-        <source>校正日期</source>
-        <translation>Date to set</translation>
-    </message>
-    <message>
-        <source>当前时间</source>
-        <translation>Current time</translation>
-    </message>
-    <message>
-        <source>保存</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>请选择USB设备</source>
-        <translation>Choose the USB device</translation>
-    </message>
-    <message>
-        <source>保存失败</source>
-        <translation>Saving failed</translation>
-    </message>
-    <message>
-        <source>以下窗口的内容文件已不存在,导出后这些窗口没有内容:
-%1
-
-继续导出?</source>
-        <translation>The content files of these windows no longer exist; on the sign these windows will be empty:
-%1
-
-Export anyway?</translation>
-    </message>
-    <message>
-        <source>已取消,未导出</source>
-        <translation>Cancelled, nothing exported</translation>
     </message>
 </context>
 <context>
@@ -2915,17 +1539,6 @@ Export anyway?</translation>
     </message>
 </context>
 <context>
-    <name>WindowBox</name>
-    <message>
-        <source>图文窗%1</source>
-        <translation>Image-text window %1</translation>
-    </message>
-    <message>
-        <source>图文窗: %1</source>
-        <translation>Image-text window: %1</translation>
-    </message>
-</context>
-<context>
     <name>WindowCommands</name>
     <message>
         <source>添加窗口</source>
@@ -2972,7 +1585,1394 @@ Export anyway?</translation>
     </message>
 </context>
 <context>
-    <name>WindowStrip</name>
+    <name>ledsmith::AboutWindow</name>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>LED显示屏节目编辑软件</source>
+        <translation>LED Sign Program Editor</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::AttributePanel</name>
+    <message>
+        <source>属性</source>
+        <translation>Properties</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::BrightnessWindow</name>
+    <message>
+        <source>固定亮度</source>
+        <translation>Fixed brightness</translation>
+    </message>
+    <message>
+        <source>定时亮度</source>
+        <translation>Timed brightness</translation>
+    </message>
+    <message>
+        <source>自动亮度</source>
+        <translation>Automatic brightness</translation>
+    </message>
+    <message>
+        <source>显示固定的亮度</source>
+        <translation>Show a fixed brightness</translation>
+    </message>
+    <message>
+        <source>根据设置的时间段显示相应的亮度</source>
+        <translation>Show the brightness set for each time slot</translation>
+    </message>
+    <message>
+        <source>传感感应环境亮度自动调整显示屏亮度</source>
+        <translation>Adjust the sign&apos;s brightness to the ambient light from the sensor</translation>
+    </message>
+    <message>
+        <source>暗</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>亮</source>
+        <translation>Bright</translation>
+    </message>
+    <message>
+        <source>定时调整亮度</source>
+        <translation>Brightness by time of day</translation>
+    </message>
+    <message>
+        <source>时段%1</source>
+        <translation>Slot %1</translation>
+    </message>
+    <message>
+        <source>时段%1开始时间</source>
+        <translation>Slot %1 start time</translation>
+    </message>
+    <message>
+        <source>时段%1亮度</source>
+        <translation>Slot %1 brightness</translation>
+    </message>
+    <message>
+        <source>自动调整亮度范围</source>
+        <translation>Automatic brightness range</translation>
+    </message>
+    <message>
+        <source>最低亮度</source>
+        <translation>Minimum brightness</translation>
+    </message>
+    <message>
+        <source>最高亮度</source>
+        <translation>Maximum brightness</translation>
+    </message>
+    <message>
+        <source>采集速度</source>
+        <translation>Sampling period</translation>
+    </message>
+    <message>
+        <source>(秒)</source>
+        <translation>(seconds)</translation>
+    </message>
+    <message>
+        <source>最低亮度不可高于最高亮度 , 最高亮度不可低于最低亮度</source>
+        <translation>The minimum brightness cannot be above the maximum, nor the maximum below the minimum</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>正在通信中,请稍后再退出</source>
+        <translation>Communication in progress; please wait before closing</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::ClockPage</name>
+    <message>
+        <source>显示方式</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>单行</source>
+        <translation>Single line</translation>
+    </message>
+    <message>
+        <source>多行</source>
+        <translation>Multiple lines</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>显示内容</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>星期</source>
+        <translation>Weekday</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation> format</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation> colour</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>左对齐</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>右对齐</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>字号</source>
+        <translation>Size</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::DeliveryWindows</name>
+    <message>
+        <source>窗口</source>
+        <translation>Window</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::DialPage</name>
+    <message>
+        <source>刻度</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>指针</source>
+        <translation>Hands</translation>
+    </message>
+    <message>
+        <source>形状</source>
+        <translation>Shape</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>整点刻度</source>
+        <translation>Hour marks</translation>
+    </message>
+    <message>
+        <source>分钟刻度</source>
+        <translation>Minute marks</translation>
+    </message>
+    <message>
+        <source>时针</source>
+        <translation>Hour hand</translation>
+    </message>
+    <message>
+        <source>分针</source>
+        <translation>Minute hand</translation>
+    </message>
+    <message>
+        <source>秒针</source>
+        <translation>Second hand</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::DisplayCanvas</name>
+    <message>
+        <source>Ctrl + 鼠标左键 可拖动编辑窗口</source>
+        <translation>Ctrl + left mouse button drags a window</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::DocumentEditor</name>
+    <message>
+        <source>文档</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>文档路径</source>
+        <translation>Document path</translation>
+    </message>
+    <message>
+        <source>鼠标位置</source>
+        <translation>Mouse position</translation>
+    </message>
+    <message>
+        <source>光标位置</source>
+        <translation>Cursor position</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>新建(&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>打开(&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>另存为(&amp;A)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>退出(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>撤消(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>剪切(&amp;T)</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>复制(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>粘贴(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>删除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>全选(&amp;A)</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>查找(&amp;F)</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>查找下一个(&amp;N)</source>
+        <translation>Find &amp;Next</translation>
+    </message>
+    <message>
+        <source>替换(&amp;R)</source>
+        <translation>&amp;Replace</translation>
+    </message>
+    <message>
+        <source>显示(&amp;D)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>工具栏1</source>
+        <translation>Toolbar 1</translation>
+    </message>
+    <message>
+        <source>工具栏2</source>
+        <translation>Toolbar 2</translation>
+    </message>
+    <message>
+        <source>状态栏</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>撤消</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>左对齐</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>右对齐</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>项目符号</source>
+        <translation>Bullets</translation>
+    </message>
+    <message>
+        <source>无法读取文档 %1: %2</source>
+        <translation>Cannot read the document %1: %2</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>行 %1, 列 %2</source>
+        <translation>Line %1, column %2</translation>
+    </message>
+    <message>
+        <source>(已修改)</source>
+        <translation> (modified)</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>文件已修改</source>
+        <translation>The file has been modified</translation>
+    </message>
+    <message>
+        <source>无法保存 %1: %2</source>
+        <translation>Cannot save %1: %2</translation>
+    </message>
+    <message>
+        <source>没有文档路径</source>
+        <translation>no document path</translation>
+    </message>
+    <message>
+        <source>已保存!</source>
+        <translation>Saved!</translation>
+    </message>
+    <message>
+        <source>文档已修改,是否保存</source>
+        <translation>The document has been modified. Save it?</translation>
+    </message>
+    <message>
+        <source>鼠标位置（%1,%2）</source>
+        <translation>Mouse position (%1,%2)</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::EditorSession</name>
+    <message>
+        <source>添加窗口</source>
+        <translation>Add window</translation>
+    </message>
+    <message>
+        <source>无节目,自动创建新节目</source>
+        <translation>No program; a new program was created</translation>
+    </message>
+    <message>
+        <source>确定要删除当前节目 [ %1 ] 吗?</source>
+        <translation>Delete the current program [ %1 ]?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>确定要删除当前窗口 [ %1 ] 吗?</source>
+        <translation>Delete the current window [ %1 ]?</translation>
+    </message>
+    <message>
+        <source>%1: 字段 {{%2}} 没有值, 按原样显示; 项目保存后, 值写在同名的 .vars 文件里</source>
+        <translation>%1: the field {{%2}} has no value and is shown as written; once the project is saved, put values in the .vars file of the same name</translation>
+    </message>
+    <message>
+        <source>%1: 字段 {{%2}} 没有值, 按原样显示; 值写在 %3 里</source>
+        <translation>%1: the field {{%2}} has no value and is shown as written; values go in %3</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::FormatBar</name>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>字号</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>增大字号</source>
+        <translation>Larger font</translation>
+    </message>
+    <message>
+        <source>减小字号</source>
+        <translation>Smaller font</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>斜体</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>下划线</source>
+        <translation>Underline</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::ImageTextPage</name>
+    <message>
+        <source>图文</source>
+        <translation>Image-text</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>文件列表</source>
+        <translation>File list</translation>
+    </message>
+    <message>
+        <source>新建文本&amp;</source>
+        <translation>New text&amp;</translation>
+    </message>
+    <message>
+        <source>打开文件&amp;</source>
+        <translation>Open file&amp;</translation>
+    </message>
+    <message>
+        <source>特技</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>停留 (秒)</source>
+        <translation>Stay (s)</translation>
+    </message>
+    <message>
+        <source>当前帧</source>
+        <translation>Current frame</translation>
+    </message>
+    <message>
+        <source>总帧数</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>文件已达最大数量!</source>
+        <translation>The file list is full!</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>当前编辑文件: %1</source>
+        <translation>File being edited: %1</translation>
+    </message>
+    <message>
+        <source>文件已达最大数量! 此窗口最多 %1 个文件, 请先删除一个文件</source>
+        <translation>The file list is full! This window takes at most %1 files; delete a file first</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::InputBox</name>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::MainWindow</name>
+    <message>
+        <source>LED显示屏节目编辑</source>
+        <translation>LED Sign Program Editor</translation>
+    </message>
+    <message>
+        <source>节目文件 (*.led)</source>
+        <translation>Project files (*.led)</translation>
+    </message>
+    <message>
+        <source>显示屏列表</source>
+        <translation>Signs</translation>
+    </message>
+    <message>
+        <source>提示信息</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>系统状态</source>
+        <translation>System status</translation>
+    </message>
+    <message>
+        <source>系统信息</source>
+        <translation>System information</translation>
+    </message>
+    <message>
+        <source>找不到 %1  ,请重新安装!</source>
+        <translation>Cannot find %1; please reinstall!</translation>
+    </message>
+    <message>
+        <source>无法打开 </source>
+        <translation>Cannot open </translation>
+    </message>
+    <message>
+        <source>无法保存 %1
+%2</source>
+        <translation>Cannot save %1
+%2</translation>
+    </message>
+    <message>
+        <source>打开节目文件</source>
+        <translation>Open project file</translation>
+    </message>
+    <message>
+        <source>节目文件另存</source>
+        <translation>Save project file as</translation>
+    </message>
+    <message>
+        <source>请先创建节目!</source>
+        <translation>Please create a program first!</translation>
+    </message>
+    <message>
+        <source>导出预览动画</source>
+        <translation>Export preview animation</translation>
+    </message>
+    <message>
+        <source>GIF 动画 (*.gif)</source>
+        <translation>GIF animation (*.gif)</translation>
+    </message>
+    <message>
+        <source>预览动画已导出: %1</source>
+        <translation>Preview animation exported: %1</translation>
+    </message>
+    <message>
+        <source>无法导出预览动画 %1
+%2</source>
+        <translation>Cannot export the preview animation %1
+%2</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>Please enter the password</translation>
+    </message>
+    <message>
+        <source>密码错误!</source>
+        <translation>Wrong password!</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::MessageLog</name>
+    <message>
+        <source>提示信息</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>清除(&amp;C)</source>
+        <translation>&amp;Clear</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::PlayerWindow</name>
+    <message>
+        <source>显示屏</source>
+        <translation>Sign</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>播放控制</source>
+        <translation>Playback controls</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>单步</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>重新开始</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>LED 圆点</source>
+        <translation>LED dots</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>Stay on top</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>更多控制</source>
+        <translation>More controls</translation>
+    </message>
+    <message>
+        <source>播放状态</source>
+        <translation>Playback status</translation>
+    </message>
+    <message>
+        <source> · 已暂停</source>
+        <translation> · paused</translation>
+    </message>
+    <message>
+        <source> · 旋转 %1°</source>
+        <translation> · rotated %1°</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::PortBox</name>
+    <message>
+        <source>ttyUSB0、/dev/pts/3 或 tcp://主机:端口</source>
+        <translation>ttyUSB0, /dev/pts/3 or tcp://HOST:PORT</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::PreviewLauncher</name>
+    <message>
+        <source>找不到预览程序 %1</source>
+        <translation>Cannot find the preview program %1</translation>
+    </message>
+    <message>
+        <source>无法启动预览程序 %1</source>
+        <translation>Cannot start the preview program %1</translation>
+    </message>
+    <message>
+        <source>内容文件不存在,预览中这些窗口没有内容: %1</source>
+        <translation>Content files missing, these windows preview empty: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::ProgramPage</name>
+    <message>
+        <source> 开始</source>
+        <translation> start</translation>
+    </message>
+    <message>
+        <source> 结束</source>
+        <translation> end</translation>
+    </message>
+    <message>
+        <source>播放方式</source>
+        <translation>Play mode</translation>
+    </message>
+    <message>
+        <source>按次数</source>
+        <translation>By count</translation>
+    </message>
+    <message>
+        <source>播放次数</source>
+        <translation>Play count</translation>
+    </message>
+    <message>
+        <source>按时间(秒)</source>
+        <translation>By time (s)</translation>
+    </message>
+    <message>
+        <source>播放时间(秒)</source>
+        <translation>Play time (s)</translation>
+    </message>
+    <message>
+        <source>连续播放 (字幕首尾相连,仅单个节目时有效)</source>
+        <translation>Play continuously (subtitles joined end to end; only with a single program)</translation>
+    </message>
+    <message>
+        <source>播放时效</source>
+        <translation>Valid dates</translation>
+    </message>
+    <message>
+        <source>播放时段</source>
+        <translation>Daily hours</translation>
+    </message>
+    <message>
+        <source>显示边框</source>
+        <translation>Show border</translation>
+    </message>
+    <message>
+        <source>边框</source>
+        <translation>Border</translation>
+    </message>
+    <message>
+        <source>单色</source>
+        <translation>Single colour</translation>
+    </message>
+    <message>
+        <source>双色</source>
+        <translation>Dual colour</translation>
+    </message>
+    <message>
+        <source>双色边框</source>
+        <translation>Dual-colour border</translation>
+    </message>
+    <message>
+        <source>双色边框样式</source>
+        <translation>Dual-colour border style</translation>
+    </message>
+    <message>
+        <source>边框颜色</source>
+        <translation>Border colour</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>特效</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>边框样式</source>
+        <translation>Border style</translation>
+    </message>
+    <message>
+        <source>单色边框样式</source>
+        <translation>Single-colour border style</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::ProgramSendWindow</name>
+    <message>
+        <source>节目发送</source>
+        <translation>Send programs</translation>
+    </message>
+    <message>
+        <source>发送进度</source>
+        <translation>Sending progress</translation>
+    </message>
+    <message>
+        <source>百分比</source>
+        <translation>Percent</translation>
+    </message>
+    <message>
+        <source>鼠标双击可全选/反选</source>
+        <translation>Double-click to select all / none</translation>
+    </message>
+    <message>
+        <source>节目列表</source>
+        <translation>Program list</translation>
+    </message>
+    <message>
+        <source>发送前清空控制卡中原有节目</source>
+        <translation>Clear the card&apos;s programs before sending</translation>
+    </message>
+    <message>
+        <source>发送完成后自动关闭本窗口</source>
+        <translation>Close this window when sending is done</translation>
+    </message>
+    <message>
+        <source>快速模式 (控制卡应答后立即继续)</source>
+        <translation>Fast mode (continue as soon as the card answers)</translation>
+    </message>
+    <message>
+        <source>不等满固定的停顿时间;个别控制卡可能跟不上,出错时请取消</source>
+        <translation>Does not wait the full fixed pause; some cards cannot keep up, so turn it off if errors occur</translation>
+    </message>
+    <message>
+        <source>发送选中节目</source>
+        <translation>Send selected programs</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>检查连接后点击 &quot;发送选中节目&quot; 可继续发送</source>
+        <translation>Check the connection, then click &quot;Send selected programs&quot; to continue</translation>
+    </message>
+    <message>
+        <source>正在通信中,请稍后再退出</source>
+        <translation>Communication in progress; please wait before closing</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>停止发送</source>
+        <translation>Stop sending</translation>
+    </message>
+    <message>
+        <source>当前块发送完后停止;未发完的节目不算已发送</source>
+        <translation>Stops after the current block; a program not sent to the end does not count as sent</translation>
+    </message>
+    <message>
+        <source>以下窗口的内容文件已不存在,发送后这些窗口没有内容:
+%1
+
+继续发送?</source>
+        <translation>The content files of these windows no longer exist; on the sign these windows will be empty:
+%1
+
+Send anyway?</translation>
+    </message>
+    <message>
+        <source>已取消,未发送任何节目</source>
+        <translation>Cancelled, no program sent</translation>
+    </message>
+    <message>
+        <source>正在停止,当前块发送完后结束...</source>
+        <translation>Stopping after the current block...</translation>
+    </message>
+    <message>
+        <source>点击 &quot;发送选中节目&quot; 可继续发送</source>
+        <translation>Click &quot;Send selected programs&quot; to go on sending</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::ProgressWindow</name>
+    <message>
+        <source>正在处理...</source>
+        <translation>Working...</translation>
+    </message>
+    <message>
+        <source>节目</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>窗口</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>节目进度</source>
+        <translation>Program progress</translation>
+    </message>
+    <message>
+        <source>窗口进度</source>
+        <translation>Window progress</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>停止生成</source>
+        <translation>Stop generating</translation>
+    </message>
+    <message>
+        <source>停止生成节目文件;未生成完的节目保留上次生成的文件</source>
+        <translation>Stop generating the program files; programs not finished keep the files generated last time</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::ScreenPage</name>
+    <message>
+        <source>显示屏</source>
+        <translation>Sign</translation>
+    </message>
+    <message>
+        <source>设置屏参</source>
+        <translation>Screen parameters</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::ScreenParameterWindow</name>
+    <message>
+        <source>点击一次,增加/减少8点 ; 拨动鼠标滚轮,实现快速修改 ;</source>
+        <translation>Each click adds or removes 8 dots; turn the mouse wheel for quick changes</translation>
+    </message>
+    <message>
+        <source>单色</source>
+        <translation>Single colour</translation>
+    </message>
+    <message>
+        <source>双基色</source>
+        <translation>Dual colour</translation>
+    </message>
+    <message>
+        <source>三基色</source>
+        <translation>Full colour</translation>
+    </message>
+    <message>
+        <source>低有效</source>
+        <translation>Active low</translation>
+    </message>
+    <message>
+        <source>高有效</source>
+        <translation>Active high</translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>负极性</source>
+        <translation>Negative</translation>
+    </message>
+    <message>
+        <source>正极性</source>
+        <translation>Positive</translation>
+    </message>
+    <message>
+        <source>控制器设置</source>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>控制器型号</source>
+        <translation>Controller model</translation>
+    </message>
+    <message>
+        <source>通信模式</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>屏参设置</source>
+        <translation>Screen parameters</translation>
+    </message>
+    <message>
+        <source>最大 512</source>
+        <translation>Max 512</translation>
+    </message>
+    <message>
+        <source>最大 32</source>
+        <translation>Max 32</translation>
+    </message>
+    <message>
+        <source>屏宽</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>屏高</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>OE极性</source>
+        <translation>OE polarity</translation>
+    </message>
+    <message>
+        <source>数据极性</source>
+        <translation>Data polarity</translation>
+    </message>
+    <message>
+        <source>控制器性能</source>
+        <translation>Controller capabilities</translation>
+    </message>
+    <message>
+        <source>扫描参数</source>
+        <translation>Scan parameters</translation>
+    </message>
+    <message>
+        <source>发送屏参</source>
+        <translation>Send parameters</translation>
+    </message>
+    <message>
+        <source>发送扫描参数</source>
+        <translation>Send scan parameters</translation>
+    </message>
+    <message>
+        <source>校正时间</source>
+        <translation>Set time</translation>
+    </message>
+    <message>
+        <source>保存 </source>
+        <translation>Save </translation>
+    </message>
+    <message>
+        <source>基本参数</source>
+        <translation>Basic parameters</translation>
+    </message>
+    <message>
+        <source>控制卡列表</source>
+        <translation>Card list</translation>
+    </message>
+    <message>
+        <source>查找控制卡</source>
+        <translation>Find cards</translation>
+    </message>
+    <message>
+        <source>获取当前状态</source>
+        <translation>Get current status</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>参数回读</source>
+        <translation>Read back</translation>
+    </message>
+    <message>
+        <source>最大 %1</source>
+        <translation>Max %1</translation>
+    </message>
+    <message>
+        <source>请先选择要获取状态的控制卡</source>
+        <translation>Please select the controller card to query first</translation>
+    </message>
+    <message>
+        <source>已保存,是否退出参数设置?</source>
+        <translation>Saved. Leave the screen parameters?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>正在通信中,请稍后再退出</source>
+        <translation>Communication in progress; please wait before closing</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::SubtitlePage</name>
+    <message>
+        <source>字幕</source>
+        <translation>Subtitle</translation>
+    </message>
+    <message>
+        <source>打开字幕文档</source>
+        <translation>Open subtitle document</translation>
+    </message>
+    <message>
+        <source>另存</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>把未保存的字幕文本保存到另一个文件</source>
+        <translation>Save the unsaved subtitle text to another file</translation>
+    </message>
+    <message>
+        <source>字幕文本</source>
+        <translation>Subtitle text</translation>
+    </message>
+    <message>
+        <source>不分段</source>
+        <translation>No segments</translation>
+    </message>
+    <message>
+        <source>分段,居中</source>
+        <translation>Segments, centred</translation>
+    </message>
+    <message>
+        <source>分段,间隔</source>
+        <translation>Segments, spaced</translation>
+    </message>
+    <message>
+        <source>靠上</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>靠下</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>不旋转</source>
+        <translation>No rotation</translation>
+    </message>
+    <message>
+        <source>旋转90度</source>
+        <translation>Rotate 90°</translation>
+    </message>
+    <message>
+        <source>旋转180度</source>
+        <translation>Rotate 180°</translation>
+    </message>
+    <message>
+        <source>旋转270度</source>
+        <translation>Rotate 270°</translation>
+    </message>
+    <message>
+        <source>特技</source>
+        <translation>Effect</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>间隔(列)</source>
+        <translation>Gap (columns)</translation>
+    </message>
+    <message>
+        <source>停留(秒)</source>
+        <translation>Stay (s)</translation>
+    </message>
+    <message>
+        <source>每一行内容的停留时间</source>
+        <translation>How long each line stays</translation>
+    </message>
+    <message>
+        <source>分段显示</source>
+        <translation>Segments</translation>
+    </message>
+    <message>
+        <source>每段内容分开显示</source>
+        <translation>Show each segment separately</translation>
+    </message>
+    <message>
+        <source>垂直对齐</source>
+        <translation>Vertical alignment</translation>
+    </message>
+    <message>
+        <source>文本旋转</source>
+        <translation>Text rotation</translation>
+    </message>
+    <message>
+        <source>无法读取字幕文档 %1: %2</source>
+        <translation>Cannot read the subtitle document %1: %2</translation>
+    </message>
+    <message>
+        <source>字幕文档 %1 %2; 修改仍在编辑框中, 请用“另存”保存到其他文件</source>
+        <translation>Subtitle document %1 %2; the changes are still in the edit box, please use &quot;Save as&quot; to save them to another file</translation>
+    </message>
+    <message>
+        <source>已不存在, 未保存</source>
+        <translation>no longer exists, not saved</translation>
+    </message>
+    <message>
+        <source>无法写入 (%1)</source>
+        <translation>cannot be written (%1)</translation>
+    </message>
+    <message>
+        <source>无法写入</source>
+        <translation>cannot be written</translation>
+    </message>
+    <message>
+        <source>无法保存 %1: %2</source>
+        <translation>Cannot save %1: %2</translation>
+    </message>
+    <message>
+        <source>字幕文本已保存到 %1</source>
+        <translation>Subtitle text saved to %1</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>无法打开 %1: 不是文本文档</source>
+        <translation>Cannot open %1: not a text document</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::UsbExportWindow</name>
+    <message>
+        <source>U盘挂载目录</source>
+        <translation>USB stick mount folder</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>更新节目</source>
+        <translation>Update programs</translation>
+    </message>
+    <message>
+        <source>屏幕参数</source>
+        <translation>Screen parameters</translation>
+    </message>
+    <message>
+        <source>扫描配置</source>
+        <translation>Scan configuration</translation>
+    </message>
+    <message>
+        <source>校正时间</source>
+        <translation>Set time</translation>
+    </message>
+    <message>
+        <source>亮度调整</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>控制卡升级</source>
+        <translation>Card firmware update</translation>
+    </message>
+    <message>
+        <source>鼠标双击可全选/反选</source>
+        <translation>Double-click to select all / none</translation>
+    </message>
+    <message>
+        <source>节目列表</source>
+        <translation>Program list</translation>
+    </message>
+    <message>
+        <source>清空原节目</source>
+        <translation>Clear old programs</translation>
+    </message>
+    <message>
+        <source>更新节目前清空控制卡内原有节目</source>
+        <translation>Clear the card&apos;s programs before updating</translation>
+    </message>
+    <message>
+        <source>设置屏参</source>
+        <translation>Screen parameters</translation>
+    </message>
+    <message>
+        <source>调整亮度</source>
+        <translation>Adjust brightness</translation>
+    </message>
+    <message>
+        <source>校正日期</source>
+        <translation>Date to set</translation>
+    </message>
+    <message>
+        <source>当前时间</source>
+        <translation>Current time</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>请选择USB设备</source>
+        <translation>Choose the USB device</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>以下窗口的内容文件已不存在,导出后这些窗口没有内容:
+%1
+
+继续导出?</source>
+        <translation>The content files of these windows no longer exist; on the sign these windows will be empty:
+%1
+
+Export anyway?</translation>
+    </message>
+    <message>
+        <source>已取消,未导出</source>
+        <translation>Cancelled, nothing exported</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::WindowBox</name>
+    <message>
+        <source>图文窗%1</source>
+        <translation>Image-text window %1</translation>
+    </message>
+    <message>
+        <source>图文窗: %1</source>
+        <translation>Image-text window: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ledsmith::WindowStrip</name>
     <message>
         <source>窗口1</source>
         <translation>Window 1</translation>

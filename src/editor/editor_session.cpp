@@ -76,9 +76,9 @@ bool EditorSession::addWindow(int kind) {
     if (selection().level != Level::Screen)
         return push(new AddWindowCommand(*this, kind));
     // From the screen node a program comes first; both are one step.
-    m_stack.beginMacro(QCoreApplication::translate("EditorSession", "添加窗口"));
+    m_stack.beginMacro(tr("添加窗口"));
     const bool programAdded = addProgram();
-    reporter().log(LogColor::Blue, QCoreApplication::translate("EditorSession", "无节目,自动创建新节目"));
+    reporter().log(LogColor::Blue, tr("无节目,自动创建新节目"));
     const bool added = programAdded && push(new AddWindowCommand(*this, kind));
     m_stack.endMacro();
     if (programAdded && !added) {
@@ -95,19 +95,14 @@ bool EditorSession::deleteSelected() {
     const Node node = selection();
     if (node.level == Level::Program) {
         program_struct* p = pl->programAt(node.program);
-        if (!p || !reporter().confirm(QCoreApplication::translate("EditorSession", "确定要删除当前节目 [ %1 ] 吗?")
-                                          .arg(p->program_name.text()),
-                                      QCoreApplication::translate("EditorSession", "提示")))
+        if (!p || !reporter().confirm(tr("确定要删除当前节目 [ %1 ] 吗?").arg(p->program_name.text()), tr("提示")))
             return false;
         return push(new DeleteProgramCommand(*this, node.program));
     }
     if (node.level == Level::Window) {
         program_struct* p = pl->programAt(node.program);
         panel_struct* w = p ? p->windowAt(node.window) : nullptr;
-        if (!w ||
-            !reporter().confirm(
-                QCoreApplication::translate("EditorSession", "确定要删除当前窗口 [ %1 ] 吗?").arg(w->panel_name.text()),
-                QCoreApplication::translate("EditorSession", "提示")))
+        if (!w || !reporter().confirm(tr("确定要删除当前窗口 [ %1 ] 吗?").arg(w->panel_name.text()), tr("提示")))
             return false;
         return push(new DeleteWindowCommand(*this, ModelAddress::ofWindow(node.program, node.window)));
     }
@@ -289,14 +284,11 @@ void EditorSession::noteMissingFields(const panel_struct& window, const QStringL
     for (const QString& name : missing) {
         if (!m_reportedMissing.insert(name).second)
             continue;
-        reporter().log(
-            LogColor::Yellow,
-            file.isEmpty()
-                ? QCoreApplication::translate(
-                      "EditorSession", "%1: 字段 {{%2}} 没有值, 按原样显示; 项目保存后, 值写在同名的 .vars 文件里")
-                      .arg(window.panel_name.text(), name)
-                : QCoreApplication::translate("EditorSession", "%1: 字段 {{%2}} 没有值, 按原样显示; 值写在 %3 里")
-                      .arg(window.panel_name.text(), name, QDir::toNativeSeparators(file)));
+        reporter().log(LogColor::Yellow,
+                       file.isEmpty() ? tr("%1: 字段 {{%2}} 没有值, 按原样显示; 项目保存后, 值写在同名的 .vars 文件里")
+                                            .arg(window.panel_name.text(), name)
+                                      : tr("%1: 字段 {{%2}} 没有值, 按原样显示; 值写在 %3 里")
+                                            .arg(window.panel_name.text(), name, QDir::toNativeSeparators(file)));
     }
 }
 

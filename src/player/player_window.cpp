@@ -21,7 +21,7 @@ public:
     SignView(const QImage& picture, QWidget* parent) : QWidget(parent), m_picture(picture) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setObjectName(QStringLiteral("sign_view"));
-        setAccessibleName(QCoreApplication::translate("PlayerWindow", "显示屏"));
+        setAccessibleName(QCoreApplication::translate("ledsmith::PlayerWindow", "显示屏"));
     }
 
 protected:
@@ -41,56 +41,47 @@ PlayerWindow::PlayerWindow(SignSource& source, int mode, int scale, QWidget* par
     : QWidget(parent), m_source(source), m_mode(mode >= 0 && mode <= 3 ? mode : 0),
       m_scale(std::clamp(scale, 1, kMaxScale)) {
     setObjectName(QStringLiteral("player_window"));
-    setAccessibleName(QCoreApplication::translate("PlayerWindow", "预览"));
+    setAccessibleName(tr("预览"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("tb_player"));
-    m_toolbar->setAccessibleName(QCoreApplication::translate("PlayerWindow", "播放控制"));
+    m_toolbar->setAccessibleName(tr("播放控制"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(m_toolbar);
 
-    m_pause = addControl(QStringLiteral("act_pause"), QCoreApplication::translate("PlayerWindow", "暂停"),
-                         {Qt::Key_Space, Qt::Key_P}, true);
+    m_pause = addControl(QStringLiteral("act_pause"), tr("暂停"), {Qt::Key_Space, Qt::Key_P}, true);
     connect(m_pause, &QAction::toggled, this, [this](bool on) { setPaused(on); });
-    connect(addControl(QStringLiteral("act_step"), QCoreApplication::translate("PlayerWindow", "单步"),
-                       {Qt::Key_Right, Qt::Key_Period}, false),
+    connect(addControl(QStringLiteral("act_step"), tr("单步"), {Qt::Key_Right, Qt::Key_Period}, false),
             &QAction::triggered, this, [this] { step(); });
-    connect(addControl(QStringLiteral("act_restart"), QCoreApplication::translate("PlayerWindow", "重新开始"),
-                       {Qt::Key_Home, Qt::Key_R}, false),
+    connect(addControl(QStringLiteral("act_restart"), tr("重新开始"), {Qt::Key_Home, Qt::Key_R}, false),
             &QAction::triggered, this, [this] { restart(); });
     m_toolbar->addSeparator();
-    connect(addControl(QStringLiteral("act_zoom_in"), QCoreApplication::translate("PlayerWindow", "放大"),
-                       {Qt::Key_Plus, Qt::Key_Equal}, false),
+    connect(addControl(QStringLiteral("act_zoom_in"), tr("放大"), {Qt::Key_Plus, Qt::Key_Equal}, false),
             &QAction::triggered, this, [this] { zoom(1); });
-    connect(addControl(QStringLiteral("act_zoom_out"), QCoreApplication::translate("PlayerWindow", "缩小"),
-                       {Qt::Key_Minus}, false),
-            &QAction::triggered, this, [this] { zoom(-1); });
-    m_dotsAction = addControl(QStringLiteral("act_dots"), QCoreApplication::translate("PlayerWindow", "LED 圆点"),
-                              {Qt::Key_D}, true);
+    connect(addControl(QStringLiteral("act_zoom_out"), tr("缩小"), {Qt::Key_Minus}, false), &QAction::triggered, this,
+            [this] { zoom(-1); });
+    m_dotsAction = addControl(QStringLiteral("act_dots"), tr("LED 圆点"), {Qt::Key_D}, true);
     m_dotsAction->setChecked(m_dots);
     connect(m_dotsAction, &QAction::toggled, this, [this](bool on) { setDots(on); });
-    connect(addControl(QStringLiteral("act_rotate"), QCoreApplication::translate("PlayerWindow", "旋转"), {Qt::Key_O},
-                       false),
-            &QAction::triggered, this, [this] { setMode((m_mode + 1) % 4); });
-    m_topAction = addControl(QStringLiteral("act_on_top"), QCoreApplication::translate("PlayerWindow", "置顶"),
-                             {Qt::Key_T}, true);
+    connect(addControl(QStringLiteral("act_rotate"), tr("旋转"), {Qt::Key_O}, false), &QAction::triggered, this,
+            [this] { setMode((m_mode + 1) % 4); });
+    m_topAction = addControl(QStringLiteral("act_on_top"), tr("置顶"), {Qt::Key_T}, true);
     connect(m_topAction, &QAction::toggled, this, [this](bool on) { setStayOnTop(on); });
     m_toolbar->addSeparator();
-    connect(addControl(QStringLiteral("act_close"), QCoreApplication::translate("PlayerWindow", "关闭"),
-                       {Qt::Key_Escape, Qt::Key_Q}, false),
+    connect(addControl(QStringLiteral("act_close"), tr("关闭"), {Qt::Key_Escape, Qt::Key_Q}, false),
             &QAction::triggered, this, &QWidget::close);
 
     // The toolbar's own button for controls that do not fit.
     for (QWidget* more : m_toolbar->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
-        more->setAccessibleName(QCoreApplication::translate("PlayerWindow", "更多控制"));
+        more->setAccessibleName(tr("更多控制"));
 
     m_view = new SignView(m_picture, this);
     layout->addWidget(m_view, 0, Qt::AlignLeft | Qt::AlignTop);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lbl_status"));
-    m_status->setAccessibleName(QCoreApplication::translate("PlayerWindow", "播放状态"));
+    m_status->setAccessibleName(tr("播放状态"));
     m_status->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(m_status);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -227,9 +218,9 @@ void PlayerWindow::render() {
         m_view->setFixedSize(m_picture.size());
     QString s = m_source.statusAt(m_playMs);
     if (m_paused)
-        s += QCoreApplication::translate("PlayerWindow", " · 已暂停");
+        s += tr(" · 已暂停");
     if (m_mode != 0)
-        s += QCoreApplication::translate("PlayerWindow", " · 旋转 %1°").arg(m_mode * 90);
+        s += tr(" · 旋转 %1°").arg(m_mode * 90);
     m_status->setText(s);
     m_view->update();
 }

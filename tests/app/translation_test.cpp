@@ -150,7 +150,7 @@ TEST(Translation, TranslationsKeepPlaceholdersAcceleratorsAndJoiningSpaces) {
 
 // The editor's, player's and command line's own code: a Chinese string literal there is a text for
 // people unless it is one of the few data texts (names written into files, font families), so it must
-// sit inside QCoreApplication::translate or QT_TRANSLATE_NOOP.
+// sit inside tr(), QCoreApplication::translate or QT_TRANSLATE_NOOP.
 TEST(Translation, InterfaceCodeLeavesNoChineseTextUnmarked) {
     const QSet<QString> data = {QStringLiteral("宋体"), QStringLiteral("显示屏1")};
     QStringList unmarked;
@@ -204,7 +204,9 @@ TEST(Translation, InterfaceCodeLeavesNoChineseTextUnmarked) {
                     data.contains(s))
                     continue;
                 const QRegularExpression marked(
-                    QStringLiteral("(translate|QT_TRANSLATE_NOOP)\\s*\\(\\s*S\\d+\\s*,\\s*(S\\d+\\s*)*S%1 ").arg(n));
+                    QStringLiteral(
+                        "(\\btr\\s*\\(\\s*|(translate|QT_TRANSLATE_NOOP)\\s*\\(\\s*S\\d+\\s*,\\s*)(S\\d+\\s*)*S%1 ")
+                        .arg(n));
                 if (!skeleton.contains(marked))
                     unmarked << QDir(test::sourceDir()).relativeFilePath(path) + QStringLiteral(": ") + s;
             }

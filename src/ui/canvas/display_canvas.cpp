@@ -20,7 +20,7 @@ using Change = EditorSession::Change;
 
 namespace {
 QString dragHint() {
-    return QCoreApplication::translate("DisplayCanvas", "Ctrl + 鼠标左键 可拖动编辑窗口");
+    return QCoreApplication::translate("ledsmith::DisplayCanvas", "Ctrl + 鼠标左键 可拖动编辑窗口");
 }
 
 WindowRect rectOf(const panel_struct& w) {

@@ -54,7 +54,7 @@ WindowBox::WindowBox(int tag, DisplayCanvas& canvas, QWidget* area)
         m_handles[size_t(i)] = new SizeHandle(i, *this, area);
     // A fresh box shows its number until a window is rendered into it.
     showNewBoxPicture();
-    setToolTip(QCoreApplication::translate("WindowBox", "图文窗%1").arg(tag));
+    setToolTip(tr("图文窗%1").arg(tag));
     hide();
 }
 
@@ -81,8 +81,7 @@ void WindowBox::showNewBoxPicture() {
     QFont font = p.font();
     font.setPixelSize(std::clamp(m_image.height() - 2, 6, 12));
     p.setFont(font);
-    p.drawText(QPoint(1, QFontMetrics(font).ascent() + 1),
-               QCoreApplication::translate("WindowBox", "图文窗: %1").arg(m_tag));
+    p.drawText(QPoint(1, QFontMetrics(font).ascent() + 1), tr("图文窗: %1").arg(m_tag));
     p.drawRect(m_image.rect().adjusted(0, 0, -1, -1));
     p.end();
     update();

@@ -49,7 +49,7 @@ QLabel* valueLabel(const QString& name, QWidget* parent) {
 }
 
 QString text(const char* source) {
-    return QCoreApplication::translate("BrightnessWindow", source);
+    return QCoreApplication::translate("ledsmith::BrightnessWindow", source);
 }
 
 } // namespace
@@ -67,8 +67,8 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
     m_modePages->addWidget(makeTimedPage());
     m_modePages->addWidget(makeAutoPage());
 
-    m_sendButton = pushButton(n::sendButton, QCoreApplication::translate("BrightnessWindow", "发送"), this);
-    m_cancelButton = pushButton(n::closeButton, QCoreApplication::translate("BrightnessWindow", "保存"), this);
+    m_sendButton = pushButton(n::sendButton, tr("发送"), this);
+    m_cancelButton = pushButton(n::closeButton, tr("保存"), this);
     connect(m_sendButton, &QPushButton::clicked, this, [this] { send(); });
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -89,13 +89,9 @@ BrightnessWindow::BrightnessWindow(CardChannel& channel, Reporter& boxes, Editor
 QLayout* BrightnessWindow::makeModeButtons() {
     namespace n = names::brightness;
     const QString modeNames[3] = {n::fixedMode, n::timedMode, n::autoMode};
-    const QString modeTexts[3] = {QCoreApplication::translate("BrightnessWindow", "固定亮度"),
-                                  QCoreApplication::translate("BrightnessWindow", "定时亮度"),
-                                  QCoreApplication::translate("BrightnessWindow", "自动亮度")};
-    const QString modeHints[3] = {
-        QCoreApplication::translate("BrightnessWindow", "显示固定的亮度"),
-        QCoreApplication::translate("BrightnessWindow", "根据设置的时间段显示相应的亮度"),
-        QCoreApplication::translate("BrightnessWindow", "传感感应环境亮度自动调整显示屏亮度")};
+    const QString modeTexts[3] = {tr("固定亮度"), tr("定时亮度"), tr("自动亮度")};
+    const QString modeHints[3] = {tr("显示固定的亮度"), tr("根据设置的时间段显示相应的亮度"),
+                                  tr("传感感应环境亮度自动调整显示屏亮度")};
     auto* modes = new QHBoxLayout;
     auto* group = new QButtonGroup(this);
     for (int m = 0; m < 3; ++m) {
@@ -111,13 +107,13 @@ QLayout* BrightnessWindow::makeModeButtons() {
 
 QWidget* BrightnessWindow::makeFixedPage() {
     namespace n = names::brightness;
-    auto* page = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "固定亮度"), m_modePages);
-    m_fixedSlider = levelSlider(n::fixedLevel, QCoreApplication::translate("BrightnessWindow", "固定亮度"), page);
+    auto* page = new QGroupBox(tr("固定亮度"), m_modePages);
+    m_fixedSlider = levelSlider(n::fixedLevel, tr("固定亮度"), page);
     m_levelLabel = valueLabel(n::fixedValue, page);
     auto* row = new QHBoxLayout(page);
-    row->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "暗"), page));
+    row->addWidget(new QLabel(tr("暗"), page));
     row->addWidget(m_fixedSlider, 1);
-    row->addWidget(new QLabel(QCoreApplication::translate("BrightnessWindow", "亮"), page));
+    row->addWidget(new QLabel(tr("亮"), page));
     row->addWidget(m_levelLabel);
     connect(m_fixedSlider, &QSlider::valueChanged, this, [this](int v) {
         m_levelLabel->setText(QString::number(v));
@@ -130,18 +126,15 @@ QWidget* BrightnessWindow::makeFixedPage() {
 // A row a slot: its check box names it, then its start time, its level and the level's number.
 QWidget* BrightnessWindow::makeTimedPage() {
     namespace n = names::brightness;
-    auto* page = new QGroupBox(QCoreApplication::translate("BrightnessWindow", "定时调整亮度"), m_modePages);
+    auto* page = new QGroupBox(tr("定时调整亮度"), m_modePages);
     auto* grid = new QGridLayout(page);
     for (int k = 0; k < 4; ++k) {
         const QString number = QString::number(k + 1);
-        QCheckBox* check =
-            named(n::slotCheck + number,
-                  new QCheckBox(QCoreApplication::translate("BrightnessWindow", "时段%1").arg(number), page));
+        QCheckBox* check = named(n::slotCheck + number, new QCheckBox(tr("时段%1").arg(number), page));
         QTimeEdit* time = named(n::slotTime + number, new QTimeEdit(page));
         time->setDisplayFormat(QStringLiteral("HH:mm"));
-        time->setAccessibleName(QCoreApplication::translate("BrightnessWindow", "时段%1开始时间").arg(number));
-        QSlider* slider = levelSlider(n::slotLevel + number,
-                                      QCoreApplication::translate("BrightnessWindow", "时段%1亮度").arg(number), page);
+        time->setAccessibleName(tr("时段%1开始时间").arg(number));
+        QSlider* slider = levelSlider(n::slotLevel + number, tr("时段%1亮度").arg(number), page);
         QLabel* value = valueLabel(n::slotValue + number, page);
         grid->addWidget(check, k, 0);
         grid->addWidget(time, k, 1);
@@ -173,11 +166,10 @@ QWidget* BrightnessWindow::makeTimedPage() {
 
 QWidget* BrightnessWindow::makeAutoPage() {
     namespace n = names::brightness;
-    auto rows = FieldRows::withNotes(
-        new QGroupBox(QCoreApplication::translate("BrightnessWindow", "自动调整亮度范围"), m_modePages));
+    auto rows = FieldRows::withNotes(new QGroupBox(tr("自动调整亮度范围"), m_modePages));
     QWidget* page = rows.owner();
-    const char* const lowest = QT_TRANSLATE_NOOP("BrightnessWindow", "最低亮度");
-    const char* const highest = QT_TRANSLATE_NOOP("BrightnessWindow", "最高亮度");
+    const char* const lowest = QT_TRANSLATE_NOOP("ledsmith::BrightnessWindow", "最低亮度");
+    const char* const highest = QT_TRANSLATE_NOOP("ledsmith::BrightnessWindow", "最高亮度");
     m_autoMinimumSlider = levelSlider(n::autoMinimum, text(lowest), page);
     m_autoMinimumLabel = valueLabel(n::autoMinimumValue, page);
     m_autoMaximumSlider = levelSlider(n::autoMaximum, text(highest), page);
@@ -187,10 +179,8 @@ QWidget* BrightnessWindow::makeAutoPage() {
     m_periodSpin->setRange(1, 65535);
     rows.add(text(lowest), n::autoMinimum, m_autoMinimumSlider, m_autoMinimumLabel);
     rows.add(text(highest), n::autoMaximum, m_autoMaximumSlider, m_autoMaximumLabel);
-    rows.addWithUnit(QCoreApplication::translate("BrightnessWindow", "采集速度"), n::period, m_periodSpin,
-                     QCoreApplication::translate("BrightnessWindow", "(秒)"));
-    rows.addWide(new QLabel(
-        QCoreApplication::translate("BrightnessWindow", "最低亮度不可高于最高亮度 , 最高亮度不可低于最低亮度"), page));
+    rows.addWithUnit(tr("采集速度"), n::period, m_periodSpin, tr("(秒)"));
+    rows.addWide(new QLabel(tr("最低亮度不可高于最高亮度 , 最高亮度不可低于最低亮度"), page));
 
     connect(m_autoMinimumSlider, &QSlider::valueChanged, this, [this](int v) {
         if (m_loading)
@@ -300,7 +290,7 @@ void BrightnessWindow::store() {
 
 void BrightnessWindow::reject() {
     if (m_channel.busy()) {
-        m_boxes.message(QCoreApplication::translate("BrightnessWindow", "正在通信中,请稍后再退出"));
+        m_boxes.message(tr("正在通信中,请稍后再退出"));
         return;
     }
     store();

@@ -55,7 +55,7 @@ PortBox::PortBox(const QString& name, QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // A network port is typed in like a device: the seam opens either.
-    lineEdit()->setPlaceholderText(QCoreApplication::translate("PortBox", "ttyUSB0、/dev/pts/3 或 tcp://主机:端口"));
+    lineEdit()->setPlaceholderText(tr("ttyUSB0、/dev/pts/3 或 tcp://主机:端口"));
 }
 
 void PortBox::fill(const QStringList& systemPorts, const QString& current) {

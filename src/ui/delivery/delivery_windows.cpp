@@ -123,7 +123,7 @@ void DeliveryWindows::generate(Destination destination) {
     }
     m_destination = destination;
     if (m_progress && pl->program_count > 0) {
-        m_progress->itemCaption()->setText(QCoreApplication::translate("DeliveryWindows", "窗口"));
+        m_progress->itemCaption()->setText(tr("窗口"));
         m_progress->follow(*m_compile);
     }
 }

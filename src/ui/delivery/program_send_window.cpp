@@ -40,7 +40,7 @@ private:
 ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QString configPath, QWidget* parent)
     : QDialog(parent), m_channel(channel), m_boxes(boxes), m_configPath(std::move(configPath)) {
     setObjectName(names::send::window);
-    setWindowTitle(QCoreApplication::translate("ProgramSendWindow", "节目发送"));
+    setWindowTitle(tr("节目发送"));
     setModal(true);
     resize(560, 520);
     makeProgress();
@@ -67,17 +67,17 @@ ProgramSendWindow::ProgramSendWindow(CardChannel& channel, Reporter& boxes, QStr
 void ProgramSendWindow::makeProgress() {
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(names::send::progressBar);
-    m_progressBar->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "发送进度"));
+    m_progressBar->setAccessibleName(tr("发送进度"));
     m_progressBar->setTextVisible(false);
     m_percentLabel = new QLabel(this);
     m_percentLabel->setObjectName(names::send::percent);
     m_percentLabel->setMinimumWidth(48);
-    m_percentLabel->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "百分比"));
+    m_percentLabel->setAccessibleName(tr("百分比"));
 
     m_programList = new QListWidget(this);
     m_programList->setObjectName(names::send::programs);
-    m_programList->setToolTip(QCoreApplication::translate("ProgramSendWindow", "鼠标双击可全选/反选"));
-    m_programList->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "节目列表"));
+    m_programList->setToolTip(tr("鼠标双击可全选/反选"));
+    m_programList->setAccessibleName(tr("节目列表"));
     QFont big = m_programList->font();
     big.setPointSize(16);
     m_programList->setFont(big);
@@ -87,17 +87,13 @@ void ProgramSendWindow::makeProgress() {
 }
 
 void ProgramSendWindow::makeOptions() {
-    m_autoClearCheck =
-        new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "发送前清空控制卡中原有节目"), this);
+    m_autoClearCheck = new QCheckBox(tr("发送前清空控制卡中原有节目"), this);
     m_autoClearCheck->setObjectName(names::send::autoClearCheck);
-    m_autoCloseCheck =
-        new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "发送完成后自动关闭本窗口"), this);
+    m_autoCloseCheck = new QCheckBox(tr("发送完成后自动关闭本窗口"), this);
     m_autoCloseCheck->setObjectName(names::send::autoCloseCheck);
-    m_fastCheck =
-        new QCheckBox(QCoreApplication::translate("ProgramSendWindow", "快速模式 (控制卡应答后立即继续)"), this);
+    m_fastCheck = new QCheckBox(tr("快速模式 (控制卡应答后立即继续)"), this);
     m_fastCheck->setObjectName(names::send::fastCheck);
-    m_fastCheck->setToolTip(
-        QCoreApplication::translate("ProgramSendWindow", "不等满固定的停顿时间;个别控制卡可能跟不上,出错时请取消"));
+    m_fastCheck->setToolTip(tr("不等满固定的停顿时间;个别控制卡可能跟不上,出错时请取消"));
     m_fastCheck->setChecked(Settings(m_configPath).readFastSerial()); // as stored, before any show
     connect(m_fastCheck, &QCheckBox::toggled, this, [this](bool on) {
         Settings(m_configPath).writeFastSerial(on);
@@ -106,15 +102,14 @@ void ProgramSendWindow::makeOptions() {
 }
 
 void ProgramSendWindow::makeButtons() {
-    m_sendButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "发送选中节目"), this);
+    m_sendButton = new QPushButton(tr("发送选中节目"), this);
     m_sendButton->setObjectName(names::send::sendButton);
-    m_stopButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "停止"), this);
+    m_stopButton = new QPushButton(tr("停止"), this);
     m_stopButton->setObjectName(names::stopSendButton);
-    m_stopButton->setAccessibleName(QCoreApplication::translate("ProgramSendWindow", "停止发送"));
-    m_stopButton->setToolTip(
-        QCoreApplication::translate("ProgramSendWindow", "当前块发送完后停止;未发完的节目不算已发送"));
+    m_stopButton->setAccessibleName(tr("停止发送"));
+    m_stopButton->setToolTip(tr("当前块发送完后停止;未发完的节目不算已发送"));
     m_stopButton->setEnabled(false);
-    m_closeButton = new QPushButton(QCoreApplication::translate("ProgramSendWindow", "关闭"), this);
+    m_closeButton = new QPushButton(tr("关闭"), this);
     m_closeButton->setObjectName(names::send::closeButton);
     connect(m_sendButton, &QPushButton::clicked, this, [this] { sendChecked(); });
     connect(m_stopButton, &QPushButton::clicked, this, &ProgramSendWindow::requestStop);
@@ -222,12 +217,10 @@ bool ProgramSendWindow::sendChecked() {
     for (const MissingContent& m : m_missing)
         if (m.program >= 1 && size_t(m.program) <= list.size() && list[size_t(m.program - 1)].checked)
             missing.push_back(m);
-    if (!missing.empty() && !m_boxes.question(QCoreApplication::translate(
-                                                  "ProgramSendWindow",
-                                                  "以下窗口的内容文件已不存在,发送后这些窗口没有内容:\n%1\n\n继续发送?")
+    if (!missing.empty() && !m_boxes.question(tr("以下窗口的内容文件已不存在,发送后这些窗口没有内容:\n%1\n\n继续发送?")
                                                   .arg(missingContentLines(missing).join(u'\n')),
                                               windowTitle())) {
-        m_log->addLog(QCoreApplication::translate("ProgramSendWindow", "已取消,未发送任何节目"), LogColor::Red);
+        m_log->addLog(tr("已取消,未发送任何节目"), LogColor::Red);
         return false;
     }
     const QString port = m_port;
@@ -258,7 +251,7 @@ void ProgramSendWindow::requestStop() {
         return;
     m_stop->store(true);
     m_stopButton->setEnabled(false);
-    m_log->addLog(QCoreApplication::translate("ProgramSendWindow", "正在停止,当前块发送完后结束..."), LogColor::Black);
+    m_log->addLog(tr("正在停止,当前块发送完后结束..."), LogColor::Black);
 }
 
 void ProgramSendWindow::transferEnded() {
@@ -274,12 +267,9 @@ void ProgramSendWindow::transferEnded() {
                 if (i < m_programList->count())
                     m_programList->item(i)->setCheckState(Qt::Unchecked);
         if (outcome.stopped)
-            m_log->addLog(QCoreApplication::translate("ProgramSendWindow", "点击 \"发送选中节目\" 可继续发送"),
-                          LogColor::Black);
+            m_log->addLog(tr("点击 \"发送选中节目\" 可继续发送"), LogColor::Black);
         else
-            m_log->addLog(
-                QCoreApplication::translate("ProgramSendWindow", "检查连接后点击 \"发送选中节目\" 可继续发送"),
-                LogColor::Red);
+            m_log->addLog(tr("检查连接后点击 \"发送选中节目\" 可继续发送"), LogColor::Red);
         if (outcome.stoppedLine >= 0)
             m_programList->setCurrentRow(outcome.stoppedLine);
     }
@@ -300,7 +290,7 @@ void ProgramSendWindow::setBusy(bool busy) {
 
 bool ProgramSendWindow::mayClose() {
     if (m_channel.busy()) {
-        m_boxes.message(QCoreApplication::translate("ProgramSendWindow", "正在通信中,请稍后再退出"));
+        m_boxes.message(tr("正在通信中,请稍后再退出"));
         return false;
     }
     Settings(m_configPath).writeTransferOptions(m_autoClearCheck->isChecked(), m_autoCloseCheck->isChecked());

@@ -81,8 +81,8 @@ QSpinBox* sizeBox(const QString& edit, int value, QWidget* parent) {
     s->setRange(panel::kScreenSizeStep, value);
     s->setSingleStep(panel::kScreenSizeStep);
     s->setValue(value);
-    s->setToolTip(
-        QCoreApplication::translate("ScreenParameterWindow", "点击一次,增加/减少8点 ; 拨动鼠标滚轮,实现快速修改 ;"));
+    s->setToolTip(QCoreApplication::translate("ledsmith::ScreenParameterWindow",
+                                              "点击一次,增加/减少8点 ; 拨动鼠标滚轮,实现快速修改 ;"));
     return s;
 }
 
@@ -94,23 +94,23 @@ QLineEdit* readOnlyEdit(QWidget* parent) {
 
 // The fields both pages show, each named once.
 namespace field {
-const char* const model = QT_TRANSLATE_NOOP("ScreenParameterWindow", "控制器型号");
-const char* const connection = QT_TRANSLATE_NOOP("ScreenParameterWindow", "通信模式");
-const char* const port = QT_TRANSLATE_NOOP("ScreenParameterWindow", "串口号");
-const char* const baud = QT_TRANSLATE_NOOP("ScreenParameterWindow", "波特率");
-const char* const width = QT_TRANSLATE_NOOP("ScreenParameterWindow", "屏宽");
-const char* const height = QT_TRANSLATE_NOOP("ScreenParameterWindow", "屏高");
-const char* const name = QT_TRANSLATE_NOOP("ScreenParameterWindow", "名称");
-const char* const colour = QT_TRANSLATE_NOOP("ScreenParameterWindow", "颜色");
-const char* const oe = QT_TRANSLATE_NOOP("ScreenParameterWindow", "OE极性");
-const char* const da = QT_TRANSLATE_NOOP("ScreenParameterWindow", "数据极性");
-const char* const scan = QT_TRANSLATE_NOOP("ScreenParameterWindow", "扫描参数");
-const char* const controller = QT_TRANSLATE_NOOP("ScreenParameterWindow", "控制器设置");
-const char* const screen = QT_TRANSLATE_NOOP("ScreenParameterWindow", "屏参设置");
+const char* const model = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "控制器型号");
+const char* const connection = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "通信模式");
+const char* const port = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "串口号");
+const char* const baud = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "波特率");
+const char* const width = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "屏宽");
+const char* const height = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "屏高");
+const char* const name = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "名称");
+const char* const colour = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "颜色");
+const char* const oe = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "OE极性");
+const char* const da = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "数据极性");
+const char* const scan = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "扫描参数");
+const char* const controller = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "控制器设置");
+const char* const screen = QT_TRANSLATE_NOOP("ledsmith::ScreenParameterWindow", "屏参设置");
 } // namespace field
 
 QString text(const char* source) {
-    return QCoreApplication::translate("ScreenParameterWindow", source);
+    return QCoreApplication::translate("ledsmith::ScreenParameterWindow", source);
 }
 
 void selectText(QComboBox* box, const QString& text) {
@@ -118,19 +118,19 @@ void selectText(QComboBox* box, const QString& text) {
 }
 
 QStringList colourModeTexts() {
-    return {QCoreApplication::translate("ScreenParameterWindow", "单色"),
-            QCoreApplication::translate("ScreenParameterWindow", "双基色"),
-            QCoreApplication::translate("ScreenParameterWindow", "三基色")};
+    return {QCoreApplication::translate("ledsmith::ScreenParameterWindow", "单色"),
+            QCoreApplication::translate("ledsmith::ScreenParameterWindow", "双基色"),
+            QCoreApplication::translate("ledsmith::ScreenParameterWindow", "三基色")};
 }
 QStringList oeTexts() {
-    return {QCoreApplication::translate("ScreenParameterWindow", "低有效"),
-            QCoreApplication::translate("ScreenParameterWindow", "高有效"),
-            QCoreApplication::translate("ScreenParameterWindow", "默认")};
+    return {QCoreApplication::translate("ledsmith::ScreenParameterWindow", "低有效"),
+            QCoreApplication::translate("ledsmith::ScreenParameterWindow", "高有效"),
+            QCoreApplication::translate("ledsmith::ScreenParameterWindow", "默认")};
 }
 QStringList daTexts() {
-    return {QCoreApplication::translate("ScreenParameterWindow", "负极性"),
-            QCoreApplication::translate("ScreenParameterWindow", "正极性"),
-            QCoreApplication::translate("ScreenParameterWindow", "默认")};
+    return {QCoreApplication::translate("ledsmith::ScreenParameterWindow", "负极性"),
+            QCoreApplication::translate("ledsmith::ScreenParameterWindow", "正极性"),
+            QCoreApplication::translate("ledsmith::ScreenParameterWindow", "默认")};
 }
 
 } // namespace
@@ -144,8 +144,8 @@ ScreenParameterWindow::ScreenParameterWindow(CardChannel& channel, Reporter& box
     setModal(true);
     m_scratch.play_list = new play_list_struct;
     m_pages = named(n::pages, new QTabWidget(this));
-    m_pages->addTab(makeBasicPage(), QCoreApplication::translate("ScreenParameterWindow", "基本参数"));
-    m_pages->addTab(makeReadPage(), QCoreApplication::translate("ScreenParameterWindow", "参数回读"));
+    m_pages->addTab(makeBasicPage(), tr("基本参数"));
+    m_pages->addTab(makeReadPage(), tr("参数回读"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     resize(760, 560);
@@ -208,9 +208,7 @@ QWidget* ScreenParameterWindow::makeBasicPage() {
     auto* basic = named(n::basicPage, new QWidget(m_pages));
     FieldRows controller(new QGroupBox(text(field::controller), basic));
     m_modelBox = controller.add(text(field::model), n::model, listBox({QStringLiteral("RK-V7")}, controller.owner()));
-    m_connectionBox =
-        controller.add(text(field::connection), n::connection,
-                       listBox({QCoreApplication::translate("ScreenParameterWindow", "串口")}, controller.owner()));
+    m_connectionBox = controller.add(text(field::connection), n::connection, listBox({tr("串口")}, controller.owner()));
     m_portBox = controller.add(text(field::port), n::port, new PortBox(n::port, controller.owner()));
     m_baudBox = controller.add(text(field::baud), n::baud,
                                listBox({QStringLiteral("57600"), QStringLiteral("115200")}, controller.owner()));
@@ -220,10 +218,8 @@ QWidget* ScreenParameterWindow::makeBasicPage() {
     QWidget* s = screen.owner();
     m_widthSpin = sizeBox(n::widthEdit, 512, s);
     m_heightSpin = sizeBox(n::heightEdit, 32, s);
-    m_maxWidthLabel =
-        named(n::maxWidth, new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 512"), s));
-    m_maxHeightLabel =
-        named(n::maxHeight, new QLabel(QCoreApplication::translate("ScreenParameterWindow", "最大 32"), s));
+    m_maxWidthLabel = named(n::maxWidth, new QLabel(tr("最大 512"), s));
+    m_maxHeightLabel = named(n::maxHeight, new QLabel(tr("最大 32"), s));
     screen.add(text(field::width), n::width, m_widthSpin, m_maxWidthLabel);
     screen.add(text(field::height), n::height, m_heightSpin, m_maxHeightLabel);
     m_nameEdit = screen.add(text(field::name), n::name, new QLineEdit(QStringLiteral("显示屏1"), s));
@@ -235,7 +231,7 @@ QWidget* ScreenParameterWindow::makeBasicPage() {
 
     m_infoText = named(n::info, new QTextEdit(basic));
     m_infoText->setReadOnly(true);
-    m_infoText->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制器性能"));
+    m_infoText->setAccessibleName(tr("控制器性能"));
 
     auto* scan = new QGroupBox(text(field::scan), basic);
     m_scanBox = named(n::scan, new QComboBox(scan));
@@ -245,13 +241,10 @@ QWidget* ScreenParameterWindow::makeBasicPage() {
     auto* scanRow = new QHBoxLayout(scan);
     scanRow->addWidget(m_scanBox, 1);
 
-    m_sendParametersButton =
-        pushButton(n::sendButton, QCoreApplication::translate("ScreenParameterWindow", "发送屏参"), basic);
-    m_sendScanButton =
-        pushButton(n::sendScanButton, QCoreApplication::translate("ScreenParameterWindow", "发送扫描参数"), basic);
-    m_setTimeButton =
-        pushButton(n::setTimeButton, QCoreApplication::translate("ScreenParameterWindow", "校正时间"), basic);
-    m_closeButton = pushButton(n::closeButton, QCoreApplication::translate("ScreenParameterWindow", "保存 "), basic);
+    m_sendParametersButton = pushButton(n::sendButton, tr("发送屏参"), basic);
+    m_sendScanButton = pushButton(n::sendScanButton, tr("发送扫描参数"), basic);
+    m_setTimeButton = pushButton(n::setTimeButton, tr("校正时间"), basic);
+    m_closeButton = pushButton(n::closeButton, tr("保存 "), basic);
 
     auto* grid = new QGridLayout(basic);
     grid->addWidget(controller.owner(), 0, 0);
@@ -269,22 +262,18 @@ QWidget* ScreenParameterWindow::makeReadPage() {
     auto* read = named(n::readPage, new QWidget(m_pages));
     m_deviceList = named(n::devices, new QListWidget(read));
     m_deviceList->setViewMode(QListView::IconMode);
-    m_deviceList->setAccessibleName(QCoreApplication::translate("ScreenParameterWindow", "控制卡列表"));
+    m_deviceList->setAccessibleName(tr("控制卡列表"));
     m_deviceList->setMaximumHeight(110);
-    m_searchButton =
-        pushButton(n::searchButton, QCoreApplication::translate("ScreenParameterWindow", "查找控制卡"), read);
-    m_statusButton =
-        pushButton(n::statusButton, QCoreApplication::translate("ScreenParameterWindow", "获取当前状态"), read);
-    m_readCloseButton =
-        pushButton(n::readCloseButton, QCoreApplication::translate("ScreenParameterWindow", "关闭"), read);
+    m_searchButton = pushButton(n::searchButton, tr("查找控制卡"), read);
+    m_statusButton = pushButton(n::statusButton, tr("获取当前状态"), read);
+    m_readCloseButton = pushButton(n::readCloseButton, tr("关闭"), read);
     m_log = new CardLog(n::log, 500, read);
 
     FieldRows controller(new QGroupBox(text(field::controller), read));
     QWidget* c = controller.owner();
     m_readModelBox = controller.add(text(field::model), n::readModel, listBox({}, c));
     m_readPortBox = listBox({}, c); // made before its row: the tab order is the original's
-    m_readConnectionBox = controller.add(text(field::connection), n::readConnection,
-                                         listBox({QCoreApplication::translate("ScreenParameterWindow", "串口")}, c));
+    m_readConnectionBox = controller.add(text(field::connection), n::readConnection, listBox({tr("串口")}, c));
     controller.add(text(field::port), n::readPort, m_readPortBox);
     m_readBaudBox = controller.add(text(field::baud), n::readBaud, listBox({QStringLiteral("57600")}, c));
     m_readWidthEdit = controller.add(text(field::width), n::readWidth, readOnlyEdit(c));
@@ -393,8 +382,8 @@ void ScreenParameterWindow::showLimits() {
     m_filling = false;
     m_limits.width = m_widthSpin->value();
     m_limits.height = m_heightSpin->value();
-    m_maxWidthLabel->setText(QCoreApplication::translate("ScreenParameterWindow", "最大 %1").arg(m_limits.maxWidth));
-    m_maxHeightLabel->setText(QCoreApplication::translate("ScreenParameterWindow", "最大 %1").arg(m_limits.maxHeight));
+    m_maxWidthLabel->setText(tr("最大 %1").arg(m_limits.maxWidth));
+    m_maxHeightLabel->setText(tr("最大 %1").arg(m_limits.maxHeight));
 }
 
 void ScreenParameterWindow::setUsbMode(bool usb) {
@@ -506,7 +495,7 @@ void ScreenParameterWindow::showDevice(int row) {
 bool ScreenParameterWindow::readStatus() {
     const int row = m_deviceList->currentRow();
     if (row < 0 || size_t(row) >= m_devices.size()) {
-        m_boxes.message(QCoreApplication::translate("ScreenParameterWindow", "请先选择要获取状态的控制卡"));
+        m_boxes.message(tr("请先选择要获取状态的控制卡"));
         return false;
     }
     const DeviceItem item = m_devices[size_t(row)];
@@ -520,8 +509,7 @@ bool ScreenParameterWindow::readStatus() {
 void ScreenParameterWindow::saveAndClose() {
     if (m_channel.busy())
         return;
-    if (m_boxes.question(QCoreApplication::translate("ScreenParameterWindow", "已保存,是否退出参数设置?"),
-                         QCoreApplication::translate("ScreenParameterWindow", "提示")))
+    if (m_boxes.question(tr("已保存,是否退出参数设置?"), tr("提示")))
         reject();
 }
 
@@ -566,7 +554,7 @@ void ScreenParameterWindow::keyPressEvent(QKeyEvent* e) {
 
 void ScreenParameterWindow::reject() {
     if (m_channel.busy()) {
-        m_boxes.message(QCoreApplication::translate("ScreenParameterWindow", "正在通信中,请稍后再退出"));
+        m_boxes.message(tr("正在通信中,请稍后再退出"));
         return;
     }
     store();

@@ -67,20 +67,18 @@ UsbExportWindow::UsbExportWindow(Reporter& boxes, Reporter& log, EditorSession& 
     layout->addLayout(makeDriveRow());
     layout->addLayout(makeChoices());
     m_programList = named(n::programs, new QListWidget(this));
-    m_programList->setToolTip(QCoreApplication::translate("UsbExportWindow", "鼠标双击可全选/反选"));
-    m_programList->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "节目列表"));
+    m_programList->setToolTip(tr("鼠标双击可全选/反选"));
+    m_programList->setAccessibleName(tr("节目列表"));
     m_programList->viewport()->installEventFilter(this);
     layout->addWidget(m_programList, 1);
-    m_clearCheck = check(n::clearCheck, QCoreApplication::translate("UsbExportWindow", "清空原节目"), true, this);
-    m_clearCheck->setToolTip(QCoreApplication::translate("UsbExportWindow", "更新节目前清空控制卡内原有节目"));
+    m_clearCheck = check(n::clearCheck, tr("清空原节目"), true, this);
+    m_clearCheck->setToolTip(tr("更新节目前清空控制卡内原有节目"));
     layout->addWidget(m_clearCheck);
-    m_parametersButton =
-        pushButton(n::parametersButton, QCoreApplication::translate("UsbExportWindow", "设置屏参"), this);
-    m_brightnessButton =
-        pushButton(n::brightnessButton, QCoreApplication::translate("UsbExportWindow", "调整亮度"), this);
+    m_parametersButton = pushButton(n::parametersButton, tr("设置屏参"), this);
+    m_brightnessButton = pushButton(n::brightnessButton, tr("调整亮度"), this);
     layout->addLayout(buttonRow({m_parametersButton, m_brightnessButton}));
     layout->addLayout(makeTimeRow());
-    m_saveButton = pushButton(n::saveButton, QCoreApplication::translate("UsbExportWindow", "保存"), this);
+    m_saveButton = pushButton(n::saveButton, tr("保存"), this);
     layout->addLayout(buttonRow({}, {m_saveButton}));
     layout->addWidget(makeStatusBar());
     resize(520, 480);
@@ -109,11 +107,10 @@ QLayout* UsbExportWindow::makeDriveRow() {
     // A folder can be typed in: a stick mounted where the list does not look, or a test folder.
     m_driveBox->setEditable(true);
     m_driveBox->setInsertPolicy(QComboBox::NoInsert);
-    m_driveBox->lineEdit()->setPlaceholderText(QCoreApplication::translate("UsbExportWindow", "U盘挂载目录"));
-    m_refreshButton =
-        pushButton(names::usb::refreshButton, QCoreApplication::translate("UsbExportWindow", "刷新"), this);
+    m_driveBox->lineEdit()->setPlaceholderText(tr("U盘挂载目录"));
+    m_refreshButton = pushButton(names::usb::refreshButton, tr("刷新"), this);
     auto* row = new QHBoxLayout;
-    row->addWidget(buddyLabel(QCoreApplication::translate("UsbExportWindow", "请选择USB设备"), m_driveBox, this));
+    row->addWidget(buddyLabel(tr("请选择USB设备"), m_driveBox, this));
     row->addWidget(m_driveBox, 1);
     row->addWidget(m_refreshButton);
     return row;
@@ -122,15 +119,12 @@ QLayout* UsbExportWindow::makeDriveRow() {
 // What goes onto the stick, three a row.
 QLayout* UsbExportWindow::makeChoices() {
     namespace n = names::usb;
-    m_programsCheck = check(n::programsCheck, QCoreApplication::translate("UsbExportWindow", "更新节目"), true, this);
-    m_parametersCheck =
-        check(n::parametersCheck, QCoreApplication::translate("UsbExportWindow", "屏幕参数"), false, this);
-    m_scanCheck = check(n::scanCheck, QCoreApplication::translate("UsbExportWindow", "扫描配置"), false, this);
-    m_timeCheck = check(n::timeCheck, QCoreApplication::translate("UsbExportWindow", "校正时间"), false, this);
-    m_brightnessCheck =
-        check(n::brightnessCheck, QCoreApplication::translate("UsbExportWindow", "亮度调整"), false, this);
-    m_firmwareCheck =
-        check(n::firmwareCheck, QCoreApplication::translate("UsbExportWindow", "控制卡升级"), false, this);
+    m_programsCheck = check(n::programsCheck, tr("更新节目"), true, this);
+    m_parametersCheck = check(n::parametersCheck, tr("屏幕参数"), false, this);
+    m_scanCheck = check(n::scanCheck, tr("扫描配置"), false, this);
+    m_timeCheck = check(n::timeCheck, tr("校正时间"), false, this);
+    m_brightnessCheck = check(n::brightnessCheck, tr("亮度调整"), false, this);
+    m_firmwareCheck = check(n::firmwareCheck, tr("控制卡升级"), false, this);
     m_firmwareCheck->setEnabled(false);
     auto* grid = new QGridLayout;
     QCheckBox* const order[] = {m_programsCheck, m_parametersCheck, m_scanCheck,
@@ -143,14 +137,14 @@ QLayout* UsbExportWindow::makeChoices() {
 // The card's clock as the stick sets it.
 QLayout* UsbExportWindow::makeTimeRow() {
     namespace n = names::usb;
-    m_timeLabel = named(n::timeLabel, new QLabel(QCoreApplication::translate("UsbExportWindow", "校正时间"), this));
+    m_timeLabel = named(n::timeLabel, new QLabel(tr("校正时间"), this));
     m_dateEdit = named(n::date, new QDateEdit(QDate::currentDate(), this));
     m_dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_dateEdit->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正日期"));
+    m_dateEdit->setAccessibleName(tr("校正日期"));
     m_timeEdit = named(n::time, new QTimeEdit(QTime::currentTime(), this));
     m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    m_timeEdit->setAccessibleName(QCoreApplication::translate("UsbExportWindow", "校正时间"));
-    m_nowButton = pushButton(n::nowButton, QCoreApplication::translate("UsbExportWindow", "当前时间"), this);
+    m_timeEdit->setAccessibleName(tr("校正时间"));
+    m_nowButton = pushButton(n::nowButton, tr("当前时间"), this);
     return buttonRow({m_timeLabel, m_dateEdit, m_timeEdit, m_nowButton});
 }
 
@@ -275,19 +269,16 @@ UsbSaveResult UsbExportWindow::save() {
             numbers.push_back(c.number);
         const std::vector<MissingContent> missing = missingContent(*pl, numbers);
         if (!missing.empty() &&
-            !m_boxes.question(
-                QCoreApplication::translate("UsbExportWindow",
-                                            "以下窗口的内容文件已不存在,导出后这些窗口没有内容:\n%1\n\n继续导出?")
-                    .arg(missingContentLines(missing).join(u'\n')),
-                windowTitle())) {
-            rep.log(LogColor::Red, QCoreApplication::translate("UsbExportWindow", "已取消,未导出"));
+            !m_boxes.question(tr("以下窗口的内容文件已不存在,导出后这些窗口没有内容:\n%1\n\n继续导出?")
+                                  .arg(missingContentLines(missing).join(u'\n')),
+                              windowTitle())) {
+            rep.log(LogColor::Red, tr("已取消,未导出"));
             return UsbSaveResult::Cancelled;
         }
     }
     const UsbSaveResult r = saver.save(*pl, o, drive.root.isEmpty() ? nullptr : &drive);
     if (r != UsbSaveResult::Saved && r != UsbSaveResult::Cancelled && !drive.root.isEmpty())
-        m_status->setText(MessageLog::entryText(QDateTime::currentDateTime(),
-                                                QCoreApplication::translate("UsbExportWindow", "保存失败")));
+        m_status->setText(MessageLog::entryText(QDateTime::currentDateTime(), tr("保存失败")));
     return r;
 }
 

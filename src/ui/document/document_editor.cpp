@@ -46,7 +46,7 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
 
     m_pathEdit = new QLineEdit(this);
     m_pathEdit->setObjectName(names::document::path);
-    m_pathEdit->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档路径"));
+    m_pathEdit->setAccessibleName(tr("文档路径"));
     m_pathEdit->setReadOnly(true);
     m_pathEdit->hide();
 
@@ -77,7 +77,7 @@ DocumentEditor::DocumentEditor(int colorMode, QWidget* parent) : QDialog(parent)
 void DocumentEditor::buildTextArea() {
     m_text = new QTextEdit(this);
     m_text->setObjectName(names::document::text);
-    m_text->setAccessibleName(QCoreApplication::translate("DocumentEditor", "文档"));
+    m_text->setAccessibleName(tr("文档"));
     m_text->setAcceptRichText(true);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
@@ -103,11 +103,11 @@ QStatusBar* DocumentEditor::buildStatusBar() {
     m_statMouse = new QLabel(status);
     m_statMouse->setObjectName(names::document::mousePosition);
     m_statMouse->setFixedWidth(200);
-    m_statMouse->setAccessibleName(QCoreApplication::translate("DocumentEditor", "鼠标位置"));
+    m_statMouse->setAccessibleName(tr("鼠标位置"));
     m_statCaret = new QLabel(status);
     m_statCaret->setObjectName(names::document::caretPosition);
     m_statCaret->setMinimumWidth(100);
-    m_statCaret->setAccessibleName(QCoreApplication::translate("DocumentEditor", "光标位置"));
+    m_statCaret->setAccessibleName(tr("光标位置"));
     status->addWidget(m_statMouse);
     status->addWidget(m_statCaret);
     return status;
@@ -121,59 +121,50 @@ void DocumentEditor::buildMenu() {
             a->setShortcut(key);
         return a;
     };
-    QMenu* file = m_menu->addMenu(QCoreApplication::translate("DocumentEditor", "文件(&F)"));
+    QMenu* file = m_menu->addMenu(tr("文件(&F)"));
     // 新建 and 打开 stay the toolbar's (新建 drops the text unsaved); 保存 and Ctrl+S save like its button.
-    item(file, QCoreApplication::translate("DocumentEditor", "新建(&N)"), QKeySequence(QStringLiteral("Ctrl+N")));
-    item(file, QCoreApplication::translate("DocumentEditor", "打开(&O)"), QKeySequence(QStringLiteral("Ctrl+O")));
-    QAction* save =
-        item(file, QCoreApplication::translate("DocumentEditor", "保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
+    item(file, tr("新建(&N)"), QKeySequence(QStringLiteral("Ctrl+N")));
+    item(file, tr("打开(&O)"), QKeySequence(QStringLiteral("Ctrl+O")));
+    QAction* save = item(file, tr("保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
     save->setObjectName(names::document::saveItem);
     connect(save, &QAction::triggered, this, &DocumentEditor::onSave);
-    item(file, QCoreApplication::translate("DocumentEditor", "另存为(&A)..."));
+    item(file, tr("另存为(&A)..."));
     file->addSeparator();
-    connect(item(file, QCoreApplication::translate("DocumentEditor", "退出(&X)")), &QAction::triggered, this,
-            &QDialog::close);
+    connect(item(file, tr("退出(&X)")), &QAction::triggered, this, &QDialog::close);
 
-    QMenu* edit = m_menu->addMenu(QCoreApplication::translate("DocumentEditor", "编辑(&E)"));
-    connect(
-        item(edit, QCoreApplication::translate("DocumentEditor", "撤消(&U)"), QKeySequence(QStringLiteral("Ctrl+Z"))),
-        &QAction::triggered, m_text, &QTextEdit::undo);
+    QMenu* edit = m_menu->addMenu(tr("编辑(&E)"));
+    connect(item(edit, tr("撤消(&U)"), QKeySequence(QStringLiteral("Ctrl+Z"))), &QAction::triggered, m_text,
+            &QTextEdit::undo);
     edit->addSeparator();
-    connect(
-        item(edit, QCoreApplication::translate("DocumentEditor", "剪切(&T)"), QKeySequence(QStringLiteral("Ctrl+X"))),
-        &QAction::triggered, m_text, &QTextEdit::cut);
-    connect(
-        item(edit, QCoreApplication::translate("DocumentEditor", "复制(&C)"), QKeySequence(QStringLiteral("Ctrl+C"))),
-        &QAction::triggered, m_text, &QTextEdit::copy);
-    connect(
-        item(edit, QCoreApplication::translate("DocumentEditor", "粘贴(&P)"), QKeySequence(QStringLiteral("Ctrl+V"))),
-        &QAction::triggered, m_text, &QTextEdit::paste);
-    item(edit, QCoreApplication::translate("DocumentEditor", "删除(&D)"), QKeySequence(QKeySequence::Delete));
+    connect(item(edit, tr("剪切(&T)"), QKeySequence(QStringLiteral("Ctrl+X"))), &QAction::triggered, m_text,
+            &QTextEdit::cut);
+    connect(item(edit, tr("复制(&C)"), QKeySequence(QStringLiteral("Ctrl+C"))), &QAction::triggered, m_text,
+            &QTextEdit::copy);
+    connect(item(edit, tr("粘贴(&P)"), QKeySequence(QStringLiteral("Ctrl+V"))), &QAction::triggered, m_text,
+            &QTextEdit::paste);
+    item(edit, tr("删除(&D)"), QKeySequence(QKeySequence::Delete));
     edit->addSeparator();
-    connect(
-        item(edit, QCoreApplication::translate("DocumentEditor", "全选(&A)"), QKeySequence(QStringLiteral("Ctrl+A"))),
-        &QAction::triggered, m_text, &QTextEdit::selectAll);
+    connect(item(edit, tr("全选(&A)"), QKeySequence(QStringLiteral("Ctrl+A"))), &QAction::triggered, m_text,
+            &QTextEdit::selectAll);
     edit->addSeparator();
-    item(edit, QCoreApplication::translate("DocumentEditor", "查找(&F)"), QKeySequence(QStringLiteral("Ctrl+F")));
-    item(edit, QCoreApplication::translate("DocumentEditor", "查找下一个(&N)"), QKeySequence(QStringLiteral("F3")));
-    item(edit, QCoreApplication::translate("DocumentEditor", "替换(&R)"), QKeySequence(QStringLiteral("Ctrl+R")));
+    item(edit, tr("查找(&F)"), QKeySequence(QStringLiteral("Ctrl+F")));
+    item(edit, tr("查找下一个(&N)"), QKeySequence(QStringLiteral("F3")));
+    item(edit, tr("替换(&R)"), QKeySequence(QStringLiteral("Ctrl+R")));
 
-    QMenu* view = m_menu->addMenu(QCoreApplication::translate("DocumentEditor", "显示(&D)"));
-    for (const QString& t : {QCoreApplication::translate("DocumentEditor", "工具栏1"),
-                             QCoreApplication::translate("DocumentEditor", "工具栏2"),
-                             QCoreApplication::translate("DocumentEditor", "状态栏")}) {
+    QMenu* view = m_menu->addMenu(tr("显示(&D)"));
+    for (const QString& t : {tr("工具栏1"), tr("工具栏2"), tr("状态栏")}) {
         QAction* a = item(view, t);
         a->setCheckable(true);
         a->setChecked(true);
     }
-    QMenu* help = m_menu->addMenu(QCoreApplication::translate("DocumentEditor", "帮助(&H)"));
-    item(help, QCoreApplication::translate("DocumentEditor", "帮助(&H)"));
+    QMenu* help = m_menu->addMenu(tr("帮助(&H)"));
+    item(help, tr("帮助(&H)"));
 }
 
 void DocumentEditor::buildToolBars() {
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(names::document::toolBar);
-    m_toolBar->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏1"));
+    m_toolBar->setAccessibleName(tr("工具栏1"));
     auto button = [this](const char* name, const QString& text, const QString& icon) {
         QAction* a = m_toolBar->addAction(text);
         if (!icon.isEmpty())
@@ -184,21 +175,14 @@ void DocumentEditor::buildToolBars() {
         w->setAccessibleName(text);
         return a;
     };
-    connect(button("btn_new", QCoreApplication::translate("DocumentEditor", "新建"), QStringLiteral("new")),
-            &QAction::triggered, this, &DocumentEditor::onNew);
-    connect(button("btn_open", QCoreApplication::translate("DocumentEditor", "打开"), QStringLiteral("open")),
-            &QAction::triggered, this, &DocumentEditor::onOpen);
-    connect(button("btn_save", QCoreApplication::translate("DocumentEditor", "保存"), QStringLiteral("save")),
-            &QAction::triggered, this, &DocumentEditor::onSave);
+    connect(button("btn_new", tr("新建"), QStringLiteral("new")), &QAction::triggered, this, &DocumentEditor::onNew);
+    connect(button("btn_open", tr("打开"), QStringLiteral("open")), &QAction::triggered, this, &DocumentEditor::onOpen);
+    connect(button("btn_save", tr("保存"), QStringLiteral("save")), &QAction::triggered, this, &DocumentEditor::onSave);
     m_toolBar->addSeparator();
-    connect(button("btn_undo", QCoreApplication::translate("DocumentEditor", "撤消"), {}), &QAction::triggered, m_text,
-            &QTextEdit::undo);
-    connect(button("btn_cut", QCoreApplication::translate("DocumentEditor", "剪切"), {}), &QAction::triggered, m_text,
-            &QTextEdit::cut);
-    connect(button("btn_copy", QCoreApplication::translate("DocumentEditor", "复制"), {}), &QAction::triggered, m_text,
-            &QTextEdit::copy);
-    connect(button("btn_paste", QCoreApplication::translate("DocumentEditor", "粘贴"), {}), &QAction::triggered, m_text,
-            &QTextEdit::paste);
+    connect(button("btn_undo", tr("撤消"), {}), &QAction::triggered, m_text, &QTextEdit::undo);
+    connect(button("btn_cut", tr("剪切"), {}), &QAction::triggered, m_text, &QTextEdit::cut);
+    connect(button("btn_copy", tr("复制"), {}), &QAction::triggered, m_text, &QTextEdit::copy);
+    connect(button("btn_paste", tr("粘贴"), {}), &QAction::triggered, m_text, &QTextEdit::paste);
     m_toolBar->addSeparator();
     m_toolBar->addWidget(m_format->boldButton);
     m_toolBar->addWidget(m_format->italicButton);
@@ -214,10 +198,10 @@ void DocumentEditor::buildToolBars() {
         m_toolBar->addWidget(b);
         return b;
     };
-    m_alignLeftButton = toggle("btn_left", QCoreApplication::translate("DocumentEditor", "左对齐"));
-    m_alignCentreButton = toggle("btn_center", QCoreApplication::translate("DocumentEditor", "居中"));
-    m_alignRightButton = toggle("btn_right", QCoreApplication::translate("DocumentEditor", "右对齐"));
-    m_bulletsButton = toggle("btn_bullets", QCoreApplication::translate("DocumentEditor", "项目符号"));
+    m_alignLeftButton = toggle("btn_left", tr("左对齐"));
+    m_alignCentreButton = toggle("btn_center", tr("居中"));
+    m_alignRightButton = toggle("btn_right", tr("右对齐"));
+    m_bulletsButton = toggle("btn_bullets", tr("项目符号"));
     connect(m_alignLeftButton, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignLeft); });
     connect(m_alignCentreButton, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignHCenter); });
     connect(m_alignRightButton, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignRight); });
@@ -225,7 +209,7 @@ void DocumentEditor::buildToolBars() {
 
     m_fontToolBar = new QToolBar(this);
     m_fontToolBar->setObjectName(names::document::fontToolBar);
-    m_fontToolBar->setAccessibleName(QCoreApplication::translate("DocumentEditor", "工具栏2"));
+    m_fontToolBar->setAccessibleName(tr("工具栏2"));
     m_fontToolBar->addWidget(m_format->fontLabel);
     m_fontToolBar->addWidget(m_format->fontNameBox);
     m_fontToolBar->addWidget(m_format->sizeLabel);
@@ -256,9 +240,7 @@ bool DocumentEditor::loadDocument(const QString& path, int wrapWidth, QString* m
     if (!ok) {
         doc->clear();
         if (message)
-            *message =
-                QCoreApplication::translate("DocumentEditor", "无法读取文档 %1: %2")
-                    .arg(path, why.isEmpty() ? QCoreApplication::translate("DocumentEditor", "文件不存在") : why);
+            *message = tr("无法读取文档 %1: %2").arg(path, why.isEmpty() ? tr("文件不存在") : why);
     }
     doc->setDocumentMargin(kMargin);
     if (wrapWidth > 0) {
@@ -315,9 +297,7 @@ void DocumentEditor::sync() {
 
 QString DocumentEditor::caretStatus() const {
     const QTextCursor c = m_text->textCursor();
-    return QCoreApplication::translate("DocumentEditor", "行 %1, 列 %2")
-        .arg(c.blockNumber() + 1)
-        .arg(c.positionInBlock() + 1);
+    return tr("行 %1, 列 %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1);
 }
 
 QString DocumentEditor::mouseStatus() const {
@@ -330,7 +310,7 @@ void DocumentEditor::textChanged() {
     sync();
     if (m_captionFlag == 0 && modified()) {
         m_captionFlag = 1;
-        setWindowTitle(path() + QCoreApplication::translate("DocumentEditor", "(已修改)"));
+        setWindowTitle(path() + tr("(已修改)"));
     }
 }
 
@@ -343,8 +323,7 @@ void DocumentEditor::run(QDialog& d) {
 
 void DocumentEditor::onNew() {
     if (modified()) {
-        QMessageBox box(QMessageBox::Information, QCoreApplication::translate("DocumentEditor", "提示"),
-                        QCoreApplication::translate("DocumentEditor", "文件已修改"), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Information, tr("提示"), tr("文件已修改"), QMessageBox::Ok, this);
         run(box);
     }
     m_text->clear();
@@ -352,18 +331,14 @@ void DocumentEditor::onNew() {
 }
 
 void DocumentEditor::onOpen() {
-    const QString chosen =
-        m_choose ? m_choose()
-                 : QFileDialog::getOpenFileName(this, QCoreApplication::translate("DocumentEditor", "打开"), QString(),
-                                                QString());
+    const QString chosen = m_choose ? m_choose() : QFileDialog::getOpenFileName(this, tr("打开"), QString(), QString());
     if (chosen.isEmpty())
         return;
     QTextDocument loaded;
     QString why;
     if (!readEditableDocument(chosen, loaded, &why)) {
-        QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("DocumentEditor", "提示"),
-                        QCoreApplication::translate("DocumentEditor", "无法读取文档 %1: %2").arg(chosen, why),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, tr("提示"), tr("无法读取文档 %1: %2").arg(chosen, why), QMessageBox::Ok,
+                        this);
         run(box);
         return;
     }
@@ -388,11 +363,8 @@ bool DocumentEditor::onSave() {
     const QByteArray bytes = writeRtf(*m_text->document());
     QSaveFile out(target);
     if (target.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("DocumentEditor", "提示"),
-                        QCoreApplication::translate("DocumentEditor", "无法保存 %1: %2")
-                            .arg(target, target.isEmpty()
-                                             ? QCoreApplication::translate("DocumentEditor", "没有文档路径")
-                                             : shownError(out)),
+        QMessageBox box(QMessageBox::Warning, tr("提示"),
+                        tr("无法保存 %1: %2").arg(target, target.isEmpty() ? tr("没有文档路径") : shownError(out)),
                         QMessageBox::Ok, this);
         run(box);
         return false;
@@ -400,7 +372,7 @@ bool DocumentEditor::onSave() {
     setWindowTitle(target);
     m_text->document()->setModified(false);
     m_captionFlag = 0;
-    m_statCaret->setText(QCoreApplication::translate("DocumentEditor", "已保存!"));
+    m_statCaret->setText(tr("已保存!"));
     Q_EMIT saved(target);
     return true;
 }
@@ -429,8 +401,7 @@ void DocumentEditor::setBullets(bool on) {
 bool DocumentEditor::confirmClose() {
     if (!modified())
         return true;
-    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("DocumentEditor", "提示"),
-                    QCoreApplication::translate("DocumentEditor", "文档已修改,是否保存"),
+    QMessageBox box(QMessageBox::Question, tr("提示"), tr("文档已修改,是否保存"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     run(box);
     const auto answer = box.standardButton(box.clickedButton());
@@ -460,8 +431,7 @@ bool DocumentEditor::eventFilter(QObject* watched, QEvent* e) {
         switch (e->type()) {
         case QEvent::MouseMove: {
             const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
-            m_statMouse->setText(
-                QCoreApplication::translate("DocumentEditor", "鼠标位置（%1,%2）").arg(p.x()).arg(p.y()));
+            m_statMouse->setText(tr("鼠标位置（%1,%2）").arg(p.x()).arg(p.y()));
             break;
         }
         case QEvent::MouseButtonPress:

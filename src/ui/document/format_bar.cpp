@@ -70,47 +70,46 @@ QStringList FormatBar::fontFamilies() {
 FormatBar::FormatBar(QTextEdit& edit, const QString& prefix, QWidget* parent) : QObject(parent), m_edit(edit) {
     // The watcher must see the Ctrl key go down, which happens before the first wheel turn.
     LeftModifiers::instance();
-    fontLabel = new QLabel(QCoreApplication::translate("FormatBar", "字体"), parent);
+    fontLabel = new QLabel(tr("字体"), parent);
     fontNameBox = new QComboBox(parent);
     fontNameBox->setObjectName(names::document::fontName);
     fontNameBox->addItems(fontFamilies());
     fontNameBox->setCurrentText(kDefaultFont);
-    fontNameBox->setAccessibleDescription(QCoreApplication::translate("FormatBar", "字体"));
+    fontNameBox->setAccessibleDescription(tr("字体"));
     fontNameBox->setMinimumContentsLength(8);
     fontNameBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fontLabel->setBuddy(fontNameBox);
 
-    sizeLabel = new QLabel(QCoreApplication::translate("FormatBar", "字号"), parent);
+    sizeLabel = new QLabel(tr("字号"), parent);
     fontSizeEdit = new QLineEdit(QStringLiteral("12"), parent);
     fontSizeEdit->setObjectName(names::document::fontSize);
-    fontSizeEdit->setAccessibleName(QCoreApplication::translate("FormatBar", "字号"));
+    fontSizeEdit->setAccessibleName(tr("字号"));
     fontSizeEdit->setFixedWidth(36);
     sizeLabel->setBuddy(fontSizeEdit);
     largerButton = new QToolButton(parent);
     largerButton->setObjectName(names::document::fontLarger);
     largerButton->setArrowType(Qt::UpArrow);
-    largerButton->setAccessibleName(QCoreApplication::translate("FormatBar", "增大字号"));
-    largerButton->setToolTip(QCoreApplication::translate("FormatBar", "增大字号"));
+    largerButton->setAccessibleName(tr("增大字号"));
+    largerButton->setToolTip(tr("增大字号"));
     smallerButton = new QToolButton(parent);
     smallerButton->setObjectName(names::document::fontSmaller);
     smallerButton->setArrowType(Qt::DownArrow);
-    smallerButton->setAccessibleName(QCoreApplication::translate("FormatBar", "减小字号"));
-    smallerButton->setToolTip(QCoreApplication::translate("FormatBar", "减小字号"));
+    smallerButton->setAccessibleName(tr("减小字号"));
+    smallerButton->setToolTip(tr("减小字号"));
 
-    colourLabel = new QLabel(QCoreApplication::translate("FormatBar", "颜色"), parent);
+    colourLabel = new QLabel(tr("颜色"), parent);
     colourBox = new QComboBox(parent);
     colourBox->setObjectName(names::document::colour);
-    colourBox->setAccessibleDescription(QCoreApplication::translate("FormatBar", "颜色"));
+    colourBox->setAccessibleDescription(tr("颜色"));
     colourLabel->setBuddy(colourBox);
     setColourMode(ColorThree);
 
-    boldButton = styleButton(parent, prefix + QStringLiteral("b"), QStringLiteral("B"),
-                             QCoreApplication::translate("FormatBar", "粗体"), [](QFont& f) { f.setBold(true); });
-    italicButton = styleButton(parent, prefix + QStringLiteral("i"), QStringLiteral("I"),
-                               QCoreApplication::translate("FormatBar", "斜体"), [](QFont& f) { f.setItalic(true); });
-    underlineButton =
-        styleButton(parent, prefix + QStringLiteral("u"), QStringLiteral("U"),
-                    QCoreApplication::translate("FormatBar", "下划线"), [](QFont& f) { f.setUnderline(true); });
+    boldButton = styleButton(parent, prefix + QStringLiteral("b"), QStringLiteral("B"), tr("粗体"),
+                             [](QFont& f) { f.setBold(true); });
+    italicButton = styleButton(parent, prefix + QStringLiteral("i"), QStringLiteral("I"), tr("斜体"),
+                               [](QFont& f) { f.setItalic(true); });
+    underlineButton = styleButton(parent, prefix + QStringLiteral("u"), QStringLiteral("U"), tr("下划线"),
+                                  [](QFont& f) { f.setUnderline(true); });
 
     connect(fontNameBox, &QComboBox::activated, this, [this](int i) { setFontName(fontNameBox->itemText(i)); });
     connect(fontSizeEdit, &QLineEdit::textEdited, this, &FormatBar::sizeTyped);

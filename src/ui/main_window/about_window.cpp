@@ -22,12 +22,12 @@ QString AboutWindow::buildVersion() {
 AboutWindow::AboutWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(names::about::window);
-    setWindowTitle(QCoreApplication::translate("AboutWindow", "关于"));
+    setWindowTitle(tr("关于"));
 
     auto* logo = new QLabel(this);
     logo->setObjectName(names::about::logo);
     logo->setPixmap(uiIcon(QStringLiteral("logo")).pixmap(64, 64));
-    auto* title = new QLabel(QCoreApplication::translate("AboutWindow", "LED显示屏节目编辑软件"), this);
+    auto* title = new QLabel(tr("LED显示屏节目编辑软件"), this);
     title->setObjectName(names::about::title);
     QFont big = title->font();
     big.setPixelSize(29);
@@ -38,7 +38,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     QFont small = m_version->font();
     small.setPixelSize(16);
     m_version->setFont(small);
-    auto* ok = new QPushButton(QCoreApplication::translate("AboutWindow", "确定"), this);
+    auto* ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(names::about::okButton);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -34,11 +34,11 @@ InputBox::InputBox(const QString& title, const QString& prompt, int mode, const 
         }
     }
     m_field->setText(value);
-    m_ok = new QPushButton(QCoreApplication::translate("InputBox", "确认"), this);
+    m_ok = new QPushButton(tr("确认"), this);
     m_ok->setObjectName(names::input::okButton);
     m_ok->setGeometry(20, 80, 80, 40);
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QCoreApplication::translate("InputBox", "取消"), this);
+    m_cancel = new QPushButton(tr("取消"), this);
     m_cancel->setObjectName(names::input::cancelButton);
     m_cancel->setGeometry(120, 80, 80, 40);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);

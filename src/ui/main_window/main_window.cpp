@@ -46,10 +46,10 @@ using Level = Selection::Level;
 
 namespace {
 QString editorTitle() {
-    return QCoreApplication::translate("MainWindow", "LED显示屏节目编辑");
+    return QCoreApplication::translate("ledsmith::MainWindow", "LED显示屏节目编辑");
 }
 QString projectFilter() {
-    return QCoreApplication::translate("MainWindow", "节目文件 (*.led)");
+    return QCoreApplication::translate("ledsmith::MainWindow", "节目文件 (*.led)");
 }
 } // namespace
 
@@ -166,7 +166,7 @@ void MainWindow::buildDocks() {
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
-    m_treeDock = new QDockWidget(QCoreApplication::translate("MainWindow", "显示屏列表"), this);
+    m_treeDock = new QDockWidget(tr("显示屏列表"), this);
     m_treeDock->setObjectName(names::treeWindow);
     m_treeDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_treeDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
@@ -175,7 +175,7 @@ void MainWindow::buildDocks() {
     m_treeDock->setMinimumWidth(kMinTreeWidth);
     m_tree->resize(m_rememberedLeft, 400);
 
-    m_logDock = new QDockWidget(QCoreApplication::translate("MainWindow", "提示信息"), this);
+    m_logDock = new QDockWidget(tr("提示信息"), this);
     m_logDock->setObjectName(names::logDock);
     m_logDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                            QDockWidget::DockWidgetClosable);
@@ -208,10 +208,10 @@ void MainWindow::buildDocks() {
 }
 
 void MainWindow::buildStatusBar() {
-    m_statusLabel = new QLabel(QCoreApplication::translate("MainWindow", "系统状态"), this);
+    m_statusLabel = new QLabel(tr("系统状态"), this);
     m_statusLabel->setObjectName(names::statusLabel);
     m_statusLabel->setFixedWidth(165);
-    m_infoLabel = new QLabel(QCoreApplication::translate("MainWindow", "系统信息"), this);
+    m_infoLabel = new QLabel(tr("系统信息"), this);
     m_infoLabel->setObjectName(names::infoLabel);
     m_infoLabel->setFixedWidth(120);
     statusBar()->addWidget(m_statusLabel);
@@ -232,8 +232,7 @@ bool MainWindow::startUp(const QString& project) {
     if (!m_root.current_screen)
         createRootScreen(m_root, definitions.defaults());
     if (!definitions.exists()) {
-        m_reporter.message(
-            QCoreApplication::translate("MainWindow", "找不到 %1  ,请重新安装!").arg(QStringLiteral("led.ctl")));
+        m_reporter.message(tr("找不到 %1  ,请重新安装!").arg(QStringLiteral("led.ctl")));
         return false;
     }
     m_started = true;
@@ -285,7 +284,7 @@ void MainWindow::finishStartUp() {
         if ((r == OpenResult::Damaged || r == OpenResult::TooLarge) && !detail.isEmpty())
             m_reporter.log(LogColor::Red, detail);
     } else if (!start.missing.isEmpty()) {
-        m_reporter.message(QCoreApplication::translate("MainWindow", "无法打开 ") + start.missing);
+        m_reporter.message(tr("无法打开 ") + start.missing);
     }
     updateTitle();
 }
@@ -301,8 +300,7 @@ bool MainWindow::runShutdown(bool interactive) {
         return true;
     }
     const play_list_struct* pl = m_root.playList();
-    const QString text =
-        QCoreApplication::translate("MainWindow", "无法保存 %1\n%2").arg(pl ? pl->prj_file : QString(), error);
+    const QString text = tr("无法保存 %1\n%2").arg(pl ? pl->prj_file : QString(), error);
     if (interactive)
         m_reporter.message(text);
     else
@@ -360,10 +358,8 @@ QString MainWindow::chooseFile(bool save) {
     const play_list_struct* pl = m_root.playList();
     const QString start = pl && !pl->prj_file.isEmpty() ? QFileInfo(pl->prj_file).absolutePath() : m_paths.userDir;
     if (!save)
-        return QFileDialog::getOpenFileName(this, QCoreApplication::translate("MainWindow", "打开节目文件"), start,
-                                            projectFilter());
-    QString path = QFileDialog::getSaveFileName(this, QCoreApplication::translate("MainWindow", "节目文件另存"), start,
-                                                projectFilter());
+        return QFileDialog::getOpenFileName(this, tr("打开节目文件"), start, projectFilter());
+    QString path = QFileDialog::getSaveFileName(this, tr("节目文件另存"), start, projectFilter());
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".led");
     return path;
@@ -409,7 +405,7 @@ void MainWindow::onSaveProjectAs() {
         return;
     QString error;
     if (!m_session->saveAs(path, m_paths.docDir(), &error)) {
-        m_reporter.message(QCoreApplication::translate("MainWindow", "无法保存 %1\n%2").arg(path, error));
+        m_reporter.message(tr("无法保存 %1\n%2").arg(path, error));
         updateTitle();
         return;
     }
@@ -456,7 +452,7 @@ void MainWindow::onExportPreview() {
     m_session->syncFieldValues();
     play_list_struct* pl = m_root.playList();
     if (!pl || pl->program_count == 0) {
-        m_reporter.message(QCoreApplication::translate("MainWindow", "请先创建节目!"));
+        m_reporter.message(tr("请先创建节目!"));
         return;
     }
     QString out;
@@ -464,9 +460,8 @@ void MainWindow::onExportPreview() {
         out = m_choosePreviewFile();
     } else {
         const QString start = pl->prj_file.isEmpty() ? m_paths.userDir : QFileInfo(pl->prj_file).absolutePath();
-        out = QFileDialog::getSaveFileName(this, QCoreApplication::translate("MainWindow", "导出预览动画"),
-                                           start + QStringLiteral("/preview.gif"),
-                                           QCoreApplication::translate("MainWindow", "GIF 动画 (*.gif)"));
+        out = QFileDialog::getSaveFileName(this, tr("导出预览动画"), start + QStringLiteral("/preview.gif"),
+                                           tr("GIF 动画 (*.gif)"));
         if (!out.isEmpty() && QFileInfo(out).suffix().isEmpty())
             out += QStringLiteral(".gif");
     }
@@ -478,15 +473,13 @@ void MainWindow::onExportPreview() {
     options.dots = true;
     options.mode = m_previewMode;
     options.time = QDateTime::currentDateTime();
-    m_preview->exportAnimation(
-        *pl, m_paths.tmpDir(), out, options, m_progress, [this, out](bool ok, const QString& error) {
-            if (ok)
-                m_reporter.log(LogColor::Blue,
-                               QCoreApplication::translate("MainWindow", "预览动画已导出: %1").arg(out));
-            else
-                m_reporter.message(
-                    QCoreApplication::translate("MainWindow", "无法导出预览动画 %1\n%2").arg(out, error));
-        });
+    m_preview->exportAnimation(*pl, m_paths.tmpDir(), out, options, m_progress,
+                               [this, out](bool ok, const QString& error) {
+                                   if (ok)
+                                       m_reporter.log(LogColor::Blue, tr("预览动画已导出: %1").arg(out));
+                                   else
+                                       m_reporter.message(tr("无法导出预览动画 %1\n%2").arg(out, error));
+                               });
 }
 
 void MainWindow::onSend() {
@@ -505,13 +498,12 @@ void MainWindow::onScreenParameters() {
         return;
     }
     QString typed;
-    if (!m_reporter.input(QCoreApplication::translate("MainWindow", "提示"),
-                          QCoreApplication::translate("MainWindow", "请输入密码"), InputPassword, typed))
+    if (!m_reporter.input(tr("提示"), tr("请输入密码"), InputPassword, typed))
         return;
     if (Settings(m_paths.config()).checkParameterPassword(typed))
         openParameterWindow();
     else
-        m_reporter.message(QCoreApplication::translate("MainWindow", "密码错误!"));
+        m_reporter.message(tr("密码错误!"));
 }
 
 void MainWindow::openParameterWindow() {

@@ -15,7 +15,7 @@ namespace ledsmith {
 
 MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
     setObjectName(names::messageLog::window);
-    setWindowTitle(QCoreApplication::translate("MessageLog", "提示信息"));
+    setWindowTitle(tr("提示信息"));
     m_text = new QTextEdit(this);
     m_text->setObjectName(names::messageLog::text);
     m_text->setReadOnly(true);
@@ -31,7 +31,7 @@ MessageLog::MessageLog(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
 
-    m_clear = new QAction(QCoreApplication::translate("MessageLog", "清除(&C)"), this);
+    m_clear = new QAction(tr("清除(&C)"), this);
     m_clear->setObjectName(names::messageLog::clearMenu);
     connect(m_clear, &QAction::triggered, this, &MessageLog::clear);
     m_text->setContextMenuPolicy(Qt::CustomContextMenu);

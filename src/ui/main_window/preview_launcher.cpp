@@ -80,10 +80,9 @@ void PreviewLauncher::start(play_list_struct& pl, const QString& tmpDir, int pre
     const std::vector<MissingContent> missing = pl.current_program_index >= 0
                                                     ? missingContent(pl, pl.current_program_index + 1)
                                                     : std::vector<MissingContent>{};
-    Q_EMIT notice(missing.empty()
-                      ? QString()
-                      : QCoreApplication::translate("PreviewLauncher", "内容文件不存在,预览中这些窗口没有内容: %1")
-                            .arg(missingContentLines(missing).join(QStringLiteral("; "))));
+    Q_EMIT notice(missing.empty() ? QString()
+                                  : tr("内容文件不存在,预览中这些窗口没有内容: %1")
+                                        .arg(missingContentLines(missing).join(QStringLiteral("; "))));
     auto refusal = std::make_shared<QString>();
     auto made = std::make_shared<PreviewLaunch>();
     const auto work = [&pl, tmpDir, playerDir = m_playerDir, previewMode, refusal, made](const GenerationContext& ctx) {
@@ -100,8 +99,7 @@ void PreviewLauncher::start(play_list_struct& pl, const QString& tmpDir, int pre
         if (made->prgPath.isEmpty())
             return; // stopped, or nothing to show
         if (!QFileInfo(made->program).isExecutable()) {
-            m_reporter.message(
-                QCoreApplication::translate("PreviewLauncher", "找不到预览程序 %1").arg(playerProgramName()));
+            m_reporter.message(tr("找不到预览程序 %1").arg(playerProgramName()));
             return;
         }
         launch(made->program, made->arguments);
@@ -125,7 +123,7 @@ void PreviewLauncher::launch(const QString& program, const QStringList& argument
     // Said when it comes: the interface does not wait for the player to start.
     connect(m_player, &QProcess::errorOccurred, this, [this, program](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            m_reporter.message(QCoreApplication::translate("PreviewLauncher", "无法启动预览程序 %1").arg(program));
+            m_reporter.message(tr("无法启动预览程序 %1").arg(program));
     });
     m_player->start(program, arguments);
 }

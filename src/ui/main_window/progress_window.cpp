@@ -15,26 +15,25 @@ namespace ledsmith {
 ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("TForm6"));
-    setWindowTitle(QCoreApplication::translate("ProgressWindow", "正在处理..."));
+    setWindowTitle(tr("正在处理..."));
     setModal(false);
     setFixedSize(533, 137);
-    m_totalLabel = new QLabel(QCoreApplication::translate("ProgressWindow", "节目"), this);
+    m_totalLabel = new QLabel(tr("节目"), this);
     m_totalLabel->setObjectName(QStringLiteral("lbl_total"));
     m_totalBar = new QProgressBar(this);
     m_totalBar->setObjectName(QStringLiteral("pb_total"));
-    m_itemLabel = new QLabel(QCoreApplication::translate("ProgressWindow", "窗口"), this);
+    m_itemLabel = new QLabel(tr("窗口"), this);
     m_itemLabel->setObjectName(QStringLiteral("lbl_item"));
     m_itemBar = new QProgressBar(this);
     m_itemBar->setObjectName(QStringLiteral("pb_item"));
     for (QProgressBar* bar : {m_totalBar, m_itemBar})
         bar->setFormat(QStringLiteral("%p%"));
-    m_totalBar->setAccessibleName(QCoreApplication::translate("ProgressWindow", "节目进度"));
-    m_itemBar->setAccessibleName(QCoreApplication::translate("ProgressWindow", "窗口进度"));
-    m_stopButton = new QPushButton(QCoreApplication::translate("ProgressWindow", "停止"), this);
+    m_totalBar->setAccessibleName(tr("节目进度"));
+    m_itemBar->setAccessibleName(tr("窗口进度"));
+    m_stopButton = new QPushButton(tr("停止"), this);
     m_stopButton->setObjectName(names::stopCompileButton);
-    m_stopButton->setAccessibleName(QCoreApplication::translate("ProgressWindow", "停止生成"));
-    m_stopButton->setToolTip(
-        QCoreApplication::translate("ProgressWindow", "停止生成节目文件;未生成完的节目保留上次生成的文件"));
+    m_stopButton->setAccessibleName(tr("停止生成"));
+    m_stopButton->setToolTip(tr("停止生成节目文件;未生成完的节目保留上次生成的文件"));
     m_stopButton->hide();
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_totalLabel, 0, 0);

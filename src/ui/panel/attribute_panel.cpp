@@ -24,7 +24,7 @@ using Level = Selection::Level;
 using Node = Selection::Node;
 
 AttributePanel::AttributePanel(EditorSession& session, QWidget* parent)
-    : QDockWidget(QCoreApplication::translate("AttributePanel", "属性"), parent), m_session(session) {
+    : QDockWidget(tr("属性"), parent), m_session(session) {
     setObjectName(names::panelDock);
     setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     setAllowedAreas(Qt::AllDockWidgetAreas);

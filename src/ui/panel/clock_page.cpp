@@ -69,14 +69,11 @@ ClockPage::ClockPage(EditorSession& session, QWidget* parent) : PanelPage(sessio
 
 // Single line, several lines or the operator's own: one above the other.
 QGroupBox* ClockPage::makeTypeGroup() {
-    auto* typeGroup = new QGroupBox(QCoreApplication::translate("ClockPage", "显示方式"), this);
-    m_timeSingleRadio =
-        named(names::clockSingle, new QRadioButton(QCoreApplication::translate("ClockPage", "单行"), typeGroup));
+    auto* typeGroup = new QGroupBox(tr("显示方式"), this);
+    m_timeSingleRadio = named(names::clockSingle, new QRadioButton(tr("单行"), typeGroup));
     m_timeSingleRadio->setChecked(true);
-    m_timeMultiRadio =
-        named(names::clockMulti, new QRadioButton(QCoreApplication::translate("ClockPage", "多行"), typeGroup));
-    m_timeCustomRadio =
-        named(names::clockCustom, new QRadioButton(QCoreApplication::translate("ClockPage", "自定义"), typeGroup));
+    m_timeMultiRadio = named(names::clockMulti, new QRadioButton(tr("多行"), typeGroup));
+    m_timeCustomRadio = named(names::clockCustom, new QRadioButton(tr("自定义"), typeGroup));
     auto* typeLayout = new QVBoxLayout(typeGroup);
     for (QRadioButton* r : {m_timeSingleRadio, m_timeMultiRadio, m_timeCustomRadio})
         typeLayout->addWidget(r);
@@ -86,10 +83,10 @@ QGroupBox* ClockPage::makeTypeGroup() {
 
 // Date, week day and time: each switched on by its box, with its style and colour beside it.
 QGroupBox* ClockPage::makePartsGroup() {
-    auto* parts = new QGroupBox(QCoreApplication::translate("ClockPage", "显示内容"), this);
-    m_dateCheck = unlabelledCheck(names::dateCheck, QCoreApplication::translate("ClockPage", "日期"), parts);
-    m_weekCheck = unlabelledCheck(names::weekCheck, QCoreApplication::translate("ClockPage", "星期"), parts);
-    m_timeCheck = unlabelledCheck(names::timeCheck, QCoreApplication::translate("ClockPage", "时间"), parts);
+    auto* parts = new QGroupBox(tr("显示内容"), this);
+    m_dateCheck = unlabelledCheck(names::dateCheck, tr("日期"), parts);
+    m_weekCheck = unlabelledCheck(names::weekCheck, tr("星期"), parts);
+    m_timeCheck = unlabelledCheck(names::timeCheck, tr("时间"), parts);
     m_dateBox = listOf(names::dateStyle, panel::dateStyleNames(), parts);
     m_weekBox = listOf(names::weekStyle, panel::weekStyleNames(), parts);
     m_timeBox = listOf(names::timeStyle, panel::timeStyleNames(), parts);
@@ -100,15 +97,13 @@ QGroupBox* ClockPage::makePartsGroup() {
     QCheckBox* checks[3] = {m_dateCheck, m_weekCheck, m_timeCheck};
     QComboBox* styles[3] = {m_dateBox, m_weekBox, m_timeBox};
     ColourList* colours[3] = {m_dateColorBox, m_weekColorBox, m_timeColorBox};
-    const QString captions[3] = {QCoreApplication::translate("ClockPage", "日期"),
-                                 QCoreApplication::translate("ClockPage", "星期"),
-                                 QCoreApplication::translate("ClockPage", "时间")};
+    const QString captions[3] = {tr("日期"), tr("星期"), tr("时间")};
     for (int i = 0; i < 3; ++i) {
         partLayout->addWidget(checks[i], i, 0);
-        styles[i]->setAccessibleName(captions[i] + QCoreApplication::translate("ClockPage", "格式"));
-        styles[i]->setAccessibleDescription(captions[i] + QCoreApplication::translate("ClockPage", "格式"));
-        colours[i]->setAccessibleName(captions[i] + QCoreApplication::translate("ClockPage", "颜色"));
-        colours[i]->setAccessibleDescription(captions[i] + QCoreApplication::translate("ClockPage", "颜色"));
+        styles[i]->setAccessibleName(captions[i] + tr("格式"));
+        styles[i]->setAccessibleDescription(captions[i] + tr("格式"));
+        colours[i]->setAccessibleName(captions[i] + tr("颜色"));
+        colours[i]->setAccessibleDescription(captions[i] + tr("颜色"));
         partLayout->addWidget(styles[i], i, 1);
         partLayout->addWidget(colours[i], i, 2);
     }
@@ -117,18 +112,16 @@ QGroupBox* ClockPage::makePartsGroup() {
 
 // The font, its size and the alignment buttons under them.
 QGroupBox* ClockPage::makeFontGroup() {
-    auto* fontGroup = new QGroupBox(QCoreApplication::translate("ClockPage", "字体"), this);
+    auto* fontGroup = new QGroupBox(tr("字体"), this);
     m_fontBox = named(names::clockFont, new QComboBox(fontGroup));
     m_fontBox->addItems(QFontDatabase::families());
-    m_fontBox->setPlaceholderText(QCoreApplication::translate("ClockPage", "无"));
+    m_fontBox->setPlaceholderText(tr("无"));
     m_fontBox->setCurrentIndex(-1);
     m_sizeEdit = new RangeSpinBox(names::clockSize, panel::kClockFontSize, fontGroup);
     m_alignment = new QButtonGroup(this);
     auto* alignRow = new QHBoxLayout;
     const QString alignNames[3] = {names::alignLeft, names::alignCentre, names::alignRight};
-    const QString alignTexts[3] = {QCoreApplication::translate("ClockPage", "左对齐"),
-                                   QCoreApplication::translate("ClockPage", "居中"),
-                                   QCoreApplication::translate("ClockPage", "右对齐")};
+    const QString alignTexts[3] = {tr("左对齐"), tr("居中"), tr("右对齐")};
     const char* alignIcons[3] = {"format-justify-left", "format-justify-center", "format-justify-right"};
     for (int i = 0; i < 3; ++i) {
         auto* b = named(alignNames[i], new QToolButton(fontGroup));
@@ -144,9 +137,9 @@ QGroupBox* ClockPage::makeFontGroup() {
     }
     alignRow->addStretch();
     FieldLine fields(FieldLine::Spare::InFields);
-    fields.add(buddyLabel(QCoreApplication::translate("ClockPage", "字体"), m_fontBox, fontGroup), m_fontBox)
+    fields.add(buddyLabel(tr("字体"), m_fontBox, fontGroup), m_fontBox)
         .nextRow()
-        .add(buddyLabel(QCoreApplication::translate("ClockPage", "字号"), m_sizeEdit, fontGroup), m_sizeEdit);
+        .add(buddyLabel(tr("字号"), m_sizeEdit, fontGroup), m_sizeEdit);
     fields.layout()->addLayout(alignRow, 2, 0, 1, 2);
     fontGroup->setLayout(fields.layout());
     return fontGroup;

@@ -27,26 +27,21 @@ DialPage::DialPage(EditorSession& session, QWidget* parent) : PanelPage(session,
     setObjectName(names::dialPage);
     makeLists();
 
-    auto* marks = new QGroupBox(QCoreApplication::translate("DialPage", "刻度"), this);
-    auto* hands = new QGroupBox(QCoreApplication::translate("DialPage", "指针"), this);
+    auto* marks = new QGroupBox(tr("刻度"), this);
+    auto* hands = new QGroupBox(tr("指针"), this);
     auto* markLayout = new QGridLayout(marks);
     auto* handLayout = new QGridLayout(hands);
-    const QString type = QCoreApplication::translate("DialPage", "形状"),
-                  size = QCoreApplication::translate("DialPage", "大小"),
-                  colour = QCoreApplication::translate("DialPage", "颜色");
+    const QString type = tr("形状"), size = tr("大小"), colour = tr("颜色");
     placeRow(
-        markLayout, 0, QCoreApplication::translate("DialPage", "整点刻度"),
+        markLayout, 0, tr("整点刻度"),
         {{DialControl::HourMarkType, type}, {DialControl::HourMarkSize, size}, {DialControl::HourMarkColour, colour}});
-    placeRow(markLayout, 1, QCoreApplication::translate("DialPage", "分钟刻度"),
+    placeRow(markLayout, 1, tr("分钟刻度"),
              {{DialControl::MinuteMarkType, type},
               {DialControl::MinuteMarkSize, size},
               {DialControl::MinuteMarkColour, colour}});
-    placeRow(handLayout, 0, QCoreApplication::translate("DialPage", "时针"),
-             {{DialControl::HourHandSize, size}, {DialControl::HourHandColour, colour}});
-    placeRow(handLayout, 1, QCoreApplication::translate("DialPage", "分针"),
-             {{DialControl::MinuteHandSize, size}, {DialControl::MinuteHandColour, colour}});
-    placeRow(handLayout, 2, QCoreApplication::translate("DialPage", "秒针"),
-             {{DialControl::SecondHandSize, size}, {DialControl::SecondHandColour, colour}});
+    placeRow(handLayout, 0, tr("时针"), {{DialControl::HourHandSize, size}, {DialControl::HourHandColour, colour}});
+    placeRow(handLayout, 1, tr("分针"), {{DialControl::MinuteHandSize, size}, {DialControl::MinuteHandColour, colour}});
+    placeRow(handLayout, 2, tr("秒针"), {{DialControl::SecondHandSize, size}, {DialControl::SecondHandColour, colour}});
     markLayout->setRowStretch(2, 1);
     handLayout->setRowStretch(3, 1);
 

@@ -61,16 +61,12 @@ QLabel* buddy(QWidget* parent, const QString& text, QWidget* control) {
 
 ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::imageTextPage);
-    setAccessibleName(QCoreApplication::translate("ImageTextPage", "图文"));
+    setAccessibleName(tr("图文"));
 
-    m_newTextButton = commandButton(this, "sbtn_new_txt", QCoreApplication::translate("ImageTextPage", "新建"),
-                                    QStringLiteral("new"));
-    m_openTextButton = commandButton(this, "sbtn_open_txt", QCoreApplication::translate("ImageTextPage", "打开"),
-                                     QStringLiteral("open"));
-    m_editButton = commandButton(this, "sbtn_edit", QCoreApplication::translate("ImageTextPage", "编辑"),
-                                 QStringLiteral("imagetext"));
-    m_deleteButton =
-        commandButton(this, "sbtn_del", QCoreApplication::translate("ImageTextPage", "删除"), QStringLiteral("delete"));
+    m_newTextButton = commandButton(this, "sbtn_new_txt", tr("新建"), QStringLiteral("new"));
+    m_openTextButton = commandButton(this, "sbtn_open_txt", tr("打开"), QStringLiteral("open"));
+    m_editButton = commandButton(this, "sbtn_edit", tr("编辑"), QStringLiteral("imagetext"));
+    m_deleteButton = commandButton(this, "sbtn_del", tr("删除"), QStringLiteral("delete"));
     connect(m_newTextButton, &QToolButton::clicked, this, &ImageTextPage::newDocument);
     connect(m_openTextButton, &QToolButton::clicked, this, &ImageTextPage::openFile);
     connect(m_editButton, &QToolButton::clicked, this, &ImageTextPage::editDocument);
@@ -97,7 +93,7 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
 void ImageTextPage::makeFileGrid() {
     m_fileGrid = new QTableWidget(1, 7, this);
     m_fileGrid->setObjectName(names::imageTextFiles);
-    m_fileGrid->setAccessibleName(QCoreApplication::translate("ImageTextPage", "文件列表"));
+    m_fileGrid->setAccessibleName(tr("文件列表"));
     m_fileGrid->setHorizontalHeaderLabels(fileGridHeaders());
     m_fileGrid->verticalHeader()->hide();
     m_fileGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -129,8 +125,8 @@ void ImageTextPage::makeFileGrid() {
 
     m_openMenu = new QMenu(this);
     m_openMenu->setObjectName(names::imageTextOpenMenu);
-    m_openMenu->addAction(QCoreApplication::translate("ImageTextPage", "新建文本&"))->setEnabled(false);
-    m_openMenuItem = m_openMenu->addAction(QCoreApplication::translate("ImageTextPage", "打开文件&"));
+    m_openMenu->addAction(tr("新建文本&"))->setEnabled(false);
+    m_openMenuItem = m_openMenu->addAction(tr("打开文件&"));
     connect(m_openMenuItem, &QAction::triggered, this, &ImageTextPage::openFile);
 }
 
@@ -139,12 +135,12 @@ QGridLayout* ImageTextPage::makeSettings() {
     m_effectBox = new QComboBox(this);
     m_effectBox->setObjectName(names::imageTextEffect);
     m_effectBox->addItems(shown("Catalogue", imageTextEffectList()));
-    m_effectBox->setAccessibleDescription(QCoreApplication::translate("ImageTextPage", "特技"));
+    m_effectBox->setAccessibleDescription(tr("特技"));
     m_speedBox = new QComboBox(this);
     m_speedBox->setObjectName(names::imageTextSpeed);
     m_speedBox->addItems(shown("Catalogue", ledsmith::speedList()));
     m_speedBox->setCurrentIndex(4);
-    m_speedBox->setAccessibleDescription(QCoreApplication::translate("ImageTextPage", "速度"));
+    m_speedBox->setAccessibleDescription(tr("速度"));
     m_staySpin = new QSpinBox(this);
     m_staySpin->setObjectName(names::imageTextStay);
     m_staySpin->setRange(0, 100);
@@ -168,11 +164,11 @@ QGridLayout* ImageTextPage::makeSettings() {
     });
 
     FieldLine settings;
-    settings.add(buddy(this, QCoreApplication::translate("ImageTextPage", "特技"), m_effectBox), m_effectBox)
-        .add(buddy(this, QCoreApplication::translate("ImageTextPage", "速度"), m_speedBox), m_speedBox)
-        .add(buddy(this, QCoreApplication::translate("ImageTextPage", "停留 (秒)"), m_staySpin), m_staySpin)
-        .add(buddy(this, QCoreApplication::translate("ImageTextPage", "当前帧"), m_frameSpin), m_frameSpin)
-        .add(buddy(this, QCoreApplication::translate("ImageTextPage", "总帧数"), m_framesEdit), m_framesEdit);
+    settings.add(buddy(this, tr("特技"), m_effectBox), m_effectBox)
+        .add(buddy(this, tr("速度"), m_speedBox), m_speedBox)
+        .add(buddy(this, tr("停留 (秒)"), m_staySpin), m_staySpin)
+        .add(buddy(this, tr("当前帧"), m_frameSpin), m_frameSpin)
+        .add(buddy(this, tr("总帧数"), m_framesEdit), m_framesEdit);
     return settings.layout();
 }
 
@@ -234,10 +230,7 @@ void ImageTextPage::LoadFileGrid() {
     // A full window takes no more files: the add commands say so before a file is chosen.
     const int most = m_session.root().current_screen ? m_session.root().current_screen->max_files : 0;
     const bool full = w && files >= most;
-    const QString why =
-        full ? QCoreApplication::translate("ImageTextPage", "文件已达最大数量! 此窗口最多 %1 个文件, 请先删除一个文件")
-                   .arg(most)
-             : QString();
+    const QString why = full ? tr("文件已达最大数量! 此窗口最多 %1 个文件, 请先删除一个文件").arg(most) : QString();
     for (QToolButton* b : {m_newTextButton, m_openTextButton}) {
         b->setEnabled(w && !full);
         b->setToolTip(why);
@@ -361,10 +354,8 @@ void ImageTextPage::openFile() {
         return;
     const bool enabled = m_openTextButton->isEnabled();
     m_openTextButton->setEnabled(false);
-    const QString path = m_choose
-                             ? m_choose(kOpenFilter)
-                             : QFileDialog::getOpenFileName(this, QCoreApplication::translate("ImageTextPage", "打开"),
-                                                            QString(), kOpenFilter);
+    const QString path =
+        m_choose ? m_choose(kOpenFilter) : QFileDialog::getOpenFileName(this, tr("打开"), QString(), kOpenFilter);
     m_openTextButton->setEnabled(enabled);
     if (path.isEmpty())
         return;
@@ -376,11 +367,11 @@ void ImageTextPage::openFile() {
     const ModelAddress a = windowAddress();
     if (w->file_count >= m_session.root().current_screen->max_files) {
         m_session.push(new AddFileCommand(m_session, a, path)); // refused: the model logs why
-        m_session.reporter().message(QCoreApplication::translate("ImageTextPage", "文件已达最大数量!"));
+        m_session.reporter().message(tr("文件已达最大数量!"));
         return;
     }
     auto& stack = m_session.undoStack();
-    stack.beginMacro(QCoreApplication::translate("ImageTextPage", "打开文件"));
+    stack.beginMacro(tr("打开文件"));
     auto* add = new AddFileCommand(m_session, a, path);
     if (m_session.push(add)) {
         FileSettings s = FileSettings::load(*w->current_file);
@@ -390,8 +381,7 @@ void ImageTextPage::openFile() {
             new FileSettingsCommand(m_session, ModelAddress::ofFile(a.program, a.window, w->current_file_index), s));
     }
     stack.endMacro();
-    m_session.reporter().log(
-        LogColor::Red, QCoreApplication::translate("ImageTextPage", "当前编辑文件: %1").arg(w->current_file_index));
+    m_session.reporter().log(LogColor::Red, tr("当前编辑文件: %1").arg(w->current_file_index));
     LoadFileGrid();
 }
 

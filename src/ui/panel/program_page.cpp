@@ -32,8 +32,8 @@ template <class Picker> QGroupBox* scheduleGroup(const QString& name, const QStr
     check->setObjectName(QStringLiteral("chk_") + name.mid(4));
     auto* from = new Picker(group);
     auto* to = new Picker(group);
-    from->setAccessibleName(caption + QCoreApplication::translate("ProgramPage", " 开始"));
-    to->setAccessibleName(caption + QCoreApplication::translate("ProgramPage", " 结束"));
+    from->setAccessibleName(caption + QCoreApplication::translate("ledsmith::ProgramPage", " 开始"));
+    to->setAccessibleName(caption + QCoreApplication::translate("ledsmith::ProgramPage", " 结束"));
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(check);
     layout->addWidget(from);
@@ -47,10 +47,8 @@ template <class Picker> QGroupBox* scheduleGroup(const QString& name, const QStr
 ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::programPage);
     QGroupBox* play = makePlayGroup();
-    m_playPeriodGroup =
-        scheduleGroup<QDateEdit>(names::playPeriod, QCoreApplication::translate("ProgramPage", "播放时效"), this);
-    m_playTimeGroup =
-        scheduleGroup<QTimeEdit>(names::playTime, QCoreApplication::translate("ProgramPage", "播放时段"), this);
+    m_playPeriodGroup = scheduleGroup<QDateEdit>(names::playPeriod, tr("播放时效"), this);
+    m_playTimeGroup = scheduleGroup<QTimeEdit>(names::playTime, tr("播放时段"), this);
     QWidget* border = makeBorder();
 
     auto* layout = new QHBoxLayout(this);
@@ -74,19 +72,18 @@ ProgramPage::ProgramPage(EditorSession& session, QWidget* parent) : PanelPage(se
 
 // Play mode: by count, by time or always, each choice beside its number.
 QGroupBox* ProgramPage::makePlayGroup() {
-    auto* play = new QGroupBox(QCoreApplication::translate("ProgramPage", "播放方式"), this);
-    m_countsRadio = new QRadioButton(QCoreApplication::translate("ProgramPage", "按次数"), play);
+    auto* play = new QGroupBox(tr("播放方式"), this);
+    m_countsRadio = new QRadioButton(tr("按次数"), play);
     m_countsRadio->setObjectName(names::byCount);
     m_countsRadio->setChecked(true);
     m_countsEdit = new RangeSpinBox(names::countEdit, panel::kPlayCount, play);
-    m_countsEdit->setAccessibleName(QCoreApplication::translate("ProgramPage", "播放次数"));
-    m_timeRadio = new QRadioButton(QCoreApplication::translate("ProgramPage", "按时间(秒)"), play);
+    m_countsEdit->setAccessibleName(tr("播放次数"));
+    m_timeRadio = new QRadioButton(tr("按时间(秒)"), play);
     m_timeRadio->setObjectName(names::byTime);
     m_timeEdit = new RangeSpinBox(names::timeEdit, panel::kPlaySeconds, play);
-    m_timeEdit->setAccessibleName(QCoreApplication::translate("ProgramPage", "播放时间(秒)"));
+    m_timeEdit->setAccessibleName(tr("播放时间(秒)"));
     m_timeEdit->setEnabled(false);
-    m_alwaysRadio =
-        new QRadioButton(QCoreApplication::translate("ProgramPage", "连续播放 (字幕首尾相连,仅单个节目时有效)"), play);
+    m_alwaysRadio = new QRadioButton(tr("连续播放 (字幕首尾相连,仅单个节目时有效)"), play);
     m_alwaysRadio->setObjectName(names::always);
     auto* modes = new QButtonGroup(this);
     modes->addButton(m_countsRadio, int(PlayChoice::ByCount));
@@ -107,27 +104,27 @@ QGroupBox* ProgramPage::makePlayGroup() {
 // Border: the check box is the group's caption and stays usable while the group is off.
 QWidget* ProgramPage::makeBorder() {
     auto* borderBox = new QWidget(this);
-    m_borderCheck = new QCheckBox(QCoreApplication::translate("ProgramPage", "显示边框"), borderBox);
+    m_borderCheck = new QCheckBox(tr("显示边框"), borderBox);
     m_borderCheck->setObjectName(names::frameCheck);
     m_borderGroup = new QGroupBox(borderBox);
     m_borderGroup->setObjectName(names::frameGroup);
-    m_borderGroup->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框"));
-    m_singleBorderRadio = new QRadioButton(QCoreApplication::translate("ProgramPage", "单色"), m_borderGroup);
+    m_borderGroup->setAccessibleName(tr("边框"));
+    m_singleBorderRadio = new QRadioButton(tr("单色"), m_borderGroup);
     m_singleBorderRadio->setObjectName(names::frameSingle);
     m_singleBorderRadio->setChecked(true);
     m_singleBorderBox = new BorderPatternList(names::framePatterns, m_borderGroup);
-    m_dualBorderRadio = new QRadioButton(QCoreApplication::translate("ProgramPage", "双色"), m_borderGroup);
+    m_dualBorderRadio = new QRadioButton(tr("双色"), m_borderGroup);
     m_dualBorderRadio->setObjectName(names::frameDual);
     m_dualBorderRadio->hide();
     m_dualBorderBox = named(names::frameDualPatterns, new QComboBox(m_borderGroup));
     for (const char* t : kDualColourThickness)
         m_dualBorderBox->addItem(QString::fromLatin1(t));
     m_dualBorderBox->hide();
-    m_dualBorderBox->setAccessibleName(QCoreApplication::translate("ProgramPage", "双色边框"));
-    m_dualBorderBox->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "双色边框样式"));
+    m_dualBorderBox->setAccessibleName(tr("双色边框"));
+    m_dualBorderBox->setAccessibleDescription(tr("双色边框样式"));
     m_borderColourBox = new ColourList(names::frameColour, m_borderGroup);
-    m_borderColourBox->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框颜色"));
-    m_borderColourBox->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "边框颜色"));
+    m_borderColourBox->setAccessibleName(tr("边框颜色"));
+    m_borderColourBox->setAccessibleDescription(tr("边框颜色"));
     m_borderEffectBox = named(names::frameAction, new QComboBox(m_borderGroup));
     m_borderEffectBox->addItems(panel::borderActionNames());
     m_borderSpeedBox = named(names::frameSpeed, new QComboBox(m_borderGroup));
@@ -137,20 +134,17 @@ QWidget* ProgramPage::makeBorder() {
     FieldLine frame(FieldLine::Spare::InFields);
     frame.add(m_singleBorderRadio, m_singleBorderBox)
         .nextRow()
-        .add(buddyLabel(QCoreApplication::translate("ProgramPage", "颜色"), m_borderColourBox, m_borderGroup),
-             m_borderColourBox)
+        .add(buddyLabel(tr("颜色"), m_borderColourBox, m_borderGroup), m_borderColourBox)
         .nextRow()
-        .add(buddyLabel(QCoreApplication::translate("ProgramPage", "特效"), m_borderEffectBox, m_borderGroup),
-             m_borderEffectBox)
+        .add(buddyLabel(tr("特效"), m_borderEffectBox, m_borderGroup), m_borderEffectBox)
         .nextRow()
-        .add(buddyLabel(QCoreApplication::translate("ProgramPage", "速度"), m_borderSpeedBox, m_borderGroup),
-             m_borderSpeedBox)
+        .add(buddyLabel(tr("速度"), m_borderSpeedBox, m_borderGroup), m_borderSpeedBox)
         .nextRow()
         .add(m_dualBorderRadio, m_dualBorderBox);
     m_borderGroup->setLayout(frame.layout());
     // The pattern list is named by its radio's text.
-    m_singleBorderBox->setAccessibleName(QCoreApplication::translate("ProgramPage", "边框样式"));
-    m_singleBorderBox->setAccessibleDescription(QCoreApplication::translate("ProgramPage", "单色边框样式"));
+    m_singleBorderBox->setAccessibleName(tr("边框样式"));
+    m_singleBorderBox->setAccessibleDescription(tr("单色边框样式"));
     auto* borderLayout = new QVBoxLayout(borderBox);
     borderLayout->setContentsMargins(0, 0, 0, 0);
     borderLayout->addWidget(m_borderCheck);

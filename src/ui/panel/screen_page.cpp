@@ -18,7 +18,7 @@ ScreenPage::ScreenPage(EditorSession& session, QWidget* parent) : PanelPage(sess
     setObjectName(names::screenPage);
     m_screenGrid = new QTableWidget(4, 2, this);
     m_screenGrid->setObjectName(names::screenGrid);
-    m_screenGrid->setAccessibleName(QCoreApplication::translate("ScreenPage", "显示屏"));
+    m_screenGrid->setAccessibleName(tr("显示屏"));
     m_screenGrid->horizontalHeader()->hide();
     m_screenGrid->verticalHeader()->hide();
     m_screenGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -39,7 +39,7 @@ ScreenPage::ScreenPage(EditorSession& session, QWidget* parent) : PanelPage(sess
     m_screenGrid->setFixedHeight(4 * 24 + 2 * m_screenGrid->frameWidth());
     m_screenGrid->setMaximumWidth(520);
 
-    m_parametersButton = new QPushButton(QCoreApplication::translate("ScreenPage", "设置屏参"), this);
+    m_parametersButton = new QPushButton(tr("设置屏参"), this);
     m_parametersButton->setObjectName(names::screenSetting);
     connect(m_parametersButton, &QPushButton::clicked, this, &ScreenPage::screenParametersRequested);
 

@@ -91,7 +91,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
 
 SubtitlePage::SubtitlePage(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::subtitlePage);
-    setAccessibleName(QCoreApplication::translate("SubtitlePage", "字幕"));
+    setAccessibleName(tr("字幕"));
     makeEditor();
     QGridLayout* settings = makeSettings();
 
@@ -116,19 +116,19 @@ void SubtitlePage::makeEditor() {
     m_openButton = new QToolButton(this);
     m_openButton->setObjectName(names::subtitleOpen);
     m_openButton->setIcon(uiIcon(QStringLiteral("open")));
-    m_openButton->setToolTip(QCoreApplication::translate("SubtitlePage", "打开字幕文档"));
-    m_openButton->setAccessibleName(QCoreApplication::translate("SubtitlePage", "打开字幕文档"));
+    m_openButton->setToolTip(tr("打开字幕文档"));
+    m_openButton->setAccessibleName(tr("打开字幕文档"));
     m_saveAsButton = new QToolButton(this);
     m_saveAsButton->setObjectName(names::subtitleSaveAs);
-    m_saveAsButton->setText(QCoreApplication::translate("SubtitlePage", "另存"));
-    m_saveAsButton->setToolTip(QCoreApplication::translate("SubtitlePage", "把未保存的字幕文本保存到另一个文件"));
-    m_saveAsButton->setAccessibleName(QCoreApplication::translate("SubtitlePage", "另存"));
+    m_saveAsButton->setText(tr("另存"));
+    m_saveAsButton->setToolTip(tr("把未保存的字幕文本保存到另一个文件"));
+    m_saveAsButton->setAccessibleName(tr("另存"));
     m_saveAsButton->setStyleSheet(QStringLiteral("color: red;"));
     m_saveAsButton->hide();
 
     m_subtitleText = new QTextEdit(this);
     m_subtitleText->setObjectName(names::subtitleText);
-    m_subtitleText->setAccessibleName(QCoreApplication::translate("SubtitlePage", "字幕文本"));
+    m_subtitleText->setAccessibleName(tr("字幕文本"));
     m_subtitleText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_subtitleText->setStyleSheet(QStringLiteral("QTextEdit { background: black; color: red; }"));
     m_subtitleText->setMinimumHeight(60);
@@ -148,37 +148,19 @@ QGridLayout* SubtitlePage::makeSettings() {
     m_speedBox = list(this, "cbb_speed_single", shown("Catalogue", ledsmith::speedList()), 4);
     m_spacingSpin = number(this, "edt_stay_single");
     m_lineStaySpin = number(this, "edt_single_enter_stay");
-    m_segmentBox = list(this, "cbb_v_align",
-                        {QCoreApplication::translate("SubtitlePage", "不分段"),
-                         QCoreApplication::translate("SubtitlePage", "分段,居中"),
-                         QCoreApplication::translate("SubtitlePage", "分段,间隔")},
-                        1);
-    m_verticalAlignBox =
-        list(this, "cbb_align",
-             {QCoreApplication::translate("SubtitlePage", "靠上"), QCoreApplication::translate("SubtitlePage", "居中"),
-              QCoreApplication::translate("SubtitlePage", "靠下")},
-             0);
-    m_rotateBox = list(this, "cbb_rotate",
-                       {QCoreApplication::translate("SubtitlePage", "不旋转"),
-                        QCoreApplication::translate("SubtitlePage", "旋转90度"),
-                        QCoreApplication::translate("SubtitlePage", "旋转180度"),
-                        QCoreApplication::translate("SubtitlePage", "旋转270度")},
-                       0);
+    m_segmentBox = list(this, "cbb_v_align", {tr("不分段"), tr("分段,居中"), tr("分段,间隔")}, 1);
+    m_verticalAlignBox = list(this, "cbb_align", {tr("靠上"), tr("居中"), tr("靠下")}, 0);
+    m_rotateBox = list(this, "cbb_rotate", {tr("不旋转"), tr("旋转90度"), tr("旋转180度"), tr("旋转270度")}, 0);
 
     FieldLine settings;
-    settings.add(buddy(this, QCoreApplication::translate("SubtitlePage", "特技"), m_effectBox), m_effectBox)
-        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "速度"), m_speedBox), m_speedBox)
-        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "间隔(列)"), m_spacingSpin), m_spacingSpin)
-        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "停留(秒)"), m_lineStaySpin,
-                   QCoreApplication::translate("SubtitlePage", "每一行内容的停留时间")),
-             m_lineStaySpin)
+    settings.add(buddy(this, tr("特技"), m_effectBox), m_effectBox)
+        .add(buddy(this, tr("速度"), m_speedBox), m_speedBox)
+        .add(buddy(this, tr("间隔(列)"), m_spacingSpin), m_spacingSpin)
+        .add(buddy(this, tr("停留(秒)"), m_lineStaySpin, tr("每一行内容的停留时间")), m_lineStaySpin)
         .nextRow()
-        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "分段显示"), m_segmentBox,
-                   QCoreApplication::translate("SubtitlePage", "每段内容分开显示")),
-             m_segmentBox)
-        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "垂直对齐"), m_verticalAlignBox),
-             m_verticalAlignBox)
-        .add(buddy(this, QCoreApplication::translate("SubtitlePage", "文本旋转"), m_rotateBox), m_rotateBox);
+        .add(buddy(this, tr("分段显示"), m_segmentBox, tr("每段内容分开显示")), m_segmentBox)
+        .add(buddy(this, tr("垂直对齐"), m_verticalAlignBox), m_verticalAlignBox)
+        .add(buddy(this, tr("文本旋转"), m_rotateBox), m_rotateBox);
     return settings.layout();
 }
 
@@ -322,8 +304,7 @@ void SubtitlePage::loadEditor(const QString& path) {
         doc->clear();
     } else if (!readEditableDocument(path, *doc, &why)) {
         doc->clear();
-        m_session.reporter().log(LogColor::Red,
-                                 QCoreApplication::translate("SubtitlePage", "无法读取字幕文档 %1: %2").arg(path, why));
+        m_session.reporter().log(LogColor::Red, tr("无法读取字幕文档 %1: %2").arg(path, why));
     }
     if (sameDocument) {
         QTextCursor c(doc);
@@ -375,10 +356,8 @@ bool SubtitlePage::editedDocument(const QString& path, QTextDocument& doc) const
 
 void SubtitlePage::keepUnsaved(const QString& why) {
     if (!m_reported)
-        m_session.reporter().log(
-            LogColor::Red,
-            QCoreApplication::translate("SubtitlePage", "字幕文档 %1 %2; 修改仍在编辑框中, 请用“另存”保存到其他文件")
-                .arg(m_path, why));
+        m_session.reporter().log(LogColor::Red,
+                                 tr("字幕文档 %1 %2; 修改仍在编辑框中, 请用“另存”保存到其他文件").arg(m_path, why));
     m_reported = true;
     m_saveAsButton->show();
 }
@@ -390,14 +369,14 @@ bool SubtitlePage::saveText() {
     const panel_struct* w = m_address.windowIn(m_session.root());
     const file_struct* f = w ? w->fileAt(0) : nullptr;
     if (!QFile::exists(m_path)) {
-        keepUnsaved(QCoreApplication::translate("SubtitlePage", "已不存在, 未保存"));
+        keepUnsaved(tr("已不存在, 未保存"));
         return false;
     }
     if (!f || f->file_name != m_path) {
         // The window went (deleted, or the document replaced): the text still belongs in its file.
         QString error;
         if (!writeFile(m_path, bytes, &error)) {
-            keepUnsaved(QCoreApplication::translate("SubtitlePage", "无法写入 (%1)").arg(error));
+            keepUnsaved(tr("无法写入 (%1)").arg(error));
             return false;
         }
         m_modified = false;
@@ -413,7 +392,7 @@ bool SubtitlePage::saveText() {
         QFile in(m_path);
         if (!in.open(QIODevice::ReadOnly) || in.readAll() != bytes) {
             m_modified = true;
-            keepUnsaved(QCoreApplication::translate("SubtitlePage", "无法写入"));
+            keepUnsaved(tr("无法写入"));
             return false;
         }
     }
@@ -426,14 +405,12 @@ bool SubtitlePage::saveText() {
 bool SubtitlePage::saveTextAs() {
     static const QString filter = QStringLiteral("RTF(*.rtf)");
     const QString path =
-        m_choose
-            ? m_choose(filter, true)
-            : QFileDialog::getSaveFileName(this, QCoreApplication::translate("SubtitlePage", "另存"), m_path, filter);
+        m_choose ? m_choose(filter, true) : QFileDialog::getSaveFileName(this, tr("另存"), m_path, filter);
     if (path.isEmpty())
         return false;
     QString error;
     if (!writeFile(path, writeRtf(*m_subtitleText->document()), &error)) {
-        m_session.reporter().message(QCoreApplication::translate("SubtitlePage", "无法保存 %1: %2").arg(path, error));
+        m_session.reporter().message(tr("无法保存 %1: %2").arg(path, error));
         return false;
     }
     const panel_struct* w = m_address.windowIn(m_session.root());
@@ -447,8 +424,7 @@ bool SubtitlePage::saveTextAs() {
             new FilePathCommand(m_session, ModelAddress::ofFile(m_address.program, m_address.window, 0), path));
         m_saving = false;
     }
-    m_session.reporter().log(LogColor::Blue,
-                             QCoreApplication::translate("SubtitlePage", "字幕文本已保存到 %1").arg(path));
+    m_session.reporter().log(LogColor::Blue, tr("字幕文本已保存到 %1").arg(path));
     return true;
 }
 
@@ -458,17 +434,14 @@ void SubtitlePage::openDocument() {
         return;
     static const QString filter = QStringLiteral("All(*.rtf *.txt)");
     m_openButton->setEnabled(false);
-    const QString path = m_choose ? m_choose(filter, false)
-                                  : QFileDialog::getOpenFileName(
-                                        this, QCoreApplication::translate("SubtitlePage", "打开"), QString(), filter);
+    const QString path =
+        m_choose ? m_choose(filter, false) : QFileDialog::getOpenFileName(this, tr("打开"), QString(), filter);
     m_openButton->setEnabled(true);
     if (path.isEmpty())
         return;
     QString message;
     if (!isEditableDocument(path) || !checkContentFile(path, &message)) {
-        m_session.reporter().message(
-            message.isEmpty() ? QCoreApplication::translate("SubtitlePage", "无法打开 %1: 不是文本文档").arg(path)
-                              : message);
+        m_session.reporter().message(message.isEmpty() ? tr("无法打开 %1: 不是文本文档").arg(path) : message);
         return;
     }
     saveText();

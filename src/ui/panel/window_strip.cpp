@@ -14,7 +14,7 @@ using Level = Selection::Level;
 WindowStrip::WindowStrip(EditorSession& session, QWidget* parent) : PanelPage(session, parent) {
     setObjectName(names::strip);
     setFixedWidth(panel::kStripWidth);
-    m_name = new QLineEdit(QCoreApplication::translate("WindowStrip", "窗口1"), this);
+    m_name = new QLineEdit(tr("窗口1"), this);
     m_name->setObjectName(names::windowName);
     m_x = new RangeSpinBox(names::windowX, panel::kWindowX, this);
     m_y = new RangeSpinBox(names::windowY, panel::kWindowY, this);
@@ -23,11 +23,11 @@ WindowStrip::WindowStrip(EditorSession& session, QWidget* parent) : PanelPage(se
 
     auto* form = new QFormLayout(this);
     form->setContentsMargins(4, 4, 4, 4);
-    form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "名称 :"), m_name, this), m_name);
-    form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "起点X:"), m_x, this), m_x);
-    form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "起点Y:"), m_y, this), m_y);
-    form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "宽度:"), m_w, this), m_w);
-    form->addRow(buddyLabel(QCoreApplication::translate("WindowStrip", "高度:"), m_h, this), m_h);
+    form->addRow(buddyLabel(tr("名称 :"), m_name, this), m_name);
+    form->addRow(buddyLabel(tr("起点X:"), m_x, this), m_x);
+    form->addRow(buddyLabel(tr("起点Y:"), m_y, this), m_y);
+    form->addRow(buddyLabel(tr("宽度:"), m_w, this), m_w);
+    form->addRow(buddyLabel(tr("高度:"), m_h, this), m_h);
 
     connect(m_name, &QLineEdit::textEdited, this, &WindowStrip::onName);
     connect(m_x, &QSpinBox::valueChanged, this, [this](int v) { onGeometry(Field::Left, v); });
