@@ -607,9 +607,13 @@ TEST(AttributePanel, UndoKeysInAGeometryFieldUndoTheTypedValue) {
     EXPECT_EQ(width->value(), 100);
 }
 
+// Every page, made or not yet shown: a screen reader names each control by its label (a combo by
+// its label too, not by the entry it shows).
 TEST(AttributePanel, EveryControlHasAnAccessibleName) {
     PanelEditor ed;
     ed.click("sbtn_program");
+    for (int p = 0; p < AttributePanel::PageCount; ++p)
+        ASSERT_NE(ed.panel().page(AttributePanel::Page(p)), nullptr);
     for (QWidget* w : ed.panel().findChildren<QWidget*>()) {
         const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
                              qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w);
@@ -620,6 +624,7 @@ TEST(AttributePanel, EveryControlHasAnAccessibleName) {
         ASSERT_NE(a, nullptr);
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << w->objectName().toStdString();
         if (auto* box = qobject_cast<QComboBox*>(w)) {
+            EXPECT_FALSE(box->accessibleName().isEmpty()) << w->objectName().toStdString();
             EXPECT_FALSE(box->accessibleDescription().isEmpty()) << w->objectName().toStdString();
         }
     }

@@ -75,6 +75,7 @@ FormatBar::FormatBar(QTextEdit& edit, const QString& prefix, QWidget* parent) : 
     fontNameBox->setObjectName(names::document::fontName);
     fontNameBox->addItems(fontFamilies());
     fontNameBox->setCurrentText(kDefaultFont);
+    fontNameBox->setAccessibleName(tr("字体"));
     fontNameBox->setAccessibleDescription(tr("字体"));
     fontNameBox->setMinimumContentsLength(8);
     fontNameBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -100,6 +101,7 @@ FormatBar::FormatBar(QTextEdit& edit, const QString& prefix, QWidget* parent) : 
     colourLabel = new QLabel(tr("颜色"), parent);
     colourBox = new QComboBox(parent);
     colourBox->setObjectName(names::document::colour);
+    colourBox->setAccessibleName(tr("颜色"));
     colourBox->setAccessibleDescription(tr("颜色"));
     colourLabel->setBuddy(colourBox);
     setColourMode(ColorThree);

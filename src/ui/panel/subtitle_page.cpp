@@ -9,6 +9,7 @@
 #include "model/shown_text.h"
 #include "render/rtf_reader.h"
 #include "render/rtf_writer.h"
+#include "ui/buddy_label.h"
 #include "ui/document/format_bar.h"
 #include "ui/form_builder.h"
 #include "ui/icons.h"
@@ -54,13 +55,9 @@ QSpinBox* number(QWidget* parent, const char* name) {
     return s;
 }
 
+// The label names its control (buddyLabel); a hint shows on both.
 QLabel* buddy(QWidget* parent, const QString& text, QWidget* control, const QString& hint = {}) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(control);
-    if (qobject_cast<QComboBox*>(control))
-        control->setAccessibleDescription(text);
-    else
-        control->setAccessibleName(text);
+    QLabel* l = buddyLabel(text, control, parent);
     if (!hint.isEmpty()) {
         l->setToolTip(hint);
         control->setToolTip(hint);
