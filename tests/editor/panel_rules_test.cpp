@@ -3,6 +3,7 @@
 #include "editor/commands/window_commands.h"
 #include "editor/editor_session.h"
 #include "editor/panel_rules.h"
+#include "fresh_session.h"
 #include "model/border_pictures.h"
 #include "model/palette.h"
 #include "model/reporter.h"
@@ -19,13 +20,9 @@ using Node = Selection::Node;
 
 namespace {
 
-struct Session {
-    screen_list_struct root;
-    RecordingReporter rep;
-    std::unique_ptr<EditorSession> s;
+struct Session : test::FreshSession {
+    EditorSession* s = session.get();
     Session() {
-        createRootScreen(root, ControllerDefaults{true, QStringLiteral("ZN-4H8"), 162, QString()});
-        s = std::make_unique<EditorSession>(root, rep);
         s->select(Node::screen());
         s->addProgram();
     }
@@ -224,7 +221,7 @@ TEST(PanelCommands, BorderMotionIsOneStepWithoutRefresh) {
     const QByteArray before = f.bytes();
     f.s->push(new BorderCommand(*f.s, 0, borderSwitched(BorderSettings::load(f.program()), true, 3, ColorThree)));
     const QByteArray bordered = f.bytes();
-    QSignalSpy changes(f.s.get(), &EditorSession::changed);
+    QSignalSpy changes(f.s, &EditorSession::changed);
     auto motion = BorderMotion::load(f.program());
     ASSERT_TRUE(f.s->push(new BorderMotionCommand(*f.s, 0, borderWithSpeed(borderWithAction(motion, 2), 9))));
     // One report, of its own kind: the canvas neither insets again nor shows the program anew.
@@ -248,7 +245,7 @@ TEST(PanelCommands, BorderMotionIsOneStepWithoutRefresh) {
 TEST(PanelCommands, EachGeometryStepReportsOnceAndARunMergesIntoOneStep) {
     Session f;
     f.s->addWindow(PanelImageText);
-    QSignalSpy changes(f.s.get(), &EditorSession::changed);
+    QSignalSpy changes(f.s, &EditorSession::changed);
     const ModelAddress a = ModelAddress::ofWindow(0, 0);
     const int widthBefore = a.windowIn(f.root)->panel_width;
     for (int width : {3, 30, 300})

@@ -1,6 +1,7 @@
 // The selection rules and the operator's structural commands as the views see them: each reported
 // once by the session's `changed`, with where and what.
 #include "editor/editor_session.h"
+#include "fresh_session.h"
 #include "model/reporter.h"
 
 #include <QSignalSpy>
@@ -13,15 +14,8 @@ using Change = EditorSession::Change;
 
 namespace {
 
-struct Fixture {
-    screen_list_struct root;
-    RecordingReporter rep;
-    std::unique_ptr<EditorSession> session;
-    Fixture() {
-        createRootScreen(root, ControllerDefaults{true, QStringLiteral("ZN-4H8"), 162, QString()});
-        session = std::make_unique<EditorSession>(root, rep);
-        session->select(Node::screen());
-    }
+struct Fixture : test::FreshSession {
+    Fixture() { session->select(Node::screen()); }
     play_list_struct& pl() { return *root.playList(); }
     program_struct& current() { return *pl().current_program; }
     BoxPool& boxes() { return session->boxes(); }
@@ -58,9 +52,9 @@ TEST(Selection, WindowFromScreenNodeCreatesProgramFirst) {
     ASSERT_TRUE(f.session->addWindow(PanelSubtitle));
     EXPECT_EQ(reported(changes, Change::Inserted),
               (QList<ModelAddress>{ModelAddress::ofProgram(0), ModelAddress::ofWindow(0, 0)}));
-    EXPECT_TRUE(f.rep.logged(LogColor::Blue, QStringLiteral("无节目,自动创建新节目")));
-    EXPECT_TRUE(f.rep.logged(LogColor::Blue, QStringLiteral("单行文本窗")));
-    EXPECT_EQ(f.rep.logTexts().count(QStringLiteral("字幕-1")), 2); // logged before and after placing
+    EXPECT_TRUE(f.reporter.logged(LogColor::Blue, QStringLiteral("无节目,自动创建新节目")));
+    EXPECT_TRUE(f.reporter.logged(LogColor::Blue, QStringLiteral("单行文本窗")));
+    EXPECT_EQ(f.reporter.logTexts().count(QStringLiteral("字幕-1")), 2); // logged before and after placing
     EXPECT_EQ(f.session->selection(), Node::windowNode(0, 0));
     EXPECT_EQ(f.root.currentWindow()->view, 0);
     EXPECT_TRUE(f.boxes().box(0).visible);
@@ -71,10 +65,10 @@ TEST(Selection, TreeOrderFollowsListOrderAndOnlyTheOperatorsAdditionSaysWhere) {
     Fixture f;
     QSignalSpy changes(f.session.get(), &EditorSession::changed);
     f.session->addProgram();
-    EXPECT_FALSE(f.rep.logged(LogColor::Blue, QStringLiteral("在当前节目后添加新节目!"))); // the first
+    EXPECT_FALSE(f.reporter.logged(LogColor::Blue, QStringLiteral("在当前节目后添加新节目!"))); // the first
     f.session->addProgram();
     f.session->addProgram();
-    EXPECT_EQ(f.rep.logTexts().count(QStringLiteral("在当前节目后添加新节目!")), 2);
+    EXPECT_EQ(f.reporter.logTexts().count(QStringLiteral("在当前节目后添加新节目!")), 2);
     // With the screen selected and the first program current, the new program is placed after it
     // in the list, and its node at the same position.
     f.session->select(Node::programNode(0));
@@ -86,7 +80,7 @@ TEST(Selection, TreeOrderFollowsListOrderAndOnlyTheOperatorsAdditionSaysWhere) {
     // Undo and redo do not say it again.
     f.session->undoStack().undo();
     f.session->undoStack().redo();
-    EXPECT_EQ(f.rep.logTexts().count(QStringLiteral("在当前节目后添加新节目!")), 3);
+    EXPECT_EQ(f.reporter.logTexts().count(QStringLiteral("在当前节目后添加新节目!")), 3);
 }
 
 TEST(Selection, SelectingWindowsSwitchesProgramsAndBoxes) {
@@ -128,13 +122,13 @@ TEST(Selection, DeleteAsksAndSelectsNeighbour) {
         f.session->addProgram();
     }
     f.session->select(Node::programNode(2));
-    f.rep.confirmReply = false;
+    f.reporter.confirmReply = false;
     QSignalSpy changes(f.session.get(), &EditorSession::changed);
     EXPECT_FALSE(f.session->deleteSelected());
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(f.pl().program_count, 3);
-    EXPECT_EQ(f.rep.questions.last(), QStringLiteral("确定要删除当前节目 [ 节目-3 ] 吗?"));
-    f.rep.confirmReply = true;
+    EXPECT_EQ(f.reporter.questions.last(), QStringLiteral("确定要删除当前节目 [ 节目-3 ] 吗?"));
+    f.reporter.confirmReply = true;
     EXPECT_TRUE(f.session->deleteSelected());
     EXPECT_EQ(reported(changes, Change::Removed), QList<ModelAddress>{ModelAddress::ofProgram(2)});
     EXPECT_EQ(f.session->selection(), Node::programNode(1)); // the previous sibling
@@ -146,7 +140,7 @@ TEST(Selection, DeleteAsksAndSelectsNeighbour) {
     f.session->addWindow(PanelImageText);
     changes.clear();
     EXPECT_TRUE(f.session->deleteSelected());
-    EXPECT_EQ(f.rep.questions.last(), QStringLiteral("确定要删除当前窗口 [ 图文-1 ] 吗?"));
+    EXPECT_EQ(f.reporter.questions.last(), QStringLiteral("确定要删除当前窗口 [ 图文-1 ] 吗?"));
     EXPECT_EQ(reported(changes, Change::Removed), QList<ModelAddress>{ModelAddress::ofWindow(0, 0)});
     EXPECT_EQ(f.session->selection(), Node::programNode(0)); // no sibling: the parent
     EXPECT_EQ(f.boxes().visibleCount(), 0);
@@ -187,8 +181,8 @@ TEST(Selection, SixteenWindowsAtMost) {
         ASSERT_TRUE(f.session->addWindow(PanelImageText)) << i;
     EXPECT_FALSE(f.session->addWindow(PanelImageText));
     // The model refuses it, as it refuses a window over the screen's own limit.
-    EXPECT_TRUE(f.rep.logged(LogColor::Red, QStringLiteral("窗口数量已满!")));
-    EXPECT_EQ(f.rep.messages, QStringList{QStringLiteral("窗口数量已满!")});
+    EXPECT_TRUE(f.reporter.logged(LogColor::Red, QStringLiteral("窗口数量已满!")));
+    EXPECT_EQ(f.reporter.messages, QStringList{QStringLiteral("窗口数量已满!")});
     EXPECT_EQ(f.current().window_count, 16);
     EXPECT_EQ(f.boxes().visibleCount(), 16);
 }

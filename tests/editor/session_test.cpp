@@ -6,6 +6,7 @@
 #include "editor/commands/screen_commands.h"
 #include "editor/commands/window_commands.h"
 #include "editor/editor_session.h"
+#include "fresh_session.h"
 #include "model/border.h"
 #include "model/reporter.h"
 #include "project/project_reader.h"
@@ -28,15 +29,10 @@ using Node = Selection::Node;
 
 namespace {
 
-struct SessionFixture {
+struct SessionFixture : test::FreshSession {
     QTemporaryDir dir;
-    screen_list_struct root;
-    RecordingReporter reporter;
-    std::unique_ptr<EditorSession> session;
 
     SessionFixture() {
-        createRootScreen(root, ControllerDefaults{true, QStringLiteral("ZN-4H8"), 162, QString()});
-        session = std::make_unique<EditorSession>(root, reporter);
         test::copyTree(test::dataDir() + QStringLiteral("/sample"), dir.filePath(QStringLiteral("sample")));
         EXPECT_EQ(session->open(dir.filePath(QStringLiteral("sample/sample.led"))), OpenResult::Opened);
     }
