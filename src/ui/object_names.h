@@ -134,6 +134,15 @@ inline const QString sendButton = QStringLiteral("btn_send");
 inline const QString closeButton = QStringLiteral("btn_cancel");
 } // namespace brightness
 
+// "正在处理...": a compile's progress.
+namespace progress {
+inline const QString window = QStringLiteral("TForm6");
+inline const QString totalLabel = QStringLiteral("lbl_total");
+inline const QString totalBar = QStringLiteral("pb_total");
+inline const QString itemLabel = QStringLiteral("lbl_item");
+inline const QString itemBar = QStringLiteral("pb_item");
+} // namespace progress
+
 // "发送": the programs to send and the transfer's progress.
 namespace send {
 inline const QString window = QStringLiteral("TForm9");
@@ -212,6 +221,17 @@ inline const QString fontSize = QStringLiteral("edt_font_size");
 inline const QString fontLarger = QStringLiteral("ud_font_size_up");
 inline const QString fontSmaller = QStringLiteral("ud_font_size_down");
 inline const QString colour = QStringLiteral("cbb_color");
+inline const QString newButton = QStringLiteral("btn_new");
+inline const QString openButton = QStringLiteral("btn_open");
+inline const QString saveButton = QStringLiteral("btn_save");
+inline const QString undoButton = QStringLiteral("btn_undo");
+inline const QString cutButton = QStringLiteral("btn_cut");
+inline const QString copyButton = QStringLiteral("btn_copy");
+inline const QString pasteButton = QStringLiteral("btn_paste");
+inline const QString alignLeftButton = QStringLiteral("btn_left");
+inline const QString alignCentreButton = QStringLiteral("btn_center");
+inline const QString alignRightButton = QStringLiteral("btn_right");
+inline const QString bulletsButton = QStringLiteral("btn_bullets");
 } // namespace document
 
 } // namespace ledsmith::names

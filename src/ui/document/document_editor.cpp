@@ -165,32 +165,35 @@ void DocumentEditor::buildToolBars() {
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(names::document::toolBar);
     m_toolBar->setAccessibleName(tr("工具栏1"));
-    auto button = [this](const char* name, const QString& text, const QString& icon) {
+    auto button = [this](const QString& name, const QString& text, const QString& icon) {
         QAction* a = m_toolBar->addAction(text);
         if (!icon.isEmpty())
             a->setIcon(uiIcon(icon));
         a->setToolTip(text);
         QWidget* w = m_toolBar->widgetForAction(a);
-        w->setObjectName(QString::fromLatin1(name));
+        w->setObjectName(name);
         w->setAccessibleName(text);
         return a;
     };
-    connect(button("btn_new", tr("新建"), QStringLiteral("new")), &QAction::triggered, this, &DocumentEditor::onNew);
-    connect(button("btn_open", tr("打开"), QStringLiteral("open")), &QAction::triggered, this, &DocumentEditor::onOpen);
-    connect(button("btn_save", tr("保存"), QStringLiteral("save")), &QAction::triggered, this, &DocumentEditor::onSave);
+    connect(button(names::document::newButton, tr("新建"), QStringLiteral("new")), &QAction::triggered, this,
+            &DocumentEditor::onNew);
+    connect(button(names::document::openButton, tr("打开"), QStringLiteral("open")), &QAction::triggered, this,
+            &DocumentEditor::onOpen);
+    connect(button(names::document::saveButton, tr("保存"), QStringLiteral("save")), &QAction::triggered, this,
+            &DocumentEditor::onSave);
     m_toolBar->addSeparator();
-    connect(button("btn_undo", tr("撤消"), {}), &QAction::triggered, m_text, &QTextEdit::undo);
-    connect(button("btn_cut", tr("剪切"), {}), &QAction::triggered, m_text, &QTextEdit::cut);
-    connect(button("btn_copy", tr("复制"), {}), &QAction::triggered, m_text, &QTextEdit::copy);
-    connect(button("btn_paste", tr("粘贴"), {}), &QAction::triggered, m_text, &QTextEdit::paste);
+    connect(button(names::document::undoButton, tr("撤消"), {}), &QAction::triggered, m_text, &QTextEdit::undo);
+    connect(button(names::document::cutButton, tr("剪切"), {}), &QAction::triggered, m_text, &QTextEdit::cut);
+    connect(button(names::document::copyButton, tr("复制"), {}), &QAction::triggered, m_text, &QTextEdit::copy);
+    connect(button(names::document::pasteButton, tr("粘贴"), {}), &QAction::triggered, m_text, &QTextEdit::paste);
     m_toolBar->addSeparator();
     m_toolBar->addWidget(m_format->boldButton);
     m_toolBar->addWidget(m_format->italicButton);
     m_toolBar->addWidget(m_format->underlineButton);
     m_toolBar->addSeparator();
-    auto toggle = [this](const char* name, const QString& text) {
+    auto toggle = [this](const QString& name, const QString& text) {
         auto* b = new QToolButton(m_toolBar);
-        b->setObjectName(QString::fromLatin1(name));
+        b->setObjectName(name);
         b->setCheckable(true);
         b->setText(text);
         b->setToolTip(text);
@@ -198,10 +201,10 @@ void DocumentEditor::buildToolBars() {
         m_toolBar->addWidget(b);
         return b;
     };
-    m_alignLeftButton = toggle("btn_left", tr("左对齐"));
-    m_alignCentreButton = toggle("btn_center", tr("居中"));
-    m_alignRightButton = toggle("btn_right", tr("右对齐"));
-    m_bulletsButton = toggle("btn_bullets", tr("项目符号"));
+    m_alignLeftButton = toggle(names::document::alignLeftButton, tr("左对齐"));
+    m_alignCentreButton = toggle(names::document::alignCentreButton, tr("居中"));
+    m_alignRightButton = toggle(names::document::alignRightButton, tr("右对齐"));
+    m_bulletsButton = toggle(names::document::bulletsButton, tr("项目符号"));
     connect(m_alignLeftButton, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignLeft); });
     connect(m_alignCentreButton, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignHCenter); });
     connect(m_alignRightButton, &QToolButton::clicked, this, [this] { setAlignment(Qt::AlignRight); });

@@ -14,18 +14,18 @@ namespace ledsmith {
 
 ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint) {
-    setObjectName(QStringLiteral("TForm6"));
+    setObjectName(names::progress::window);
     setWindowTitle(tr("正在处理..."));
     setModal(false);
     setFixedSize(533, 137);
     m_totalLabel = new QLabel(tr("节目"), this);
-    m_totalLabel->setObjectName(QStringLiteral("lbl_total"));
+    m_totalLabel->setObjectName(names::progress::totalLabel);
     m_totalBar = new QProgressBar(this);
-    m_totalBar->setObjectName(QStringLiteral("pb_total"));
+    m_totalBar->setObjectName(names::progress::totalBar);
     m_itemLabel = new QLabel(tr("窗口"), this);
-    m_itemLabel->setObjectName(QStringLiteral("lbl_item"));
+    m_itemLabel->setObjectName(names::progress::itemLabel);
     m_itemBar = new QProgressBar(this);
-    m_itemBar->setObjectName(QStringLiteral("pb_item"));
+    m_itemBar->setObjectName(names::progress::itemBar);
     for (QProgressBar* bar : {m_totalBar, m_itemBar})
         bar->setFormat(QStringLiteral("%p%"));
     m_totalBar->setAccessibleName(tr("节目进度"));

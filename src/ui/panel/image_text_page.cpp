@@ -39,9 +39,9 @@ const QColor kSelectedColour(0xA6, 0xCA, 0xF0); // sky blue
 const QColor kRowColour(0xC0, 0xDC, 0xC0);      // money green
 constexpr int kColumnWidths[] = {38, 465, 172, 55, 81, 63, 72};
 
-QToolButton* commandButton(QWidget* parent, const char* name, const QString& text, const QString& icon) {
+QToolButton* commandButton(QWidget* parent, const QString& name, const QString& text, const QString& icon) {
     auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
+    b->setObjectName(name);
     b->setText(text);
     if (!icon.isEmpty())
         b->setIcon(uiIcon(icon));
@@ -63,10 +63,10 @@ ImageTextPage::ImageTextPage(EditorSession& session, QWidget* parent) : PanelPag
     setObjectName(names::imageTextPage);
     setAccessibleName(tr("图文"));
 
-    m_newTextButton = commandButton(this, "sbtn_new_txt", tr("新建"), QStringLiteral("new"));
-    m_openTextButton = commandButton(this, "sbtn_open_txt", tr("打开"), QStringLiteral("open"));
-    m_editButton = commandButton(this, "sbtn_edit", tr("编辑"), QStringLiteral("imagetext"));
-    m_deleteButton = commandButton(this, "sbtn_del", tr("删除"), QStringLiteral("delete"));
+    m_newTextButton = commandButton(this, names::imageTextNew, tr("新建"), QStringLiteral("new"));
+    m_openTextButton = commandButton(this, names::imageTextOpen, tr("打开"), QStringLiteral("open"));
+    m_editButton = commandButton(this, names::imageTextEdit, tr("编辑"), QStringLiteral("imagetext"));
+    m_deleteButton = commandButton(this, names::imageTextDelete, tr("删除"), QStringLiteral("delete"));
     connect(m_newTextButton, &QToolButton::clicked, this, &ImageTextPage::newDocument);
     connect(m_openTextButton, &QToolButton::clicked, this, &ImageTextPage::openFile);
     connect(m_editButton, &QToolButton::clicked, this, &ImageTextPage::editDocument);

@@ -29,6 +29,13 @@ inline const QString dialPage = QStringLiteral("ts_analog_2");
 inline const QString subtitleOpen = QStringLiteral("sbtn_open_single");
 inline const QString subtitleSaveAs = QStringLiteral("sbtn_saveas_single");
 inline const QString subtitleText = QStringLiteral("redt_single");
+inline const QString subtitleEffect = QStringLiteral("cbb_tj_single");
+inline const QString subtitleSpeed = QStringLiteral("cbb_speed_single");
+inline const QString subtitleSpacing = QStringLiteral("edt_stay_single");
+inline const QString subtitleLineStay = QStringLiteral("edt_single_enter_stay");
+inline const QString subtitleSegments = QStringLiteral("cbb_v_align");
+inline const QString subtitleVerticalAlign = QStringLiteral("cbb_align");
+inline const QString subtitleRotation = QStringLiteral("cbb_rotate");
 
 // Image-text page.
 inline const QString imageTextFiles = QStringLiteral("strg1");
@@ -38,6 +45,10 @@ inline const QString imageTextSpeed = QStringLiteral("cbb_speed");
 inline const QString imageTextStay = QStringLiteral("edt_stay");
 inline const QString imageTextFrameTime = QStringLiteral("edt_frame");
 inline const QString imageTextFrames = QStringLiteral("edt_frames");
+inline const QString imageTextNew = QStringLiteral("sbtn_new_txt");
+inline const QString imageTextOpen = QStringLiteral("sbtn_open_txt");
+inline const QString imageTextEdit = QStringLiteral("sbtn_edit");
+inline const QString imageTextDelete = QStringLiteral("sbtn_del");
 
 // Screen page.
 inline const QString screenGrid = QStringLiteral("strgd_screen");

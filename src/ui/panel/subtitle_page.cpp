@@ -40,17 +40,17 @@ namespace ledsmith {
 
 namespace {
 
-QComboBox* list(QWidget* parent, const char* name, const QStringList& items, int current) {
+QComboBox* list(QWidget* parent, const QString& name, const QStringList& items, int current) {
     auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
+    c->setObjectName(name);
     c->addItems(items);
     c->setCurrentIndex(current);
     return c;
 }
 
-QSpinBox* number(QWidget* parent, const char* name) {
+QSpinBox* number(QWidget* parent, const QString& name) {
     auto* s = new QSpinBox(parent);
-    s->setObjectName(QString::fromLatin1(name));
+    s->setObjectName(name);
     s->setRange(0, 65535);
     return s;
 }
@@ -141,13 +141,14 @@ void SubtitlePage::makeEditor() {
 
 // The play settings of the subtitle, two rows under the text.
 QGridLayout* SubtitlePage::makeSettings() {
-    m_effectBox = list(this, "cbb_tj_single", shown("Catalogue", subtitleEffectList()), 0);
-    m_speedBox = list(this, "cbb_speed_single", shown("Catalogue", ledsmith::speedList()), 4);
-    m_spacingSpin = number(this, "edt_stay_single");
-    m_lineStaySpin = number(this, "edt_single_enter_stay");
-    m_segmentBox = list(this, "cbb_v_align", {tr("不分段"), tr("分段,居中"), tr("分段,间隔")}, 1);
-    m_verticalAlignBox = list(this, "cbb_align", {tr("靠上"), tr("居中"), tr("靠下")}, 0);
-    m_rotateBox = list(this, "cbb_rotate", {tr("不旋转"), tr("旋转90度"), tr("旋转180度"), tr("旋转270度")}, 0);
+    m_effectBox = list(this, names::subtitleEffect, shown("Catalogue", subtitleEffectList()), 0);
+    m_speedBox = list(this, names::subtitleSpeed, shown("Catalogue", ledsmith::speedList()), 4);
+    m_spacingSpin = number(this, names::subtitleSpacing);
+    m_lineStaySpin = number(this, names::subtitleLineStay);
+    m_segmentBox = list(this, names::subtitleSegments, {tr("不分段"), tr("分段,居中"), tr("分段,间隔")}, 1);
+    m_verticalAlignBox = list(this, names::subtitleVerticalAlign, {tr("靠上"), tr("居中"), tr("靠下")}, 0);
+    m_rotateBox =
+        list(this, names::subtitleRotation, {tr("不旋转"), tr("旋转90度"), tr("旋转180度"), tr("旋转270度")}, 0);
 
     FieldLine settings;
     settings.add(buddy(this, tr("特技"), m_effectBox), m_effectBox)
