@@ -189,7 +189,8 @@ TEST(AgentCli, ValuesReachTheCardAsCompileMakesThemAndHostileOnesAreRefused) {
     ::kill(pid_t(app.agent.processId()), SIGTERM);
     ASSERT_TRUE(app.agent.waitForFinished(30000));
     EXPECT_EQ(app.agent.exitCode(), 0);
-    EXPECT_FALSE(status(observer).value(QStringLiteral("online")).toBool());
+    // The broker passes the agent's last words on after it has gone: they may still be on the way.
+    EXPECT_TRUE(waitUntil([&] { return !status(observer).value(QStringLiteral("online")).toBool(); }, 10000));
     ASSERT_TRUE(waitUntil(
         [&] {
             std::lock_guard lock(observer.mutex);
