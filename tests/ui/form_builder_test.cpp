@@ -104,7 +104,8 @@ TEST(FormRows, AFieldLineSetsLabelAndFieldSideBySideAndLeavesTheSpareWidthAfterT
     QWidget other;
     FieldLine packed(FieldLine::Spare::InFields);
     packed.add(new QLabel(&other), new QLineEdit(&other)).nextRow().add(new QLabel(&other), new QLineEdit(&other));
-    for (int c = 0; c < 3; ++c)
+    ASSERT_EQ(packed.layout()->columnCount(), 2); // a stretch column would make a third
+    for (int c = 0; c < packed.layout()->columnCount(); ++c)
         EXPECT_EQ(packed.layout()->columnStretch(c), 0) << c;
     other.setLayout(packed.layout());
 }
