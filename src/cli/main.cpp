@@ -102,9 +102,14 @@ int run(QStringList args) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Works over ssh, in cron and in CI: no display needed.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Only the virtual sign (simulate-card --show) opens a window.
+    bool windows = false;
+    for (int i = 1; i < argc; ++i)
+        windows = windows || std::strcmp(argv[i], "--show") == 0;
+    // Works over ssh, in cron and in CI: no display needed, and a display that is set but gone (a
+    // closed ssh forwarding) does not stop a command that opens no window.
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && (!windows || !display))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         // Qt wants a private runtime folder; cron and CI shells often have none.
@@ -112,10 +117,6 @@ int main(int argc, char** argv) {
         if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
             qputenv("XDG_RUNTIME_DIR", dir);
     }
-    // Only the virtual sign (simulate-card --show) opens a window.
-    bool windows = false;
-    for (int i = 1; i < argc; ++i)
-        windows = windows || std::strcmp(argv[i], "--show") == 0;
     std::unique_ptr<QGuiApplication> app =
         windows ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ledsmith"));

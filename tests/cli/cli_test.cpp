@@ -668,6 +668,25 @@ TEST(Cli, ShowPrintsTheTreeAndOnlyProblemsOnStderr) {
     EXPECT_FALSE(refused.err.contains("在当前节目后添加新节目!"));
 }
 
+// A display that is set but gone (a closed ssh forwarding) does not stop a command that opens no
+// window.
+TEST(Cli, ADisplayThatIsGoneDoesNotStopACommandWithoutWindows) {
+    CliFixture f;
+    QProcessEnvironment env = test::childEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral("unix:/nonexistent/ledsmith-gone:0"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProgram(test::dataDir() + QStringLiteral("/ledsmith-cli"));
+    p.setArguments({QStringLiteral("--app-dir"), f.dir.path(), QStringLiteral("show"), f.sample()});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().contains("样例屏"));
+}
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
