@@ -11,6 +11,15 @@ ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 
 if [ "${LEDSMITH_NO_SANITIZE:-0}" != 1 ]; then
   BUILD_DIR=$root/build-asan BUILD_TYPE=Debug "$root/scripts/build.sh" -DLEDSMITH_SANITIZE=ON
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j "$(nproc)"
+  export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+  log=$(mktemp)
+  trap 'rm -f "$log"' EXIT
+  if ! ctest --test-dir "$root/build-asan" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"; then
+    # LeakSanitizer's own tracer now and then crashes while it stops the threads of a test process
+    # whose tests have all passed (a fault of the sanitizer with this C library, seen at random
+    # under load). Only then are the failed tests run once more; any other failure stands.
+    grep -q "LeakSanitizer has encountered a fatal error" "$log" || exit 1
+    echo "LeakSanitizer's tracer failed; running the failed tests once more" >&2
+    ctest --test-dir "$root/build-asan" --output-on-failure --rerun-failed
+  fi
 fi
