@@ -6,7 +6,7 @@
 #include "editor/commands/file_commands.h"
 #include "editor/commands/screen_commands.h"
 #include "editor/editor_session.h"
-#include "editor/field_groups.h"
+#include "model/field_groups.h"
 #include "model/records.h"
 #include "model/reporter.h"
 

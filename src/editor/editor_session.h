@@ -5,7 +5,7 @@
 // where the operator is; each view decides what to redraw.
 #pragma once
 
-#include "editor/field_groups.h"
+#include "model/field_groups.h"
 #include "editor/model_address.h"
 #include "editor/selection.h"
 

@@ -3,7 +3,7 @@
 // its command stores. The pages only wire these to their controls.
 #pragma once
 
-#include "editor/field_groups.h"
+#include "model/field_groups.h"
 
 #include <QString>
 #include <QStringList>

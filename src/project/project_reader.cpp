@@ -2,6 +2,7 @@
 
 #include "model/border.h"
 #include "model/editing.h"
+#include "model/field_groups.h"
 #include "model/reporter.h"
 #include "model/shown_text.h"
 #include "model/window_area.h"
@@ -281,30 +282,9 @@ std::unique_ptr<screen_list_struct> emptyLike(const screen_list_struct& replaced
         return nullptr;
     auto model = std::make_unique<screen_list_struct>();
     createRootScreen(*model, ControllerDefaults{});
-    const screen_struct& fs = *replaced.current_screen;
-    screen_struct& ts = *model->current_screen;
-    ts.screen_name = fs.screen_name.text();
-    ts.max_programs = fs.max_programs;
-    ts.screen_w_max = fs.screen_w_max;
-    ts.max_files = fs.max_files;
-    play_list_struct& to = *model->playList();
-    to.screen_name_text = from->screen_name_text;
-    to.controller_id = from->controller_id;
-    to.screen_control = from->screen_control;
-    to.port_number = from->port_number;
-    to.screen_com = from->screen_com;
-    to.screen_com_b = from->screen_com_b;
-    to.screen_type = from->screen_type;
-    std::copy(&from->capacity_width[0][0], &from->capacity_width[0][0] + 3 * 17, &to.capacity_width[0][0]);
-    std::copy(&from->capacity_height[0][0], &from->capacity_height[0][0] + 3 * 17, &to.capacity_height[0][0]);
-    to.screen_width = from->screen_width;
-    to.screen_height = from->screen_height;
-    to.color_modes = from->color_modes;
-    to.screen_color = from->screen_color;
-    to.screen_da = from->screen_da;
-    to.screen_oe = from->screen_oe;
-    to.screen_b_mode = from->screen_b_mode;
-    to.screen_b = from->screen_b;
+    // The screen's name, and its parameters in both records, as one group.
+    model->current_screen->screen_name = replaced.current_screen->screen_name.text();
+    ScreenParameters::load(*replaced.current_screen).store(*model->current_screen);
     return model;
 }
 

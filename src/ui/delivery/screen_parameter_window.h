@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/app_paths.h"
-#include "editor/field_groups.h"
+#include "model/field_groups.h"
 #include "model/records.h"
 #include "serial/device_list.h"
 #include "serial/led_setting.h"

@@ -1,7 +1,7 @@
 // Every field group goes into a fresh record and comes back whole: a member its table leaves out, or
 // mirrors onto a field another member uses, comes back different. Every member holds a value of its
 // own, none the default.
-#include "editor/field_groups.h"
+#include "model/field_groups.h"
 
 #include <gtest/gtest.h>
 

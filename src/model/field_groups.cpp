@@ -1,4 +1,4 @@
-#include "editor/field_groups.h"
+#include "model/field_groups.h"
 
 #include <tuple>
 #include <type_traits>
