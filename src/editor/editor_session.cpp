@@ -212,14 +212,17 @@ bool EditorSession::saveAs(const QString& path, const QString& docDir, QString* 
 }
 
 void EditorSession::holdFieldValues(bool hold) {
-    m_valuesHeld = hold;
-    if (!hold)
+    if (hold) {
+        ++m_valuesHeld;
+        return;
+    }
+    if (m_valuesHeld > 0 && --m_valuesHeld == 0)
         syncFieldValues();
 }
 
 bool EditorSession::syncFieldValues() {
     const play_list_struct* pl = playList();
-    if (!pl || m_valuesHeld)
+    if (!pl || m_valuesHeld > 0)
         return false;
     return syncFieldValuesFor(pl->prj_file.isEmpty() ? QString() : QFileInfo(pl->prj_file).absoluteFilePath());
 }

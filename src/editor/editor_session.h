@@ -5,9 +5,9 @@
 // where the operator is; each view decides what to redraw.
 #pragma once
 
-#include "model/field_groups.h"
 #include "editor/model_address.h"
 #include "editor/selection.h"
+#include "model/field_groups.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -144,7 +144,7 @@ public:
     // the windows on the canvas are then rendered again, from the event loop.
     bool syncFieldValues();
     // While a compile on another thread reads the play list, the values stay as they are; a change
-    // seen meanwhile is taken when the hold ends.
+    // seen meanwhile is taken when the last hold ends (发送 and 预览 may compile at once).
     void holdFieldValues(bool hold);
     // A render found fields without a value in a window: each name is said once (yellow) until the
     // values change; the canvas shows them as written.
@@ -179,7 +179,7 @@ private:
     std::set<QString> m_reportedMissing;
     QFileSystemWatcher* m_valuesWatcher = nullptr;
     bool m_renderQueued = false;
-    bool m_valuesHeld = false;
+    int m_valuesHeld = 0; // compiles reading the values now
     friend class EditCommand;
 };
 

@@ -8,6 +8,7 @@
 #include "editor/editor_session.h"
 #include "fresh_session.h"
 #include "model/border.h"
+#include "model/field_values.h"
 #include "model/reporter.h"
 #include "project/project_reader.h"
 #include "project/project_writer.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -439,6 +441,35 @@ TEST(EditorSession, AWindowAddedToABorderedProgramFitsInsideTheBorder) {
     EXPECT_EQ(f.snapshot(), before);
     f.session->undoStack().redo();
     EXPECT_EQ(f.snapshot(), after);
+}
+
+// 发送 and 预览 compile on threads of their own and may run at once: the values stay as they are
+// until the last compile reading them has ended.
+TEST(EditorSession, FieldValuesStayUntilTheLastHoldEnds) {
+    SessionFixture f;
+    const QString vars = f.dir.filePath(QStringLiteral("sample/sample.vars"));
+    ASSERT_TRUE(test::writeAll(vars, "price=1\n"));
+    f.session->syncFieldValues();
+    const auto price = [&] {
+        const auto& values = f.session->playList()->field_values;
+        const QString* v = values ? values->find(QStringLiteral("price")) : nullptr;
+        return v ? *v : QString();
+    };
+    ASSERT_EQ(price(), QStringLiteral("1"));
+    f.session->holdFieldValues(true);
+    f.session->holdFieldValues(true);
+    QThread::msleep(20); // a later modification time, whatever the file system's resolution
+    ASSERT_TRUE(test::writeAll(vars, "price=2\n"));
+    EXPECT_FALSE(f.session->syncFieldValues());
+    f.session->holdFieldValues(false);
+    EXPECT_EQ(price(), QStringLiteral("1")) << "one compile still reads the values";
+    f.session->holdFieldValues(false);
+    EXPECT_EQ(price(), QStringLiteral("2"));
+    f.session->holdFieldValues(false); // an extra release holds nothing
+    QThread::msleep(20);
+    ASSERT_TRUE(test::writeAll(vars, "price=3\n"));
+    EXPECT_TRUE(f.session->syncFieldValues());
+    EXPECT_EQ(price(), QStringLiteral("3"));
 }
 
 TEST(EditorSession, OpeningTakesAWindowOutsideTheScreenInsideAndSaysSo) {
