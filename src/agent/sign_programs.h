@@ -17,15 +17,12 @@
 
 namespace ledsmith {
 
-// Keeps the last problem and error lines; answers every question no (nothing here asks one).
-class KeepingReporter : public Reporter {
+// Keeps the last problem and error lines (nothing here asks a question).
+class KeepingReporter : public NeverAsks {
 public:
     QStringList problems;
     void log(LogColor color, const QString& text) override;
     void message(const QString& text, const QString& title = {}) override;
-    bool confirm(const QString&, const QString&) override { return false; }
-    bool question(const QString&, const QString&) override { return false; }
-    bool input(const QString&, const QString&, int, QString&) override { return false; }
 };
 
 struct SlotPackage {

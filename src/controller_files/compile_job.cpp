@@ -19,14 +19,11 @@ namespace ledsmith {
 namespace {
 
 // Lines and messages as signals of the job; compiling never asks.
-class SignalReporter : public Reporter {
+class SignalReporter : public NeverAsks {
 public:
     explicit SignalReporter(CompileJob& job) : m_job(job) {}
     void log(LogColor color, const QString& text) override { Q_EMIT m_job.log(quint32(color), text); }
     void message(const QString& text, const QString& title = {}) override { Q_EMIT m_job.message(text, title); }
-    bool confirm(const QString&, const QString&) override { return false; }
-    bool question(const QString&, const QString&) override { return false; }
-    bool input(const QString&, const QString&, int, QString&) override { return false; }
 
 private:
     CompileJob& m_job;

@@ -108,16 +108,12 @@ void startProgress(Progress* progress, int programCount) {
 }
 
 // What one program's compile says, held until the programs before it have spoken.
-class HeldReporter : public Reporter {
+class HeldReporter : public NeverAsks {
 public:
     void log(LogColor color, const QString& text) override { m_said.push_back({false, color, text, {}}); }
     void message(const QString& text, const QString& title = {}) override {
         m_said.push_back({true, LogColor::Black, text, title});
     }
-    // Compiling never asks.
-    bool confirm(const QString&, const QString&) override { return false; }
-    bool question(const QString&, const QString&) override { return false; }
-    bool input(const QString&, const QString&, int, QString&) override { return false; }
 
     void replay(Reporter* to) const {
         if (!to)

@@ -31,6 +31,15 @@ public:
     virtual bool input(const QString& title, const QString& prompt, int mode, QString& value) = 0;
 };
 
+// Work that never asks (a compile, a card's thread, an unattended sign): every question is
+// answered no, and only where lines and messages go is left to say.
+class NeverAsks : public Reporter {
+public:
+    bool confirm(const QString&, const QString&) override { return false; }
+    bool question(const QString&, const QString&) override { return false; }
+    bool input(const QString&, const QString&, int, QString&) override { return false; }
+};
+
 // Boxes and questions go to another reporter; a window that keeps its own log says only where lines go.
 class BoxesTo : public Reporter {
 public:

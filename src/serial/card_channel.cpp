@@ -12,14 +12,11 @@ namespace ledsmith {
 namespace {
 
 // Passes the link's lines and messages to the interface thread; a card operation never asks.
-class ForwardingReporter : public Reporter {
+class ForwardingReporter : public NeverAsks {
 public:
     explicit ForwardingReporter(CardChannel& channel) : m_channel(channel) {}
     void log(LogColor color, const QString& text) override { Q_EMIT m_channel.logLine(quint32(color), text); }
     void message(const QString& text, const QString& = {}) override { Q_EMIT m_channel.message(text); }
-    bool confirm(const QString&, const QString&) override { return false; }
-    bool question(const QString&, const QString&) override { return false; }
-    bool input(const QString&, const QString&, int, QString&) override { return false; }
 
 private:
     CardChannel& m_channel;
