@@ -107,12 +107,9 @@ QByteArray fixedBrightness(AgentRig& rig, int level) {
 } // namespace
 
 TEST(AgentWithBroker, DeliversTheProjectOnceAnnouncesTheSignAndSaysGoodbye) {
-    Broker broker;
-    ASSERT_TRUE(broker.start());
-    Card card;
-    ASSERT_TRUE(card.start());
-    Observer observer;
-    ASSERT_TRUE(observer.start(broker.port));
+    Peers peers;
+    ASSERT_TRUE(peers.start());
+    auto& [broker, card, observer] = peers;
     AgentRig rig;
     const std::vector<QByteArray> expected = rig.compiled();
     ASSERT_EQ(expected.size(), 2u);
@@ -158,12 +155,9 @@ TEST(AgentWithBroker, DeliversTheProjectOnceAnnouncesTheSignAndSaysGoodbye) {
 }
 
 TEST(AgentWithBroker, BrightnessBurstsAreFoldedAndBadOnesRefused) {
-    Broker broker;
-    ASSERT_TRUE(broker.start());
-    Card card;
-    ASSERT_TRUE(card.start());
-    Observer observer;
-    ASSERT_TRUE(observer.start(broker.port));
+    Peers peers;
+    ASSERT_TRUE(peers.start());
+    auto& [broker, card, observer] = peers;
     AgentRig rig;
     ASSERT_TRUE(rig.start(broker.port, card.port, 1000));
     ASSERT_TRUE(waitUntil([&] { return statusIs(observer, QStringLiteral("sent")); }, 60000));
@@ -225,12 +219,9 @@ TEST(AgentWithBroker, BrightnessBurstsAreFoldedAndBadOnesRefused) {
 }
 
 TEST(AgentWithBroker, ACardOrBrokerThatGoesAwayGetsTheLatestWhenItIsBack) {
-    Broker broker;
-    ASSERT_TRUE(broker.start());
-    Card card;
-    ASSERT_TRUE(card.start());
-    Observer observer;
-    ASSERT_TRUE(observer.start(broker.port));
+    Peers peers;
+    ASSERT_TRUE(peers.start());
+    auto& [broker, card, observer] = peers;
     AgentRig rig;
     ASSERT_TRUE(rig.start(broker.port, card.port, 500));
     ASSERT_TRUE(waitUntil([&] { return statusIs(observer, QStringLiteral("sent")); }, 60000));

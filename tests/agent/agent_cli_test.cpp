@@ -95,12 +95,9 @@ const QString PriceSet = QStringLiteral("ledsmith/lobby/var/price/set");
 } // namespace
 
 TEST(AgentCli, ValuesReachTheCardAsCompileMakesThemAndHostileOnesAreRefused) {
-    Broker broker;
-    ASSERT_TRUE(broker.start());
-    Card card;
-    ASSERT_TRUE(card.start());
-    Observer observer;
-    ASSERT_TRUE(observer.start(broker.port));
+    Peers peers;
+    ASSERT_TRUE(peers.start());
+    auto& [broker, card, observer] = peers;
     AgentApp app;
     ASSERT_TRUE(app.start(card.port, broker.port));
 

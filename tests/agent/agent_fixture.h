@@ -214,4 +214,13 @@ struct Observer {
     ~Observer() { link.stop(); }
 };
 
+// The peers most agent tests start: a Mosquitto broker, a card on a loopback TCP port and an
+// observer of everything published.
+struct Peers {
+    Broker broker;
+    Card card;
+    Observer observer;
+    bool start() { return broker.start() && card.start() && observer.start(broker.port); }
+};
+
 } // namespace ledsmith::test
