@@ -15,11 +15,12 @@ if [ "${LEDSMITH_NO_SANITIZE:-0}" != 1 ]; then
   log=$(mktemp)
   trap 'rm -f "$log"' EXIT
   if ! ctest --test-dir "$root/build-asan" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"; then
-    # LeakSanitizer's own tracer now and then crashes while it stops the threads of a test process
-    # whose tests have all passed (a fault of the sanitizer with this C library, seen at random
-    # under load). Only then are the failed tests run once more; any other failure stands.
+    # LeakSanitizer's own tracer crashes now and then while it stops a test process whose tests
+    # have all passed (a fault of the sanitizer with this C library, seen in the widget tests when
+    # both cores are busy). Only then are the failed tests run again, alone, up to three times; any
+    # other failure stands.
     grep -q "LeakSanitizer has encountered a fatal error" "$log" || exit 1
-    echo "LeakSanitizer's tracer failed; running the failed tests once more" >&2
-    ctest --test-dir "$root/build-asan" --output-on-failure --rerun-failed
+    echo "LeakSanitizer's tracer failed; running the failed tests again" >&2
+    ctest --test-dir "$root/build-asan" --output-on-failure --rerun-failed --repeat until-pass:3
   fi
 fi
